@@ -1,0 +1,144 @@
+// kifu2sgf: converts kifu board diagrams into SGF game records from the
+// command line, with the same conversion as the application.
+
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include "cli_log.h"
+#include "kifu2sgf.h"
+
+namespace {
+
+const char USAGE[] =
+    "usage: kifu2sgf [options] FILE.kifu...\n"
+    "\n"
+    "Converts Go game records typed as numbered kifu diagrams into SGF.\n"
+    "Each FILE.kifu is written to FILE.sgf beside it; an existing record\n"
+    "there is replaced only when the conversion succeeds.\n"
+    "\n"
+    "options:\n"
+    "  -o PATH    write the record of the one input FILE to PATH\n"
+    "             (any name; - writes it to standard output)\n"
+    "  -v         report the number of moves found in each file\n"
+    "  --help     print this help and exit\n"
+    "  --version  print the version and exit\n";
+
+enum ExitStatus { EXIT_CONVERTED = 0, EXIT_FAILED = 1, EXIT_USAGE = 2 };
+
+struct Options {
+    std::vector<std::string> files;
+    std::string output;
+    bool hasOutput = false;
+    bool verbose = false;
+    bool help = false;
+    bool version = false;
+};
+
+int usageerror(const std::string& text)
+{
+    clierror(text);
+    fprintf(stderr, "run 'kifu2sgf --help' for usage\n");
+    return EXIT_USAGE;
+}
+
+// Parses argv into options; returns false after reporting a usage error.
+bool parseoptions(int argc, char** argv, Options& options, std::string& error)
+{
+    bool onlyFiles = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (onlyFiles || arg.empty() || arg[0] != '-' || arg == "-") {
+            options.files.push_back(arg);
+        } else if (arg == "--") {
+            onlyFiles = true;
+        } else if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--version") {
+            options.version = true;
+        } else if (arg == "-v") {
+            options.verbose = true;
+        } else if (arg == "-o" || arg.compare(0, 2, "-o") == 0) {
+            if (options.hasOutput) {
+                error = "-o given twice";
+                return false;
+            }
+            if (arg.size() > 2) {
+                options.output = arg.substr(2);
+            } else if (i + 1 < argc) {
+                options.output = argv[++i];
+            } else {
+                error = "-o needs a path";
+                return false;
+            }
+            options.hasOutput = true;
+        } else {
+            error = "unknown option " + arg;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool iskifuname(const std::string& path)
+{
+    return path.size() >= 5 && strcasecmp(path.c_str() + path.size() - 5, ".kifu") == 0;
+}
+
+bool convert(const std::string& file, const Options& options, CliLog& log)
+{
+    log.SetFile(file);
+    if (options.hasOutput && options.output == "-")
+        return kifu2sgf(file.c_str(), stdout, "standard output");
+    if (options.hasOutput)
+        return kifu2sgf(file.c_str(), options.output.c_str());
+    if (!iskifuname(file)) {
+        clierror(file + " is not a kifu file (name the output with -o)");
+        return false;
+    }
+    std::string sgfPath = file.substr(0, file.size() - 5) + ".sgf";
+    return kifu2sgf(file.c_str(), sgfPath.c_str());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setlocale(LC_ALL, "");
+    Options options;
+    std::string error;
+    if (!parseoptions(argc, argv, options, error))
+        return usageerror(error);
+    if (options.help) {
+        fputs(USAGE, stdout);
+        return EXIT_CONVERTED;
+    }
+    if (options.version) {
+        printf("%s %s\n", KIFU_NAME, KIFU_VERSION);
+        return EXIT_CONVERTED;
+    }
+    if (options.files.empty())
+        return usageerror("no input file");
+    if (options.hasOutput && options.files.size() > 1)
+        return usageerror("-o takes a single input file");
+
+    wxInitializer initializer;
+    if (!initializer.IsOk()) {
+        clierror("can't initialise wxWidgets");
+        return EXIT_FAILED;
+    }
+    CliLog* log = new CliLog(options.verbose);
+    delete wxLog::SetActiveTarget(log);
+
+    bool allConverted = true;
+    for (const std::string& file : options.files)
+        allConverted = convert(file, options, *log) && allConverted;
+
+    delete wxLog::SetActiveTarget(nullptr);
+    return allConverted ? EXIT_CONVERTED : EXIT_FAILED;
+}

@@ -1,0 +1,97 @@
+#include "kifu2sgf.h"
+
+#include <memory>
+#include <new>
+
+#include <sys/stat.h>
+
+#include "kifu_log.h"
+#include "replace_file.h"
+
+namespace {
+
+struct FileCloser {
+    void operator()(FILE* file) const { fclose(file); }
+};
+using File = std::unique_ptr<FILE, FileCloser>;
+
+// Opens the kifu file; a folder is refused here rather than read as empty.
+File openkifu(const char* kifuPath, struct stat& info)
+{
+    File kifu(fopen(kifuPath, "rb"));
+    if (!kifu || fstat(fileno(kifu.get()), &info) != 0 || S_ISDIR(info.st_mode)) {
+        kifulogerror("can't open kifu file %s", kifuPath);
+        return nullptr;
+    }
+    return kifu;
+}
+
+bool writerecord(const KifuDiagram& diagram, FILE* stream)
+{
+    try {
+        writesgf(diagram, stream);
+    } catch (const std::bad_alloc&) {
+        kifulogerror("out of memory writing the sgf file");
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool kifu2sgf(const char* kifuPath, const char* sgfPath)
+{
+    struct stat kifuInfo;
+    File kifu = openkifu(kifuPath, kifuInfo);
+    if (!kifu)
+        return false;
+
+    struct stat sgfInfo;
+    if (stat(sgfPath, &sgfInfo) == 0 && sgfInfo.st_dev == kifuInfo.st_dev && sgfInfo.st_ino == kifuInfo.st_ino) {
+        kifulogerror("sgf file %s is the kifu file itself", sgfPath);
+        return false;
+    }
+
+    ReplaceFile sgf(sgfPath);
+    if (!sgf.open()) {
+        kifulogerror("can't open sgf file %s", sgfPath);
+        return false;
+    }
+
+    std::unique_ptr<KifuDiagram> diagram(new (std::nothrow) KifuDiagram);
+    if (!diagram) {
+        kifulogerror("out of memory reading the kifu file");
+        return false;
+    }
+    if (!readkifu(kifu.get(), *diagram))
+        return false;
+    if (!writerecord(*diagram, sgf.stream()))
+        return false;
+    if (!sgf.commit()) {
+        kifulogerror("can't write sgf file %s", sgfPath);
+        return false;
+    }
+    return true;
+}
+
+bool kifu2sgf(const char* kifuPath, FILE* sgfStream, const char* sgfName)
+{
+    struct stat kifuInfo;
+    File kifu = openkifu(kifuPath, kifuInfo);
+    if (!kifu)
+        return false;
+    std::unique_ptr<KifuDiagram> diagram(new (std::nothrow) KifuDiagram);
+    if (!diagram) {
+        kifulogerror("out of memory reading the kifu file");
+        return false;
+    }
+    if (!readkifu(kifu.get(), *diagram))
+        return false;
+    if (!writerecord(*diagram, sgfStream))
+        return false;
+    if (fflush(sgfStream) != 0 || ferror(sgfStream)) {
+        kifulogerror("can't write sgf file %s", sgfName);
+        return false;
+    }
+    return true;
+}

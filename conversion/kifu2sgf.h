@@ -1,0 +1,19 @@
+#ifndef KIFU2SGF_H
+#define KIFU2SGF_H
+
+#include <cstdio>
+
+#include "kifu_diagram.h"
+#include "kifu_reader.h"
+#include "kifu_version.h"
+#include "sgf_writer.h"
+
+// Converts the kifu file at kifuPath into the SGF record at sgfPath. Logs
+// every failure and returns false; sgfPath is then left exactly as it was.
+bool kifu2sgf(const char* kifuPath, const char* sgfPath);
+
+// Converts the kifu file into an open stream (standard output, say), named
+// sgfName in messages. The stream is flushed, not closed.
+bool kifu2sgf(const char* kifuPath, FILE* sgfStream, const char* sgfName);
+
+#endif

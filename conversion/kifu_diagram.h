@@ -1,0 +1,29 @@
+#ifndef KIFU_DIAGRAM_H
+#define KIFU_DIAGRAM_H
+
+#include <cstdint>
+#include <vector>
+
+// Capacity of a header buffer: 1023 bytes of text and the terminating NUL.
+constexpr int32_t KIFU_HEADER_SIZE = 1024;
+// Largest board the reader accepts; SGF FF[4] names points up to 52 a side.
+constexpr int32_t KIFU_MAX_SIZE = 52;
+// Highest move number accepted; no real game comes near it, and it keeps a
+// mistyped number from making the move table or the record huge.
+constexpr int32_t KIFU_MAX_MOVE = 100000;
+
+// What the reader makes of one kifu file.
+struct KifuDiagram {
+    char player1[KIFU_HEADER_SIZE] = {};
+    char player2[KIFU_HEADER_SIZE] = {};
+    char comment[KIFU_HEADER_SIZE] = {};
+    int32_t size = 0;
+    // One code per point, by point index row * size + column: 0 no move,
+    // n > 0 move n, c < 0 the stack at index ~c.
+    std::vector<int32_t> cells;
+    std::vector<std::vector<int32_t>> stacks;
+    std::vector<int32_t> handicaps;
+    int32_t movecount = 0;
+};
+
+#endif

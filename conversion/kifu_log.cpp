@@ -1,0 +1,55 @@
+#include "kifu_log.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+#include <wx/log.h>
+#include <wx/string.h>
+
+namespace {
+
+std::string formatbytes(const char* format, va_list args)
+{
+    va_list copy;
+    va_copy(copy, args);
+    char small[512];
+    int length = std::vsnprintf(small, sizeof small, format, copy);
+    va_end(copy);
+    if (length < 0)
+        return format;
+    if (static_cast<size_t>(length) < sizeof small)
+        return std::string(small, length);
+    std::string text(length + 1, '\0');
+    std::vsnprintf(&text[0], text.size(), format, args);
+    text.resize(length);
+    return text;
+}
+
+wxString towxstring(const std::string& bytes)
+{
+    wxString text(bytes.data(), *wxConvCurrent, bytes.size());
+    if (text.empty() && !bytes.empty())
+        text = wxString(bytes.data(), wxConvISO8859_1, bytes.size());
+    return text;
+}
+
+} // namespace
+
+void kifulogerror(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    wxString text = towxstring(formatbytes(format, args));
+    va_end(args);
+    wxLogError("%s", text);
+}
+
+void kifulogmessage(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    wxString text = towxstring(formatbytes(format, args));
+    va_end(args);
+    wxLogMessage("%s", text);
+}

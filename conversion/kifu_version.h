@@ -1,0 +1,7 @@
+#ifndef KIFU_VERSION_H
+#define KIFU_VERSION_H
+
+extern const char KIFU_NAME[];
+extern const char KIFU_VERSION[];
+
+#endif

@@ -1,0 +1,105 @@
+#include "sgf_writer.h"
+
+#include "kifu_version.h"
+
+namespace {
+
+void appendescaped(std::string& record, const char* text)
+{
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (*c == ']' || *c == '\\')
+            record += '\\';
+        record += *c;
+    }
+}
+
+void appendpoint(std::string& record, int32_t point, int32_t size)
+{
+    record += '[';
+    record += sgfcoordinate(point % size);
+    record += sgfcoordinate(point / size);
+    record += ']';
+}
+
+// Without handicap Black plays the odd moves; with handicap White moves first.
+char colourofmove(int32_t move, bool handicap)
+{
+    bool odd = move % 2 == 1;
+    return odd != handicap ? 'B' : 'W';
+}
+
+} // namespace
+
+std::vector<int32_t> buildmovetable(const KifuDiagram& diagram)
+{
+    std::vector<int32_t> table(diagram.movecount, NO_POINT);
+    auto place = [&](int32_t move, int32_t point) {
+        // The reader keeps every number within 1..movecount; never trust it blindly.
+        if (move >= 1 && move <= diagram.movecount)
+            table[move - 1] = point;
+    };
+    const int32_t points = static_cast<int32_t>(diagram.cells.size());
+    for (int32_t p = 0; p < points; ++p) {
+        int32_t code = diagram.cells[p];
+        if (code > 0) {
+            place(code, p);
+        } else if (code < 0 && static_cast<size_t>(~code) < diagram.stacks.size()) {
+            for (int32_t move : diagram.stacks[~code])
+                place(move, p);
+        }
+    }
+    return table;
+}
+
+char sgfcoordinate(int32_t index)
+{
+    return static_cast<char>(index < 26 ? 'a' + index : 'A' + (index - 26));
+}
+
+std::string sgfrecord(const KifuDiagram& diagram)
+{
+    const std::vector<int32_t> table = buildmovetable(diagram);
+    const bool handicap = !diagram.handicaps.empty();
+    std::string record;
+    record.reserve(256 + table.size() * 7 + diagram.handicaps.size() * 4);
+    record += "(;FF[4]GM[1]SZ[" + std::to_string(diagram.size) + "]AP[";
+    record += KIFU_NAME;
+    record += ':';
+    record += KIFU_VERSION;
+    record += "]\n";
+    if (diagram.comment[0] != '\0') {
+        record += "GC[";
+        appendescaped(record, diagram.comment);
+        record += ']';
+    }
+    record += "PB[";
+    appendescaped(record, diagram.player1);
+    record += "]PW[";
+    appendescaped(record, diagram.player2);
+    record += ']';
+    if (handicap) {
+        record += "HA[" + std::to_string(diagram.handicaps.size()) + "]\nPL[W]AB";
+        for (int32_t point : diagram.handicaps)
+            appendpoint(record, point, diagram.size);
+    }
+    record += '\n';
+    for (int32_t move = 1; move <= diagram.movecount; ++move) {
+        if ((move - 1) % 10 == 0)
+            record += '\n';
+        record += ';';
+        record += colourofmove(move, handicap);
+        int32_t point = table[move - 1];
+        if (point == NO_POINT)
+            record += "[]";
+        else
+            appendpoint(record, point, diagram.size);
+    }
+    record += ')';
+    return record;
+}
+
+void writesgf(const KifuDiagram& diagram, FILE* stream)
+{
+    const std::string record = sgfrecord(diagram);
+    fwrite(record.data(), 1, record.size(), stream);
+}

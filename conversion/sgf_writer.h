@@ -1,0 +1,28 @@
+#ifndef SGF_WRITER_H
+#define SGF_WRITER_H
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "kifu_diagram.h"
+
+// Move-table entry of a move number that stands on no point: a pass.
+constexpr int32_t NO_POINT = 4096;
+
+// For every move number k from 1 to movecount, entry k - 1 holds the point
+// on which move k was played, or NO_POINT. Where one number stands on
+// several points, the last in point order wins.
+std::vector<int32_t> buildmovetable(const KifuDiagram& diagram);
+
+// SGF letter of a row or column index: a-z for 0-25, A-Z for 26-51.
+char sgfcoordinate(int32_t index);
+
+// The whole SGF record of the diagram, as writesgf writes it.
+std::string sgfrecord(const KifuDiagram& diagram);
+
+// Writes the SGF record to stream. Neither flushes nor closes it.
+void writesgf(const KifuDiagram& diagram, FILE* stream);
+
+#endif

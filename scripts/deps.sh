@@ -1,0 +1,31 @@
+#!/bin/bash
+# Installs what building and testing Tovaline needs on Debian 12, where missing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(
+  build-essential cmake ninja-build pkg-config
+  libwxgtk3.2-dev libgtest-dev libgmock-dev libbenchmark-dev
+  valgrind gnugo
+  xvfb xauth xdotool x11-utils xclip
+  clang-14 libclang-rt-14-dev
+)
+command -v node >/dev/null 2>&1 || packages+=(nodejs)
+command -v npm >/dev/null 2>&1 || packages+=(npm)
+
+missing=()
+for package in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "installing: ${missing[*]}"
+  SUDO=""
+  [ "$(id -u)" -eq 0 ] || SUDO=sudo
+  $SUDO apt-get update
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+# The SGF reader that the tests check our records with.
+if [ ! -d tests/readers/node_modules/@sabaki/sgf ]; then
+  (cd tests/readers && npm ci --no-audit --no-fund)
+fi

@@ -1,0 +1,127 @@
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "temp_dir.h"
+
+namespace {
+
+struct CliRun {
+    int status;
+    std::string out, err;
+};
+
+// Runs the built kifu2sgf with arguments, in folder, capturing its output.
+CliRun runcli(const TempDir& dir, const std::vector<std::string>& arguments)
+{
+    std::string outPath = dir.file(".stdout"), errPath = dir.file(".stderr");
+    pid_t child = fork();
+    if (child == 0) {
+        if (chdir(dir.path().c_str()) != 0)
+            _exit(127);
+        int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(out, 1);
+        dup2(err, 2);
+        std::vector<char*> argv{const_cast<char*>(KIFU2SGF_PATH)};
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(KIFU2SGF_PATH, argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    CliRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readfile(outPath), readfile(errPath)};
+    unlink(outPath.c_str());
+    unlink(errPath.c_str());
+    return run;
+}
+
+const std::string GOOD = "Black\nWhite\nTeaching game\n5\n0 0 0 0 0\n0 1 0 H 0\n0 3/7 2 0 0\n0 0 4 0 H\n0 0 0 0 6\n";
+const std::string RECORD = "(;FF[4]GM[1]SZ[5]AP[Tovaline:v0.51]\nGC[Teaching game]PB[Black]PW[White]HA[2]\n"
+                           "PL[W]AB[db][ed]\n\n;W[bb];B[cc];W[bc];B[cd];W[];B[ee];W[bc])";
+
+TEST(Cli, HelpVersionAndUsageErrors)
+{
+    TempDir dir;
+    dir.write("a.kifu", GOOD);
+    dir.write("b.kifu", GOOD);
+    CliRun version = runcli(dir, {"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "Tovaline v0.51\n");
+    CliRun help = runcli(dir, {"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("usage: kifu2sgf [options] FILE.kifu...\n", 0), 0u);
+
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string error;
+    } cases[] = {
+        {{}, "no input file"},
+        {{"-x", "a.kifu"}, "unknown option -x"},
+        {{"a.kifu", "-o"}, "-o needs a path"},
+        {{"-o", "x.sgf", "a.kifu", "b.kifu"}, "-o takes a single input file"},
+        {{"-o", "x.sgf", "-o", "y.sgf", "a.kifu"}, "-o given twice"},
+    };
+    for (const Case& c : cases) {
+        CliRun run = runcli(dir, c.arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, "kifu2sgf: error: " + c.error + "\nrun 'kifu2sgf --help' for usage\n");
+    }
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"a.kifu", "b.kifu"}));
+}
+
+TEST(Cli, ConvertsEachFileBesideItself)
+{
+    TempDir dir;
+    dir.write("a.kifu", GOOD);
+    dir.write("B.KIFU", GOOD);
+    CliRun run = runcli(dir, {"a.kifu", "B.KIFU"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(readfile(dir.file("a.sgf")), RECORD);
+    EXPECT_EQ(readfile(dir.file("B.sgf")), RECORD);
+
+    CliRun verbose = runcli(dir, {"-v", "a.kifu"});
+    EXPECT_EQ(verbose.status, 0);
+    EXPECT_EQ(verbose.err, "kifu2sgf: a.kifu: Found 7 moves\n");
+}
+
+TEST(Cli, WritesToANamedOutputOrStandardOutput)
+{
+    TempDir dir;
+    dir.write("game.txt", GOOD);
+    CliRun named = runcli(dir, {"-o", "out.record", "game.txt"});
+    EXPECT_EQ(named.status, 0);
+    EXPECT_EQ(readfile(dir.file("out.record")), RECORD);
+
+    CliRun toStdout = runcli(dir, {"game.txt", "-o", "-"});
+    EXPECT_EQ(toStdout.status, 0);
+    EXPECT_EQ(toStdout.out, RECORD);
+    EXPECT_EQ(toStdout.err, "");
+}
+
+TEST(Cli, FailuresNameTheFileAndTheOthersStillConvert)
+{
+    TempDir dir;
+    dir.write("good.kifu", GOOD);
+    dir.write("bad.kifu", "B\nW\nC\n1\nx");
+    dir.write("notes.txt", GOOD);
+    CliRun run = runcli(dir, {"bad.kifu", "notes.txt", "missing.kifu", "good.kifu"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "kifu2sgf: error: bad.kifu: error in kifu file: unknown char x\n"
+                       "kifu2sgf: error: notes.txt is not a kifu file (name the output with -o)\n"
+                       "kifu2sgf: error: missing.kifu: can't open kifu file missing.kifu\n");
+    EXPECT_EQ(readfile(dir.file("good.sgf")), RECORD);
+    EXPECT_FALSE(fileexists(dir.file("bad.sgf")));
+    EXPECT_FALSE(fileexists(dir.file("missing.sgf")));
+}
+
+} // namespace

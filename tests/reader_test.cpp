@@ -1,0 +1,210 @@
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "kifu_reader.h"
+#include "log_capture.h"
+
+namespace {
+
+// Runs the reader over bytes held in memory.
+struct Reading {
+    bool ok = false;
+    KifuDiagram diagram;
+    std::string log;
+    std::string rest; // what the reader left unread
+};
+
+Reading readbytes(const std::string& bytes)
+{
+    Reading reading;
+    LogCapture capture;
+    FILE* stream = fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "rb");
+    reading.ok = readkifu(stream, reading.diagram);
+    for (int c = getc(stream); c != EOF; c = getc(stream))
+        reading.rest += static_cast<char>(c);
+    fclose(stream);
+    reading.log = capture.text();
+    return reading;
+}
+
+std::string headers(const std::string& entries) { return "B\nW\nC\n" + entries; }
+
+TEST(ReadKifu, WorkedExampleGivesTheDiagram)
+{
+    Reading r = readbytes("Black\nWhite\nTeaching game\n5\n0 0 0 0 0\n0 1 0 H 0\n0 3/7 2 0 0\n0 0 4 0 H\n0 0 0 0 6\n");
+    ASSERT_TRUE(r.ok) << r.log;
+    EXPECT_STREQ(r.diagram.player1, "Black");
+    EXPECT_STREQ(r.diagram.player2, "White");
+    EXPECT_STREQ(r.diagram.comment, "Teaching game");
+    EXPECT_EQ(r.diagram.size, 5);
+    EXPECT_EQ(r.diagram.cells, (std::vector<int32_t>{0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1, 2, 0, 0, 0, 0, 4, 0, 0, 0,
+                                                     0, 0, 0, 6}));
+    EXPECT_EQ(r.diagram.stacks, (std::vector<std::vector<int32_t>>{{3, 7}}));
+    EXPECT_EQ(r.diagram.handicaps, (std::vector<int32_t>{8, 19}));
+    EXPECT_EQ(r.diagram.movecount, 7);
+    EXPECT_EQ(r.log, "Found 7 moves\n");
+}
+
+TEST(ReadKifu, LineEndsAndLayoutDoNotMatter)
+{
+    const std::string lf = "Black\nWhite\nTeaching game\n3\n1 0 2\n0 H 0\n3/4 0 0\n";
+    std::string crlf, cr;
+    for (char c : lf) {
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        cr += c == '\n' ? '\r' : c;
+    }
+    const std::string blankLines = "Black\n\n\nWhite\r\n\r\nTeaching game\n\n\n3\n\n1 0 2 0 H 0 3/4 0 0";
+    const std::string oneToALine = "Black\nWhite\nTeaching game\n3\n1\n0\n2\n0\nH\n0\n3/4\n0\n0";
+    Reading expected = readbytes(lf);
+    ASSERT_TRUE(expected.ok);
+    for (const std::string& text : {crlf, cr, blankLines, oneToALine}) {
+        Reading r = readbytes(text);
+        ASSERT_TRUE(r.ok) << r.log;
+        EXPECT_STREQ(r.diagram.player1, "Black");
+        EXPECT_STREQ(r.diagram.player2, "White");
+        EXPECT_STREQ(r.diagram.comment, "Teaching game");
+        EXPECT_EQ(r.diagram.cells, expected.diagram.cells);
+        EXPECT_EQ(r.diagram.stacks, expected.diagram.stacks);
+        EXPECT_EQ(r.diagram.handicaps, expected.diagram.handicaps);
+    }
+}
+
+TEST(ReadKifu, HeaderLinesAreCutAt1023Bytes)
+{
+    const std::string a1023(1023, 'a'), a1024(1024, 'a'), a1500(1500, 'a');
+    struct Case {
+        std::string text;
+        std::string player1, player2, comment;
+    } cases[] = {
+        // Exactly 1023 bytes: its line end is read as an empty second header.
+        {a1023 + "\nP2\n1\n0", a1023, "", "P2"},
+        // The rest of a longer line becomes the next header.
+        {a1024 + "\nP2\n1\n0", a1023, "a", "P2"},
+        {a1500 + "\nP2\n1\n0", a1023, std::string(477, 'a'), "P2"},
+        // A NUL ends the text, yet the line is consumed to its end.
+        {std::string("Bl\0ck\nWhite\nC\n1\n0", 18), "Bl", "White", "C"},
+        {"\n\nP2\nC\n1\n0", "", "P2", "C"},
+        {" \n\t\n  \n1\n0", " ", "\t", "  "},
+    };
+    for (const Case& c : cases) {
+        Reading r = readbytes(c.text);
+        ASSERT_TRUE(r.ok) << r.log;
+        EXPECT_EQ(r.diagram.player1, c.player1);
+        EXPECT_EQ(r.diagram.player2, c.player2);
+        EXPECT_EQ(r.diagram.comment, c.comment);
+    }
+}
+
+TEST(ReadLine, StopsAtCapacityAndLeavesTheRest)
+{
+    char buffer[8];
+    std::string bytes = "abcdefghij\r\n\r\nnext";
+    FILE* stream = fmemopen(&bytes[0], bytes.size(), "rb");
+    EXPECT_EQ(readline(stream, buffer, 8), 8);
+    EXPECT_STREQ(buffer, "abcdefg");
+    EXPECT_EQ(readline(stream, buffer, 8), 4);
+    EXPECT_STREQ(buffer, "hij");
+    EXPECT_EQ(getc(stream), 'n');
+    EXPECT_EQ(readline(stream, buffer, 1), 1);
+    EXPECT_STREQ(buffer, "");
+    fclose(stream);
+}
+
+// The short texts of the format, each the first row of a 3 x 3 board.
+TEST(ReadKifu, ShortTextsReadAsTheFormatSays)
+{
+    struct Case {
+        const char* text;
+        std::vector<int32_t> cells;
+        std::vector<std::vector<int32_t>> stacks;
+        std::vector<int32_t> handicaps;
+    } cases[] = {
+        {"12,13 0", {12, 13, 0}, {}, {}},
+        {"12H 0 0", {12, 0, 0}, {}, {}},
+        {"H7 0", {0, 7, 0}, {}, {0}},
+        {"HH 0", {0, 0, 0}, {}, {0, 1}},
+        {"007 0 0", {7, 0, 0}, {}, {}},
+        {"0 0 0", {0, 0, 0}, {}, {}},
+        {"5/ 9 0 0", {-1, 0, 0}, {{5, 9}}, {}},
+        {"5/+9 0 0", {-1, 0, 0}, {{5, 9}}, {}},
+        {"3/7/15 1 2/4", {-1, 1, -2}, {{3, 7, 15}, {2, 4}}, {}},
+        {"5/\n\t9,6 0", {-1, 6, 0}, {{5, 9}}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Reading r = readbytes(headers(std::string("3\n") + c.text + "\n0 0 0 0 0 0"));
+        ASSERT_TRUE(r.ok) << r.log;
+        std::vector<int32_t> firstRow(r.diagram.cells.begin(), r.diagram.cells.begin() + 3);
+        EXPECT_EQ(firstRow, c.cells);
+        EXPECT_EQ(r.diagram.stacks, c.stacks);
+        EXPECT_EQ(r.diagram.handicaps, c.handicaps);
+    }
+}
+
+TEST(ReadKifu, BadTextsStopWithAClearError)
+{
+    struct Case {
+        std::string entries;
+        std::string error;
+    } cases[] = {
+        {"2\n12 ,13", "Error: error in kifu file: unknown char ,"},
+        {"1\nh", "Error: error in kifu file: unknown char h"},
+        {"1\n-3", "Error: error in kifu file: unknown char -"},
+        {"2\n1 2 3", "Error: error in kifu file: unknown char \xc3\xbf"}, // EOF shown as byte 0xFF
+        {"", "Error: error in kifu file: missing board size"},
+        {"x", "Error: error in kifu file: missing board size"},
+        {"0\n", "Error: error in kifu file: bad board size 0, it must be 1 to 52"},
+        {"-1\n0", "Error: error in kifu file: bad board size -1, it must be 1 to 52"},
+        {"53\n0", "Error: error in kifu file: bad board size 53, it must be 1 to 52"},
+        {"2147483648\n0", "Error: error in kifu file: bad board size 2147483648, it must be 1 to 52"},
+        {"1\n5/", "Error: error in kifu file: missing number after /"},
+        {"1\n5/x", "Error: error in kifu file: missing number after /"},
+        {"1\n0/5", "Error: error in kifu file: bad move number 0 in stack"},
+        {"1\n5/-2", "Error: error in kifu file: bad move number -2 in stack"},
+        {"1\n100001", "Error: error in kifu file: move number 100001 is above 100000"},
+        {"1\n3/100001", "Error: error in kifu file: move number 100001 is above 100000"},
+        {"1\n999999999999", "Error: error in kifu file: move number 999999999999 is above 100000"},
+        {"1\n5/99999999999999999999999999999",
+         "Error: error in kifu file: move number 999999999999999999999999... is above 100000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entries);
+        Reading r = readbytes(headers(c.entries));
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.log, c.error + "\n");
+    }
+}
+
+TEST(ReadKifu, EdgesOfTheNumbers)
+{
+    Reading highest = readbytes(headers("2\n100000 0 0 1/100000"));
+    ASSERT_TRUE(highest.ok) << highest.log;
+    EXPECT_EQ(highest.diagram.movecount, 100000);
+
+    Reading largest = readbytes(headers("52\n" + std::string(52 * 52 - 1, 'H') + " 1"));
+    ASSERT_TRUE(largest.ok) << largest.log;
+    EXPECT_EQ(largest.diagram.handicaps.size(), 52u * 52 - 1);
+    EXPECT_EQ(largest.diagram.cells.back(), 1);
+
+    Reading none = readbytes(headers("2\n0 H\n0 0"));
+    ASSERT_TRUE(none.ok);
+    EXPECT_EQ(none.diagram.movecount, 0);
+    EXPECT_EQ(none.log, "Found 0 moves\n");
+}
+
+TEST(ReadKifu, LeavesBytesAfterTheLastEntryUnread)
+{
+    Reading r = readbytes(headers("1\n7 garbage \xff"));
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.rest, "garbage \xff");
+
+    // A stack's number leaves its next byte in the stream, as "%d" does.
+    Reading stack = readbytes(headers("1\n5/7x rest"));
+    ASSERT_TRUE(stack.ok);
+    EXPECT_EQ(stack.rest, " rest");
+}
+
+} // namespace
