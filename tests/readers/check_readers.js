@@ -1,0 +1,187 @@
+// Loads records that kifu2sgf wrote with SGF readers that nobody here wrote:
+// @sabaki/sgf parses every record, @sabaki/go-board replays it by the rules,
+// and GNU Go (boards up to 19) loads it and must reach the same position.
+//
+// usage: node check_readers.js KIFU2SGF GNUGO FIXTURE_DIR...
+
+'use strict'
+const fs = require('fs')
+const os = require('os')
+const path = require('path')
+const {execFileSync} = require('child_process')
+const sgf = require('@sabaki/sgf')
+const Board = require('@sabaki/go-board')
+
+const [kifu2sgf, gnugo, ...fixtureDirs] = process.argv.slice(2)
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'tovaline-readers-'))
+const LETTERS = 'abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ'
+let failures = 0
+let passed = 0
+
+// What a well-formed kifu file means, read independently of the C++ reader:
+// the handicap points and, per move number, its colour and point.
+function expectedGame(text) {
+  const lines = text.split(/\r\n|\r|\n/)
+  let rest = lines.slice(3).join('\n').trim().split(/\s+/)
+  const size = Number(rest[0])
+  const entries = rest.slice(1, 1 + size * size)
+  const handicaps = []
+  const pointOf = new Map()
+  let movecount = 0
+  entries.forEach((entry, p) => {
+    if (entry === 'H') return handicaps.push(p)
+    for (const n of entry.split('/').map(Number)) {
+      if (n > 0) pointOf.set(n, p)
+      movecount = Math.max(movecount, n)
+    }
+  })
+  const moves = []
+  for (let k = 1; k <= movecount; k++) {
+    const odd = k % 2 === 1
+    const colour = odd !== (handicaps.length > 0) ? 'B' : 'W'
+    const p = pointOf.get(k)
+    moves.push({colour, vertex: p === undefined ? null : [p % size, Math.floor(p / size)]})
+  }
+  const [black, white, comment] = lines
+  return {size, black, white, comment, handicaps: handicaps.map(p => [p % size, Math.floor(p / size)]), moves}
+}
+
+// A game on distinct points, without captures: Black's stones in the top
+// half, White's in the bottom half, every third column left free.
+function generatedKifu(size, withHandicap) {
+  const mid = Math.floor(size / 2)
+  const area = rows => {
+    const points = []
+    for (const row of rows) for (let c = 0; c < size; c++) if (c % 3 !== 2) points.push(row * size + c)
+    return points
+  }
+  const range = (a, b) => Array.from({length: Math.max(0, b - a)}, (_, i) => a + i)
+  const black = area(range(0, mid))
+  const white = area(range(mid + 1, size))
+  const cells = new Array(size * size).fill('0')
+  if (withHandicap) {
+    cells[mid * size] = 'H'
+    cells[mid * size + size - 1] = 'H'
+  }
+  let k = 0
+  while (black.length && white.length) {
+    k++
+    if (k % 37 === 0) continue // a number on no point: a pass
+    const blackToPlay = (k % 2 === 1) !== withHandicap
+    cells[(blackToPlay ? black : white).shift()] = String(k)
+  }
+  const rows = []
+  for (let r = 0; r < size; r++) rows.push(cells.slice(r * size, (r + 1) * size).join(' '))
+  return `Generated ${size}\nOpponent\n${withHandicap ? 'With handicap' : 'Even game'}\n${size}\n${rows.join('\n')}\n`
+}
+
+function fail(name, message) {
+  failures++
+  console.log(`FAIL ${name}: ${message}`)
+}
+
+function sameList(a, b) {
+  return JSON.stringify(a) === JSON.stringify(b)
+}
+
+// Colour letters of GTP vertices; GTP columns skip the letter I.
+function gtpVertex([x, y], size) {
+  return 'ABCDEFGHJKLMNOPQRST'[x] + String(size - y)
+}
+
+// GNU Go 3.8 sets up its own fixed handicap stones for HA on top of the AB
+// stones, which FF[4] says HA doesn't add; its copy of the record goes
+// without HA, and everything else as written.
+function gnugoStones(sgfPath) {
+  const copy = sgfPath.replace(/\.sgf$/, '-gnugo.sgf')
+  fs.writeFileSync(copy, fs.readFileSync(sgfPath, 'latin1').replace(/HA\[\d+\]/, ''), 'latin1')
+  const out = execFileSync(gnugo, ['--mode', 'gtp'], {
+    input: `loadsgf ${copy}\nlist_stones black\nlist_stones white\nquit\n`,
+    encoding: 'latin1',
+    timeout: 60000,
+  })
+  const replies = out.split('\n\n').map(reply => reply.trim())
+  if (!replies[0].startsWith('=')) throw new Error(`loadsgf: ${replies[0]}`)
+  const stones = reply => reply.replace(/^=\s*/, '').split(/\s+/).filter(Boolean).sort()
+  return {black: stones(replies[1]), white: stones(replies[2])}
+}
+
+function checkRecord(name, kifuText, sgfPath) {
+  const expected = expectedGame(kifuText)
+  const [root] = sgf.parseFile(sgfPath)
+  const data = root.data
+  if (!sameList([data.FF, data.GM, data.SZ], [['4'], ['1'], [String(expected.size)]]))
+    return fail(name, `root FF/GM/SZ ${data.FF} ${data.GM} ${data.SZ}`)
+  const texts = [data.PB, data.PW, data.GC || ['']].map(value => value[0])
+  if (!sameList(texts, [expected.black, expected.white, expected.comment]))
+    return fail(name, `PB/PW/GC read as ${JSON.stringify(texts)}`)
+  const handicaps = (data.AB || []).map(sgf.parseVertex)
+  if (!sameList(handicaps, expected.handicaps)) return fail(name, `AB ${data.AB}`)
+  if (expected.handicaps.length && !sameList([data.HA, data.PL], [[String(handicaps.length)], ['W']]))
+    return fail(name, `HA ${data.HA} PL ${data.PL}`)
+
+  // The main line, node by node.
+  const moves = []
+  for (let node = root.children[0]; node; node = node.children[0]) {
+    const colour = 'B' in node.data ? 'B' : 'W'
+    const value = node.data[colour][0]
+    moves.push({colour, vertex: value === '' ? null : sgf.parseVertex(value)})
+  }
+  if (!sameList(moves, expected.moves))
+    return fail(name, `moves differ: ${moves.length} read, ${expected.moves.length} expected`)
+
+  // Replay by the rules; every move must be legal in these games.
+  let board = Board.fromDimensions(expected.size)
+  for (const vertex of handicaps) board = board.set(vertex, 1)
+  try {
+    for (const {colour, vertex} of moves)
+      if (vertex) board = board.makeMove(colour === 'B' ? 1 : -1, vertex, {preventOverwrite: true, preventSuicide: true})
+  } catch (error) {
+    return fail(name, `replay: ${error.message}`)
+  }
+
+  if (expected.size <= 19) {
+    const stones = {black: [], white: []}
+    board.signMap.forEach((row, y) =>
+      row.forEach((sign, x) => {
+        if (sign) stones[sign > 0 ? 'black' : 'white'].push(gtpVertex([x, y], expected.size))
+      }))
+    stones.black.sort()
+    stones.white.sort()
+    let gnugoPosition
+    try {
+      gnugoPosition = gnugoStones(sgfPath)
+    } catch (error) {
+      return fail(name, `GNU Go: ${error.message}`)
+    }
+    if (!sameList(gnugoPosition, stones))
+      return fail(name, `GNU Go's position differs:\n  ${JSON.stringify(gnugoPosition)}\n  ${JSON.stringify(stones)}`)
+  }
+  passed++
+  console.log(`ok   ${name}: ${moves.length} moves${expected.size <= 19 ? ', GNU Go agrees' : ''}`)
+}
+
+function convert(name, kifuText) {
+  const kifuPath = path.join(work, `${name}.kifu`)
+  const sgfPath = path.join(work, `${name}.sgf`)
+  fs.writeFileSync(kifuPath, kifuText)
+  try {
+    execFileSync(kifu2sgf, ['-o', sgfPath, kifuPath], {stdio: ['ignore', 'inherit', 'inherit']})
+  } catch (error) {
+    return fail(name, `kifu2sgf failed: ${error.message}`)
+  }
+  checkRecord(name, kifuText, sgfPath)
+}
+
+for (const size of [9, 19, 26, 27, 52])
+  for (const withHandicap of [false, true]) convert(`generated-${size}${withHandicap ? '-handicap' : ''}`, generatedKifu(size, withHandicap))
+
+for (const dir of fixtureDirs) {
+  if (!fs.existsSync(dir)) continue
+  for (const file of fs.readdirSync(dir).sort())
+    if (file.endsWith('.kifu')) convert(path.basename(file, '.kifu'), fs.readFileSync(path.join(dir, file), 'latin1'))
+}
+
+fs.rmSync(work, {recursive: true, force: true})
+console.log(`${passed} passed, ${failures} failed`)
+process.exit(failures || !passed ? 1 : 0)
