@@ -37,9 +37,7 @@ bool writerecord(const KifuDiagram& diagram, FILE* stream)
     return true;
 }
 
-} // namespace
-
-bool kifu2sgf(const char* kifuPath, const char* sgfPath)
+bool converttopath(const char* kifuPath, const char* sgfPath)
 {
     struct stat kifuInfo;
     File kifu = openkifu(kifuPath, kifuInfo);
@@ -74,7 +72,7 @@ bool kifu2sgf(const char* kifuPath, const char* sgfPath)
     return true;
 }
 
-bool kifu2sgf(const char* kifuPath, FILE* sgfStream, const char* sgfName)
+bool converttostream(const char* kifuPath, FILE* sgfStream, const char* sgfName)
 {
     struct stat kifuInfo;
     File kifu = openkifu(kifuPath, kifuInfo);
@@ -94,4 +92,28 @@ bool kifu2sgf(const char* kifuPath, FILE* sgfStream, const char* sgfName)
         return false;
     }
     return true;
+}
+
+} // namespace
+
+// Whatever runs out of memory on the way, every file and array is released
+// by its owner as the exception passes.
+bool kifu2sgf(const char* kifuPath, const char* sgfPath)
+{
+    try {
+        return converttopath(kifuPath, sgfPath);
+    } catch (const std::bad_alloc&) {
+        kifulogerror("out of memory converting %s", kifuPath);
+        return false;
+    }
+}
+
+bool kifu2sgf(const char* kifuPath, FILE* sgfStream, const char* sgfName)
+{
+    try {
+        return converttostream(kifuPath, sgfStream, sgfName);
+    } catch (const std::bad_alloc&) {
+        kifulogerror("out of memory converting %s", kifuPath);
+        return false;
+    }
 }

@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <new>
 #include <string>
 
 #include <wx/log.h>
@@ -34,22 +35,38 @@ wxString towxstring(const std::string& bytes)
     return text;
 }
 
+// Out of memory, the message still goes out, if only to standard error.
+void logtext(bool error, const char* format, va_list args)
+{
+    va_list copy;
+    va_copy(copy, args);
+    try {
+        wxString text = towxstring(formatbytes(format, args));
+        if (error)
+            wxLogError("%s", text);
+        else
+            wxLogMessage("%s", text);
+    } catch (const std::bad_alloc&) {
+        std::vfprintf(stderr, format, copy);
+        std::fputc('\n', stderr);
+    }
+    va_end(copy);
+}
+
 } // namespace
 
 void kifulogerror(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    wxString text = towxstring(formatbytes(format, args));
+    logtext(true, format, args);
     va_end(args);
-    wxLogError("%s", text);
 }
 
 void kifulogmessage(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    wxString text = towxstring(formatbytes(format, args));
+    logtext(false, format, args);
     va_end(args);
-    wxLogMessage("%s", text);
 }

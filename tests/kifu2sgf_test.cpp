@@ -169,6 +169,50 @@ TEST_F(Kifu2Sgf, AFullDiskIsAFailureAndCostsNoFile)
     EXPECT_EQ(m_dir.names(), (std::vector<std::string>{"child.log", "game.kifu", "old.sgf"}));
 }
 
+// Memory running out, simulated by an address-space limit in a child process
+// (not under AddressSanitizer, whose shadow memory needs the address space).
+TEST_F(Kifu2Sgf, RunningOutOfMemoryIsAFailureAndCostsNoFile)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "an address-space limit can't work under AddressSanitizer";
+#endif
+    // The largest record there can be: a 52 x 52 board and move 100000.
+    std::string kifu = m_dir.write("huge.kifu", "B\nW\nC\n52\n100000 " + std::string(52 * 52 - 1, 'H'));
+    std::string sgf = m_dir.write("old.sgf", OLD_RECORD);
+    std::string log = m_dir.file("child.log");
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::string capture;
+        bool ok;
+        {
+            LogCapture logged;
+            capture.reserve(4096);
+            long pages = 0;
+            FILE* statm = fopen("/proc/self/statm", "r");
+            if (statm == nullptr || fscanf(statm, "%ld", &pages) != 1)
+                _exit(3);
+            fclose(statm);
+            rlim_t now = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE);
+            struct rlimit limit = {now + 256 * 1024, now + 256 * 1024};
+            setrlimit(RLIMIT_AS, &limit);
+            ok = kifu2sgf(kifu.c_str(), sgf.c_str());
+            capture = logged.text();
+        }
+        FILE* out = fopen(log.c_str(), "wb");
+        fputs(capture.c_str(), out);
+        fclose(out);
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(readfile(log), "Found 100000 moves\nError: out of memory writing the sgf file\n");
+    EXPECT_EQ(readfile(sgf), OLD_RECORD);
+    EXPECT_EQ(m_dir.names(), (std::vector<std::string>{"child.log", "huge.kifu", "old.sgf"}));
+}
+
 TEST_F(Kifu2Sgf, WritesToAnOpenStream)
 {
     std::string kifu = m_dir.write("game.kifu", GOOD);
