@@ -158,6 +158,12 @@ if [ -n "${TOVALINE_SCREENSHOT:-}" ]; then
     import -window "$window" "$TOVALINE_SCREENSHOT"
 fi
 
+# Typing into the log changes nothing: it is read-only.
+xdotool windowfocus --sync "$window"
+xdotool mousemove --window "$window" 200 200 click 1
+xdotool type --delay 20 "typed"
+xdotool key --clearmodifiers BackSpace Return Delete
+
 # The log, read back as a person copies it.
 logtext() {
     xdotool windowfocus --sync "$window"
