@@ -71,6 +71,22 @@ findwindow() {
 haswindow() { [ -n "$(findwindow "$1" "$2")" ]; }
 nowindow() { [ -z "$(findwindow "$1" "$2")" ]; }
 
+# Focuses window $1 and presses key $2 until "${@:3}" holds: a key that GTK
+# gets before the window is ready for it is lost, so it is pressed again,
+# but only while the same window is still waiting for it.
+presskey() {
+    local target=$1 key=$2 attempt
+    shift 2
+    for attempt in 1 2 3 4 5; do
+        xdotool windowfocus --sync "$target" 2>/dev/null || true
+        xdotool key --clearmodifiers "$key"
+        waitfor 6 "$@" && return 0
+    done
+    return 1
+}
+# Whether the window with id $2 of process $1 has gone.
+windowgone() { ! xdotool search --all --onlyvisible --pid "$1" 2>/dev/null | grep -qx "$2"; }
+
 # Arguments are ignored: the program must start as without them.
 "$tovaline" --no-such-option extra-argument 2>"$work/tovaline.err" &
 app=$!
@@ -122,13 +138,26 @@ answersave() {
     local dialog
     waitfor 30 haswindow "$app" "Select the SGF to be saved" || fail "no save dialog for the $2 file"
     dialog=$(findwindow "$app" "Select the SGF to be saved")
-    sleep 0.3
-    xdotool windowfocus --sync "$dialog"
-    xdotool key --clearmodifiers "$1"
-    waitfor 30 nowindow "$app" "Select the SGF to be saved" || fail "the save dialog for the $2 file stayed open"
+    presskey "$dialog" "$1" windowgone "$app" "$dialog" || fail "the save dialog for the $2 file stayed open"
 }
 
 dragended() { grep -q "^drag-" "$work/drag.out"; }
+dragfailed() { grep -q "^drag-failed" "$work/drag.out"; }
+dialogordragfailed() { haswindow "$app" "Select the SGF to be saved" || dragfailed; }
+
+# Drops the files "$@", dragging again when GTK gave the drag up (a pointer
+# that moved before GTK had grabbed it, say); at least one must be a kifu
+# file, whose save dialog then opens.
+dropfiles() {
+    local attempt
+    for attempt in 1 2 3; do
+        drag "$@"
+        waitfor 30 dialogordragfailed || fail "neither a save dialog nor a failed drag"
+        dragfailed || return 0
+        kill "$DRAG_SOURCE" 2>/dev/null || true
+    done
+    fail "every drag failed: $(cat "$work/drag.out")"
+}
 
 files=$work/files
 printf 'not a diagram\n' >"$files/notes.txt"
@@ -137,7 +166,7 @@ cp "$teachingkifu" "$files/second.KIFU"
 printf 'B\nW\nC\n2\n1 x 0 0\n' >"$files/bad.kifu"
 
 # One drop: a text file, a kifu file accepted as proposed, one cancelled.
-drag "$files/notes.txt" "$files/黒 白.kifu" "$files/second.KIFU"
+dropfiles "$files/notes.txt" "$files/黒 白.kifu" "$files/second.KIFU"
 answersave Return first
 answersave Escape second
 waitfor 30 dragended || fail "the drag did not end"
@@ -145,7 +174,7 @@ grep -qx "drag-end" "$work/drag.out" || fail "the drag source reports: $(cat "$w
 kill "$DRAG_SOURCE" 2>/dev/null || true
 
 # A second drop: a kifu file with an error.
-drag "$files/bad.kifu"
+dropfiles "$files/bad.kifu"
 answersave Return bad
 waitfor 30 dragended || fail "the second drag did not end"
 kill "$DRAG_SOURCE" 2>/dev/null || true
@@ -187,20 +216,13 @@ EXPECTED
 diff -u "$work/log.expected" "$work/log.norm" >&2 || fail "the log is not as expected"
 
 # F1 opens the About box; Return closes it.
-xdotool windowfocus --sync "$window"
-xdotool key --clearmodifiers F1
-waitfor 30 haswindow "$app" "About Tovaline" || fail "F1 did not open About Tovaline"
+presskey "$window" F1 haswindow "$app" "About Tovaline" || fail "F1 did not open About Tovaline"
 about=$(findwindow "$app" "About Tovaline")
-sleep 0.3
-xdotool windowfocus --sync "$about"
-xdotool key --clearmodifiers Return
-waitfor 30 nowindow "$app" "About Tovaline" || fail "the About box stayed open"
+presskey "$about" Return windowgone "$app" "$about" || fail "the About box stayed open"
 
 # Alt+X ends the program at once, with status 0.
-xdotool windowfocus --sync "$window"
-xdotool key --clearmodifiers alt+x
 exited() { ! kill -0 "$app" 2>/dev/null; }
-waitfor 60 exited || fail "Alt+X did not end the program"
+presskey "$window" alt+x exited || fail "Alt+X did not end the program"
 status=0
 wait "$app" || status=$?
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
