@@ -78,6 +78,7 @@ presskey() {
     local target=$1 key=$2 attempt
     shift 2
     for attempt in 1 2 3 4 5; do
+        [ "$attempt" -eq 1 ] || echo "end_to_end: pressing $key again" >&2
         xdotool windowfocus --sync "$target" 2>/dev/null || true
         xdotool key --clearmodifiers "$key"
         waitfor 6 "$@" && return 0
@@ -154,6 +155,7 @@ dropfiles() {
         drag "$@"
         waitfor 30 dialogordragfailed || fail "neither a save dialog nor a failed drag"
         dragfailed || return 0
+        echo "end_to_end: dragging again: $(cat "$work/drag.out")" >&2
         kill "$DRAG_SOURCE" 2>/dev/null || true
     done
     fail "every drag failed: $(cat "$work/drag.out")"
