@@ -11,5 +11,7 @@ for preset in default asan; do
   cmake --preset "$preset"
   cmake --build --preset "$preset" -j "$jobs"
   echo "=== $preset tests"
-  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset "$preset" -j "$jobs"
+  # -noreset: Xvfb refuses connections while it resets after its last
+  # client has gone, which the GUI tests, one process each, would hit.
+  xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --preset "$preset" -j "$jobs"
 done

@@ -1,0 +1,67 @@
+#include "kifu_frame.h"
+
+#include <wx/icon.h>
+#include <wx/log.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/textctrl.h>
+
+#include "dnd_file.h"
+#include "kifu_version.h"
+#include "tovaline.xpm"
+
+wxBEGIN_EVENT_TABLE(KifuFrame, wxFrame)
+    EVT_MENU(ID_QUIT, KifuFrame::OnQuit)
+    EVT_MENU(wxID_ABOUT, KifuFrame::OnAbout)
+wxEND_EVENT_TABLE()
+
+KifuFrame::KifuFrame(const wxString& title, const wxPoint& pos, const wxSize& size, long style)
+    : wxFrame(nullptr, wxID_ANY, title, pos, size, style)
+{
+    SetIcon(wxIcon(tovaline_xpm));
+
+    wxMenu* fileMenu = new wxMenu;
+    wxMenu* helpMenu = new wxMenu;
+    helpMenu->Append(wxID_ABOUT, "&About...\tF1", "Show about dialog");
+    fileMenu->Append(ID_QUIT, "E&xit\tAlt-X", "Quit this program");
+
+    wxMenuBar* menuBar = new wxMenuBar;
+    menuBar->Append(fileMenu, "&File");
+    menuBar->Append(helpMenu, "&Help");
+    SetMenuBar(menuBar);
+
+    m_textCtrl = new wxTextCtrl(this, wxID_ANY, "Drop the kifu file here !\n", wxPoint(0, 0), wxSize(400, 200),
+                                wxTE_MULTILINE | wxTE_READONLY | wxSUNKEN_BORDER);
+
+    // Every message goes into the log, errors too: nothing logged ever opens
+    // a dialog. A target made before this one (wx may create its GUI target
+    // on demand) is deleted, so it can never show its messages later.
+    m_logTarget = new wxLogTextCtrl(m_textCtrl);
+    delete wxLog::SetActiveTarget(m_logTarget);
+
+    m_textCtrl->SetDropTarget(new DnDFile(m_textCtrl));
+}
+
+KifuFrame::~KifuFrame()
+{
+    // The log must not outlive the control it writes to; whatever is logged
+    // after the window is gone goes to standard error, never to a dialog.
+    if (wxLog::GetActiveTarget() == m_logTarget)
+        delete wxLog::SetActiveTarget(new wxLogStderr);
+}
+
+void KifuFrame::OnQuit(wxCommandEvent&)
+{
+    Close(true);
+}
+
+void KifuFrame::OnAbout(wxCommandEvent&)
+{
+    wxString message = wxString::Format("%s %s\n"
+                                        "code: the Tovaline developers\n"
+                                        "concept: the Tovaline developers\n"
+                                        "\n"
+                                        "contact: see README",
+                                        KIFU_NAME, KIFU_VERSION);
+    wxMessageBox(message, wxString::Format("About %s", KIFU_NAME), wxOK | wxICON_INFORMATION, this);
+}

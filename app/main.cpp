@@ -1,0 +1,3 @@
+#include "kifu_app.h"
+
+wxIMPLEMENT_APP(KifuApp);

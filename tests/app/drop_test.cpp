@@ -1,0 +1,212 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/arrstr.h>
+#include <wx/filedlg.h>
+
+#include "dialog_expectations.h"
+#include "dnd_file.h"
+#include "frame_fixture.h"
+#include "temp_dir.h"
+
+namespace {
+
+const char WILDCARD[] = "SGF files (*.sgf)|*.sgf|All files(*.*)|*.*";
+const char TITLE[] = "Select the SGF to be saved";
+
+// A wxString for a file name as the toolkit decodes it from the file system.
+wxString towx(const std::string& bytes)
+{
+    return wxString(bytes.c_str(), *wxConvFileName);
+}
+
+std::string tobytes(const wxString& path)
+{
+    return std::string(path.fn_str());
+}
+
+class DropTarget : public FrameFixture {
+protected:
+    void SetUp() override
+    {
+        FrameFixture::SetUp();
+        m_target = dynamic_cast<DnDFile*>(m_log->GetDropTarget());
+        ASSERT_NE(m_target, nullptr);
+        m_teachingKifu = readfile(TEST_DATA_DIR "/golden/teaching.kifu");
+        m_teachingSgf = readfile(TEST_DATA_DIR "/golden/teaching.sgf");
+        ASSERT_FALSE(m_teachingKifu.empty());
+        ASSERT_FALSE(m_teachingSgf.empty());
+    }
+
+    bool drop(const std::vector<std::string>& paths)
+    {
+        wxArrayString names;
+        for (const std::string& path : paths)
+            names.Add(towx(path));
+        return m_target->OnDropFiles(10, 10, names);
+    }
+
+    // The log past its first line.
+    std::string logged() const { return logtext().substr(std::string("Drop the kifu file here !\n").size()); }
+
+    void expectsavedialog(const SaveDialogSeen& seen, const std::string& proposed) const
+    {
+        EXPECT_EQ(seen.title, TITLE);
+        EXPECT_EQ(tobytes(seen.proposedPath), proposed);
+        EXPECT_EQ(seen.wildcard, WILDCARD);
+        EXPECT_EQ(seen.style & (wxFD_OPEN | wxFD_SAVE | wxFD_OVERWRITE_PROMPT | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE |
+                                wxFD_CHANGE_DIR | wxFD_PREVIEW),
+                  wxFD_SAVE);
+        EXPECT_EQ(seen.filterIndex, 0);
+        EXPECT_EQ(seen.parent, m_frame);
+    }
+
+    TempDir m_dir;
+    DnDFile* m_target = nullptr;
+    std::string m_teachingKifu;
+    std::string m_teachingSgf;
+};
+
+} // namespace
+
+TEST_F(DropTarget, OneDropOfATextFileAndTwoKifuFiles)
+{
+    std::string a = m_dir.write("a.txt", "not a diagram");
+    std::string b = m_dir.write("b.kifu", m_teachingKifu);
+    std::string c = m_dir.write("C.KIFU", m_teachingKifu);
+    SaveDialogSeen seenB, seenC;
+    bool result = false;
+    wxTEST_DIALOG(result = drop({a, b, c}), SaveAs(&seenB), SaveAs(&seenC));
+    EXPECT_TRUE(result);
+    expectsavedialog(seenB, m_dir.file("b.sgf"));
+    expectsavedialog(seenC, m_dir.file("C.sgf"));
+    EXPECT_EQ(logged(), a + " is not a kifu file\n"
+                            "Parsing " + b + "...\n"
+                            "TIME: Found 7 moves\n"
+                            "Conversion done\n"
+                            "Parsing " + c + "...\n"
+                            "TIME: Found 7 moves\n"
+                            "Conversion done\n");
+    EXPECT_EQ(m_dir.names(), (std::vector<std::string>{"C.KIFU", "C.sgf", "a.txt", "b.kifu", "b.sgf"}));
+    EXPECT_EQ(readfile(m_dir.file("b.sgf")), m_teachingSgf);
+    EXPECT_EQ(readfile(m_dir.file("C.sgf")), m_teachingSgf);
+}
+
+TEST_F(DropTarget, CancelSkipsAFileSilentlyAndTheNextDialogFollows)
+{
+    std::string first = m_dir.write("first.kifu", m_teachingKifu);
+    std::string second = m_dir.write("second.kifu", m_teachingKifu);
+    SaveDialogSeen seenFirst, seenSecond;
+    bool result = false;
+    wxTEST_DIALOG(result = drop({first, second}), SaveAs(&seenFirst, wxID_CANCEL), SaveAs(&seenSecond));
+    EXPECT_TRUE(result);
+    expectsavedialog(seenFirst, m_dir.file("first.sgf"));
+    expectsavedialog(seenSecond, m_dir.file("second.sgf"));
+    EXPECT_EQ(logged(), "Parsing " + second + "...\nTIME: Found 7 moves\nConversion done\n");
+    EXPECT_FALSE(fileexists(m_dir.file("first.sgf")));
+    EXPECT_EQ(readfile(m_dir.file("second.sgf")), m_teachingSgf);
+}
+
+TEST_F(DropTarget, AFolderNamedLikeAKifuFileIsTriedAndFails)
+{
+    std::string folder = m_dir.file("x.kifu");
+    ASSERT_TRUE(wxMkdir(towx(folder)));
+    SaveDialogSeen seen;
+    wxTEST_DIALOG(drop({folder}), SaveAs(&seen));
+    expectsavedialog(seen, m_dir.file("x.sgf"));
+    EXPECT_EQ(logged(), "Parsing " + folder + "...\nTIME: Error: can't open kifu file " + folder + "\nConversion failed\n");
+    EXPECT_FALSE(fileexists(m_dir.file("x.sgf")));
+}
+
+TEST_F(DropTarget, AConversionErrorStandsBetweenParsingAndFailed)
+{
+    std::string bad = m_dir.write("bad.kifu", "B\nW\nC\n2\n1 x 0 0\n");
+    std::string good = m_dir.write("good.kifu", m_teachingKifu);
+    SaveDialogSeen seenBad, seenGood;
+    wxTEST_DIALOG(drop({bad, good}), SaveAs(&seenBad), SaveAs(&seenGood));
+    EXPECT_EQ(logged(), "Parsing " + bad + "...\n"
+                        "TIME: Error: error in kifu file: unknown char x\n"
+                        "Conversion failed\n"
+                        "Parsing " + good + "...\n"
+                        "TIME: Found 7 moves\n"
+                        "Conversion done\n");
+    EXPECT_EQ(readfile(m_dir.file("good.sgf")), m_teachingSgf);
+}
+
+// The chosen path is used as the dialog returns it, whatever its folder or
+// extension.
+TEST_F(DropTarget, TheChosenPathIsWrittenUnchanged)
+{
+    TempDir other;
+    std::string kifu = m_dir.write("game.kifu", m_teachingKifu);
+    std::string chosen = other.file("renamed.txt");
+    SaveDialogSeen seen;
+    wxTEST_DIALOG(drop({kifu}), SaveAs(&seen, wxID_OK, towx(chosen)));
+    EXPECT_EQ(logged(), "Parsing " + kifu + "...\nTIME: Found 7 moves\nConversion done\n");
+    EXPECT_EQ(readfile(chosen), m_teachingSgf);
+    EXPECT_FALSE(fileexists(m_dir.file("game.sgf")));
+}
+
+// Names reach the conversion as the file system's bytes. (GTK's save dialog
+// itself refuses a name that isn't UTF-8, so only UTF-8 names are tried.)
+TEST_F(DropTarget, PathsReachTheConversionAsTheirBytes)
+{
+    ASSERT_EQ(towx("\xe9\xbb\x92"), wxString::FromUTF8("\xe9\xbb\x92")) << "file names are not decoded as UTF-8";
+    const std::vector<std::string> stems = {"\xe9\xbb\x92 \xe7\x99\xbd", "caf\xc3\xa9 au lait"};
+    for (const std::string& stem : stems) {
+        SCOPED_TRACE(stem);
+        m_log->SetValue("Drop the kifu file here !\n");
+        std::string kifu = m_dir.write(stem + ".kifu", m_teachingKifu);
+        SaveDialogSeen seen;
+        wxTEST_DIALOG(drop({kifu}), SaveAs(&seen));
+        expectsavedialog(seen, m_dir.file(stem + ".sgf"));
+        EXPECT_EQ(readfile(m_dir.file(stem + ".sgf")), m_teachingSgf);
+        wxString text = m_log->GetValue();
+        EXPECT_TRUE(text.StartsWith("Drop the kifu file here !\nParsing " + towx(kifu) + "...\n"));
+        EXPECT_TRUE(text.EndsWith(": Found 7 moves\nConversion done\n"));
+    }
+}
+
+struct ExtensionCase {
+    const char* name;
+    bool kifu;
+    const char* proposed;
+};
+
+// Only the last five characters count, in any case; the stem and folder of
+// the proposed name stay as dropped.
+TEST_F(DropTarget, TheExtensionTestTakesTheLastFiveCharacters)
+{
+    const ExtensionCase cases[] = {
+        {"game.Kifu", true, "game.sgf"},
+        // We propose ".sgf"; wxGTK's dialog adds the filter's extension to a
+        // name that has none, and a hidden file's name has none.
+        {".kifu", true, ".sgf.sgf"},
+        {"Game7.KIFU", true, "Game7.sgf"},
+        {"game.kifu.bak", false, nullptr},
+        {"game.kifux", false, nullptr},
+        {"gamekifu", false, nullptr},
+        {"game.\xe2\x84\xaaifu", false, nullptr}, // KELVIN SIGN, which towlower makes a k
+    };
+    for (const ExtensionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_log->SetValue("");
+        std::string path = m_dir.file(c.name);
+        if (c.kifu) {
+            SaveDialogSeen seen;
+            wxTEST_DIALOG(EXPECT_TRUE(drop({path})), SaveAs(&seen, wxID_CANCEL));
+            expectsavedialog(seen, m_dir.file(c.proposed));
+            EXPECT_EQ(m_log->GetValue(), "");
+        } else {
+            TestDialogHook noDialog;
+            EXPECT_TRUE(drop({path}));
+            EXPECT_EQ(std::string(m_log->GetValue().utf8_str()), path + " is not a kifu file\n");
+        }
+    }
+    TestDialogHook noDialog;
+    m_log->SetValue("");
+    EXPECT_TRUE(drop({"kifu", ""}));
+    EXPECT_TRUE(drop({}));
+    EXPECT_EQ(m_log->GetValue(), "kifu is not a kifu file\n is not a kifu file\n");
+}

@@ -1,0 +1,172 @@
+#include <memory>
+#include <regex>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <wx/accel.h>
+#include <wx/app.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/menu.h>
+
+#include "dialog_expectations.h"
+#include "frame_fixture.h"
+#include "kifu2sgf.h"
+#include "temp_dir.h"
+
+namespace {
+
+void sendmenu(wxFrame* frame, int id)
+{
+    wxCommandEvent event(wxEVT_MENU, id);
+    event.SetEventObject(frame);
+    frame->ProcessWindowEvent(event);
+}
+
+} // namespace
+
+// The window that KifuApp::OnInit opened when the program started.
+TEST(Startup, OnInitShowsTheTitledWindowWithItsLog)
+{
+    ASSERT_EQ(wxTopLevelWindows.GetCount(), 1u);
+    wxFrame* frame = dynamic_cast<wxFrame*>(wxTopLevelWindows.GetFirst()->GetData());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_NE(dynamic_cast<KifuFrame*>(frame), nullptr);
+    EXPECT_TRUE(frame->IsShown());
+    EXPECT_EQ(frame->GetTitle(), "Tovaline");
+    EXPECT_EQ(frame->GetWindowStyle(), wxDEFAULT_FRAME_STYLE);
+    EXPECT_EQ(frame->GetPosition(), wxPoint(50, 50));
+    EXPECT_EQ(frame->GetSize(), wxSize(450, 340));
+    ASSERT_NE(findlog(frame), nullptr);
+}
+
+TEST_F(FrameFixture, TheLogIsAReadOnlyMultiLineControlStartingWithTheInvitation)
+{
+    EXPECT_EQ(m_log->GetValue(), "Drop the kifu file here !\n");
+    EXPECT_TRUE(m_log->IsMultiLine());
+    EXPECT_FALSE(m_log->IsEditable());
+    long style = m_log->GetWindowStyle();
+    EXPECT_TRUE(style & wxTE_MULTILINE);
+    EXPECT_TRUE(style & wxTE_READONLY);
+    EXPECT_EQ(style & wxBORDER_MASK, wxSUNKEN_BORDER);
+    EXPECT_EQ(m_log->GetParent(), m_frame);
+    EXPECT_NE(dynamic_cast<wxLogTextCtrl*>(wxLog::GetActiveTarget()), nullptr);
+}
+
+TEST_F(FrameFixture, TheLogFillsTheClientAreaWhateverTheSize)
+{
+    for (wxSize size : {wxSize(450, 340), wxSize(700, 500), wxSize(300, 200)}) {
+        m_frame->SetSize(size);
+        m_frame->SendSizeEvent();
+        EXPECT_EQ(m_log->GetPosition(), wxPoint(0, 0));
+        EXPECT_EQ(m_log->GetSize(), m_frame->GetClientSize()) << "frame size " << size.x << "x" << size.y;
+    }
+}
+
+TEST_F(FrameFixture, TheWindowShowsTheApplicationIcon)
+{
+    wxIcon icon = m_frame->GetIcon();
+    ASSERT_TRUE(icon.IsOk());
+    EXPECT_EQ(icon.GetWidth(), 32);
+    EXPECT_EQ(icon.GetHeight(), 32);
+}
+
+// The desktop's PNG is the window's XPM, pixel for pixel.
+TEST(Icon, TheDesktopIconIsTheWindowIcon)
+{
+    wxImage png(ICON_PNG_PATH, wxBITMAP_TYPE_PNG);
+    wxImage xpm(ICON_XPM_PATH, wxBITMAP_TYPE_XPM);
+    ASSERT_TRUE(png.IsOk());
+    ASSERT_TRUE(xpm.IsOk());
+    ASSERT_EQ(png.GetSize(), wxSize(32, 32));
+    ASSERT_EQ(xpm.GetSize(), wxSize(32, 32));
+    int differing = 0;
+    for (int y = 0; y < 32; y++)
+        for (int x = 0; x < 32; x++)
+            if (png.GetRed(x, y) != xpm.GetRed(x, y) || png.GetGreen(x, y) != xpm.GetGreen(x, y) ||
+                png.GetBlue(x, y) != xpm.GetBlue(x, y))
+                differing++;
+    EXPECT_EQ(differing, 0);
+}
+
+struct MenuItemCase {
+    int menu;
+    const char* title;
+    int id;
+    const char* label;
+    const char* help;
+    int accelFlags;
+    int accelKey;
+};
+
+TEST_F(FrameFixture, MenusHoldExitAndAboutWithTheirAccelerators)
+{
+    wxMenuBar* bar = m_frame->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->GetMenuCount(), 2u);
+    const MenuItemCase cases[] = {
+        {0, "&File", 1, "E&xit\tAlt-X", "Quit this program", wxACCEL_ALT, 'X'},
+        {1, "&Help", wxID_ABOUT, "&About...\tF1", "Show about dialog", wxACCEL_NORMAL, WXK_F1},
+    };
+    for (const MenuItemCase& c : cases) {
+        SCOPED_TRACE(c.title);
+        EXPECT_EQ(bar->GetMenuLabel(c.menu), c.title);
+        wxMenu* menu = bar->GetMenu(c.menu);
+        ASSERT_EQ(menu->GetMenuItemCount(), 1u);
+        wxMenuItem* item = menu->FindItemByPosition(0);
+        EXPECT_EQ(item->GetId(), c.id);
+        EXPECT_EQ(item->GetItemLabel(), c.label);
+        EXPECT_EQ(item->GetHelp(), c.help);
+        EXPECT_EQ(item->GetKind(), wxITEM_NORMAL);
+        std::unique_ptr<wxAcceleratorEntry> accel(item->GetAccel());
+        ASSERT_NE(accel, nullptr);
+        EXPECT_EQ(accel->GetFlags(), c.accelFlags);
+        EXPECT_EQ(accel->GetKeyCode(), c.accelKey);
+    }
+}
+
+TEST_F(FrameFixture, ExitClosesTheWindowWithoutAQuestion)
+{
+    {
+        TestDialogHook noDialog;
+        sendmenu(m_frame, ID_QUIT);
+    }
+    EXPECT_TRUE(wxPendingDelete.Member(m_frame));
+    EXPECT_FALSE(m_frame->IsShown());
+}
+
+TEST_F(FrameFixture, AboutShowsTheInformationBoxOverTheWindow)
+{
+    MessageBoxSeen seen;
+    wxTEST_DIALOG(sendmenu(m_frame, wxID_ABOUT), ExpectMessageBox(&seen));
+    EXPECT_EQ(seen.caption, "About Tovaline");
+    EXPECT_EQ(seen.message, "Tovaline v0.51\n"
+                            "code: the Tovaline developers\n"
+                            "concept: the Tovaline developers\n"
+                            "\n"
+                            "contact: see README");
+    EXPECT_EQ(seen.style & (wxOK | wxCANCEL | wxYES_NO), wxOK);
+    EXPECT_EQ(seen.style & wxICON_MASK, wxICON_INFORMATION);
+    EXPECT_EQ(seen.parent, m_frame);
+}
+
+// What the conversion logs shows with a time stamp, errors with "Error: ",
+// and never as a dialog, not even once the log is flushed.
+TEST_F(FrameFixture, LoggedLinesAreTimeStampedAndNeverADialog)
+{
+    TempDir dir;
+    std::string good = dir.write("good.kifu", readfile(TEST_DATA_DIR "/golden/teaching.kifu"));
+    std::string missing = dir.file("missing.kifu");
+    {
+        TestDialogHook noDialog;
+        EXPECT_TRUE(kifu2sgf(good.c_str(), dir.file("good.sgf").c_str()));
+        EXPECT_FALSE(kifu2sgf(missing.c_str(), dir.file("missing.sgf").c_str()));
+        wxLog::FlushActive();
+        wxTheApp->ProcessIdle();
+    }
+    std::string text(m_log->GetValue().utf8_str());
+    std::regex expected("Drop the kifu file here !\n"
+                        "[0-2][0-9]:[0-5][0-9]:[0-5][0-9]: Found 7 moves\n"
+                        "[0-2][0-9]:[0-5][0-9]:[0-5][0-9]: Error: can't open kifu file [^\n]*/missing\\.kifu\n");
+    EXPECT_TRUE(std::regex_match(text, expected)) << text;
+}
