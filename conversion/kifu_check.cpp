@@ -12,7 +12,7 @@ namespace {
 
 // Moves replayed, at most, while looking for the one slip behind the
 // findings; keeps huge diagrams from a quadratic search.
-constexpr int64_t SEARCH_BUDGET = 4000000;
+constexpr int64_t SEARCH_BUDGET = 1000000;
 // Slips explained one after another, at most.
 constexpr int MAX_EXPLAINED = 8;
 // Other changes that clear as much, at most, for one to count as the slip.
@@ -401,11 +401,14 @@ void Checker::apply(const Edit& edit)
 void Checker::explain()
 {
     std::vector<RuleEvent> base = replay(SIZE_MAX, true);
-    for (int round = 0; round < MAX_EXPLAINED && !base.empty(); ++round) {
-        const int32_t first = base[0].move;
+    // Findings that no change explains are passed over, in order.
+    size_t passed = 0;
+    for (int round = 0; round < MAX_EXPLAINED && passed < base.size() && m_work <= SEARCH_BUDGET; ++round) {
+        const RuleEvent& target = base[passed];
+        const int32_t first = target.move;
         std::vector<Edit> best;
         size_t bestCount = base.size();
-        for (const Edit& edit : candidates(base[0])) {
+        for (const Edit& edit : candidates(target)) {
             if (m_work > SEARCH_BUDGET)
                 break;
             const Edit undo =
@@ -413,7 +416,13 @@ void Checker::explain()
             apply(edit);
             std::vector<RuleEvent> tried = replay(bestCount + 1, false);
             apply(undo);
-            if (tried.size() >= base.size() || (!tried.empty() && tried[0].move <= first))
+            if (tried.size() >= base.size())
+                continue;
+            // The findings passed over stay as they were, and none is added before the target.
+            bool kept = tried.size() >= passed && (tried.size() == passed || tried[passed].move > first);
+            for (size_t i = 0; kept && i < passed; ++i)
+                kept = tried[i].move == base[i].move && tried[i].rule == base[i].rule;
+            if (!kept)
                 continue;
             if (tried.size() < bestCount) {
                 best.clear();
@@ -423,13 +432,15 @@ void Checker::explain()
                 best.push_back(edit);
         }
         // A change that many others match explains nothing.
-        if (best.empty() || best.size() > MAX_ALTERNATIVES + 1)
-            break;
+        if (best.empty() || best.size() > MAX_ALTERNATIVES + 1) {
+            ++passed;
+            continue;
+        }
         // Of equally good changes, the one nearest the stones of the first
         // finding is most likely the slip; the candidates come in order of
         // likelihood otherwise.
         std::stable_sort(best.begin(), best.end(), [&](const Edit& a, const Edit& b) {
-            return distance(a, base[0].region) < distance(b, base[0].region);
+            return distance(a, target.region) < distance(b, target.region);
         });
         const Edit chosen = best[0];
         best.erase(best.begin());
