@@ -24,6 +24,9 @@ public:
     // Identifies the group of the stone on point while the board is unchanged.
     int32_t groupof(int32_t point) const { return m_head[point]; }
     int32_t groupsize(int32_t point) const { return m_stones[m_head[point]]; }
+    // Empty neighbours of the group's stones, each counted once per stone:
+    // 0 exactly when the group has no liberty, 1 only when it has one.
+    int32_t pseudoliberties(int32_t point) const { return m_liberties[m_head[point]]; }
     // Up to limit stones of point's group, point first.
     std::vector<int32_t> groupstones(int32_t point, int32_t limit) const;
     // The point that the last move made a ko, or -1, and the colour barred from it.

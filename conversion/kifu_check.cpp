@@ -62,6 +62,14 @@ std::string movelist(const std::vector<int32_t>& moves)
     return text;
 }
 
+// The stone that a move ran into.
+std::string stonename(const RuleEvent& event)
+{
+    if (event.other == 0)
+        return std::string("a ") + colourname(event.otherColour) + " handicap stone";
+    return std::string("the ") + colourname(event.otherColour) + " stone of move " + std::to_string(event.other);
+}
+
 std::string stacktext(const std::vector<int32_t>& stack)
 {
     std::string text;
@@ -91,7 +99,7 @@ private:
     std::vector<Edit> candidates(const RuleEvent& first) const;
     void apply(const Edit& edit);
     int32_t distance(const Edit& edit, const std::vector<int32_t>& region) const;
-    KifuFinding explanation(const Edit& edit, const std::vector<Edit>& others);
+    KifuFinding explanation(const Edit& edit, const std::vector<Edit>& others, const RuleEvent& target);
     KifuFinding rulefinding(const RuleEvent& event) const;
     std::string where(int32_t point) const { return pointname(point, m_size); }
     void add(KifuFindingKind kind, int32_t move, int32_t point, std::string text, int32_t lastmove = 0)
@@ -108,9 +116,13 @@ private:
     std::vector<int32_t> m_first;
     std::vector<int32_t> m_points;
     std::vector<char> m_badStack; // by point: a stack that doesn't rise
+    bool m_numbersPaired = false; // a duplicate and a missing number were taken as one slip
     std::vector<KifuFinding> m_findings;
     std::string m_alternatives; // other changes that clear as much as the chosen one
     int64_t m_work = 0;
+    int32_t m_selfAtari = 0; // of the last replay
+    // Moves onto a stone that no change explains (true) or too many do (false).
+    std::vector<std::pair<int32_t, bool>> m_unexplained;
 };
 
 std::vector<KifuFinding> Checker::run()
@@ -223,13 +235,12 @@ void Checker::pairmistyped()
                 ", as the replay goes better that way; the record keeps " + where(b) + " and makes " +
                 std::to_string(missing) + " a pass";
     add(KifuFindingKind::MISTYPED, duplicate, withA == withB ? a : wrong, text);
-    // The two numbers are accounted for: no separate findings for them.
-    m_first.clear();
+    m_numbersPaired = true;
 }
 
 void Checker::checknumbers()
 {
-    if (m_first.empty())
+    if (m_numbersPaired)
         return;
     for (int32_t m = 1; m <= m_moves; ++m) {
         const int32_t begin = m_first[m - 1], end = m_first[m];
@@ -259,6 +270,7 @@ std::vector<RuleEvent> Checker::replay(size_t limit, bool detail)
     if (limit == 0)
         return events;
     GoBoard board(m_size);
+    m_selfAtari = 0;
     for (int32_t point : m_diagram.handicaps)
         if (point >= 0 && point < m_size * m_size)
             board.setup(point, GoBoard::BLACK, 0);
@@ -271,8 +283,13 @@ std::vector<RuleEvent> Checker::replay(size_t limit, bool detail)
         }
         const GoBoard::Colour colour = colourof(m, m_handicap);
         const GoBoard::Play result = board.play(p, colour, m);
-        if (result == GoBoard::Play::OK)
+        if (result == GoBoard::Play::OK) {
+            // A move that puts its own stones in atari and takes nothing: rare
+            // in real games, common where a slip has changed stones' colours.
+            if (board.captured().empty() && board.pseudoliberties(p) == 1)
+                ++m_selfAtari;
             continue;
+        }
         RuleEvent event;
         event.move = m;
         event.point = p;
@@ -335,16 +352,24 @@ std::vector<Edit> Checker::candidates(const RuleEvent& symptom) const
     const size_t most = static_cast<size_t>(std::max<int64_t>(16, SEARCH_BUDGET / std::max(1, m_moves)));
     size_t start = 0;
     auto full = [&] { return edits.size() - start >= most; };
-    // A number written on several points, played at another of them.
-    if (!m_first.empty())
-        for (int32_t m = 1; m <= first && !full(); ++m)
-            for (int32_t i = m_first[m - 1]; i < m_first[m]; ++i)
-                if (m_points[i] != m_table[m - 1])
-                    edits.push_back({KifuFindingKind::DUPLICATE, m, m_points[i]});
     std::vector<char> handicap(m_size * m_size, 0);
     for (int32_t point : m_diagram.handicaps)
         if (point >= 0 && point < m_size * m_size)
             handicap[point] = 1;
+    // A number written on several points, played at another of them.
+    if (!m_numbersPaired)
+        for (int32_t m = 1; m <= first && !full(); ++m)
+            for (int32_t i = m_first[m - 1]; i < m_first[m]; ++i)
+                if (m_points[i] != m_table[m - 1])
+                    edits.push_back({KifuFindingKind::DUPLICATE, m, m_points[i]});
+    // A stack's number that runs into a stone: the number may belong on a
+    // point that is empty in the diagram.
+    const int32_t code = symptom.rule == Rule::OCCUPIED ? m_diagram.cells[symptom.point] : 0;
+    if (code < 0)
+        for (int32_t p = 0; p < m_size * m_size && !full(); ++p)
+            if (m_diagram.cells[p] == 0 && !handicap[p])
+                edits.push_back({KifuFindingKind::MISPLACED, first, p});
+    start = edits.size();
     // A number left out of the diagram.
     start = edits.size();
     for (int32_t m = 1; m <= first && !full(); ++m)
@@ -376,6 +401,8 @@ std::vector<Edit> Checker::candidates(const RuleEvent& symptom) const
 
 int32_t Checker::distance(const Edit& edit, const std::vector<int32_t>& region) const
 {
+    if (edit.kind == KifuFindingKind::MISPLACED)
+        return 0;
     int32_t points[2] = {m_table[edit.move - 1], edit.kind == KifuFindingKind::SWAPPED ? m_table[edit.move] : edit.point};
     int32_t nearest = INT32_MAX;
     for (int32_t p : points) {
@@ -407,6 +434,7 @@ void Checker::explain()
         const RuleEvent& target = base[passed];
         const int32_t first = target.move;
         std::vector<Edit> best;
+        std::vector<int32_t> bestAtari;
         size_t bestCount = base.size();
         for (const Edit& edit : candidates(target)) {
             if (m_work > SEARCH_BUDGET)
@@ -426,13 +454,39 @@ void Checker::explain()
                 continue;
             if (tried.size() < bestCount) {
                 best.clear();
+                bestAtari.clear();
                 bestCount = tried.size();
             }
-            if (tried.size() == bestCount)
+            if (tried.size() == bestCount) {
                 best.push_back(edit);
+                bestAtari.push_back(m_selfAtari);
+            }
+        }
+        // Of the changes that clear as much, those that leave the game most
+        // like a real one: fewest moves that put their own stones in atari.
+        if (!best.empty()) {
+            const int32_t fewest = *std::min_element(bestAtari.begin(), bestAtari.end());
+            size_t kept = 0;
+            for (size_t i = 0; i < best.size(); ++i)
+                if (bestAtari[i] == fewest)
+                    best[kept++] = best[i];
+            best.resize(kept);
+            // Taking the number off the stack clears the finding whatever the
+            // game; a change that makes the capture happen says more.
+            if (std::any_of(best.begin(), best.end(),
+                            [](const Edit& e) { return e.kind != KifuFindingKind::MISPLACED; }))
+                best.erase(std::remove_if(best.begin(), best.end(),
+                                          [](const Edit& e) { return e.kind == KifuFindingKind::MISPLACED; }),
+                           best.end());
         }
         // A change that many others match explains nothing.
-        if (best.empty() || best.size() > MAX_ALTERNATIVES + 1) {
+        // Many empty points may take a stack's wrong number; any of them
+        // still says that the number is wrong, and
+        // they say more when they clear later findings too.
+        const bool onlyStack = !best.empty() && best[0].kind == KifuFindingKind::MISPLACED;
+        if (best.empty() || (best.size() > MAX_ALTERNATIVES + 1 && (!onlyStack || bestCount + 1 == base.size()))) {
+            if (target.rule == Rule::OCCUPIED && m_work <= SEARCH_BUDGET)
+                m_unexplained.push_back({target.move, best.empty() || onlyStack});
             ++passed;
             continue;
         }
@@ -444,16 +498,24 @@ void Checker::explain()
         });
         const Edit chosen = best[0];
         best.erase(best.begin());
-        KifuFinding finding = explanation(chosen, best);
+        KifuFinding finding = explanation(chosen, best, target);
         apply(chosen);
         std::vector<RuleEvent> before = std::move(base);
         base = replay(SIZE_MAX, true);
         std::vector<int32_t> cleared;
-        for (const RuleEvent& e : before)
-            if (std::none_of(base.begin(), base.end(),
-                             [&](const RuleEvent& b) { return b.move == e.move && b.rule == e.rule; }))
-                cleared.push_back(e.move);
-        finding.text += ", the replay has no finding at " + movelist(cleared) + m_alternatives;
+        std::string kinds;
+        for (const RuleEvent& e : before) {
+            if (std::any_of(base.begin(), base.end(),
+                            [&](const RuleEvent& b) { return b.move == e.move && b.rule == e.rule; }))
+                continue;
+            cleared.push_back(e.move);
+            const char* kind = e.rule == Rule::OCCUPIED ? "a stone never captured"
+                               : e.rule == Rule::SUICIDE ? "a suicide"
+                                                         : "a ko retaken at once";
+            if (kinds.find(kind) == std::string::npos)
+                kinds += (kinds.empty() ? "" : ", ") + std::string(kind);
+        }
+        finding.text += ", the replay has no finding at " + movelist(cleared) + " (" + kinds + ")" + m_alternatives;
         if (chosen.kind == KifuFindingKind::NO_POINT)
             m_findings.erase(std::remove_if(m_findings.begin(), m_findings.end(),
                                             [&](const KifuFinding& f) {
@@ -475,13 +537,19 @@ void Checker::explain()
 
 // The finding for a change, named at the point where the diagram has the
 // move now; the caller adds what the change clears.
-KifuFinding Checker::explanation(const Edit& edit, const std::vector<Edit>& others)
+KifuFinding Checker::explanation(const Edit& edit, const std::vector<Edit>& others, const RuleEvent& target)
 {
     auto describe = [&](const Edit& e) {
         if (e.kind == KifuFindingKind::SWAPPED)
             return "swapping moves " + std::to_string(e.move) + " and " + std::to_string(e.move + 1);
         return "move " + std::to_string(e.move) + " at " + where(e.point);
     };
+    m_alternatives.clear();
+    const size_t shown = std::min(others.size(), MAX_ALTERNATIVES);
+    for (size_t i = 0; i < shown; ++i)
+        m_alternatives += (i == 0 ? " (so does " : i + 1 == shown ? " or " : ", ") + describe(others[i]);
+    if (shown > 0)
+        m_alternatives += ")";
     const std::string m = std::to_string(edit.move);
     KifuFinding finding{edit.kind, edit.move, edit.move, m_table[edit.move - 1], ""};
     switch (edit.kind) {
@@ -497,16 +565,24 @@ KifuFinding Checker::explanation(const Edit& edit, const std::vector<Edit>& othe
     case KifuFindingKind::SHIFTED:
         finding.text = "move " + m + " looks one point off: at " + where(edit.point) + ", next to it";
         break;
+    case KifuFindingKind::MISPLACED: {
+        const std::vector<int32_t>& stack = m_diagram.stacks[~m_diagram.cells[finding.point]];
+        finding.text = "the stack " + stacktext(stack) + " plays " + m + " on " + stonename(target) +
+                       ", which was never captured; ";
+        if (others.size() > MAX_ALTERNATIVES) {
+            finding.text += m + " is likely wrong in the stack: on any of " + std::to_string(others.size() + 1) +
+                            " points that are empty in the diagram";
+            m_alternatives.clear();
+            return finding;
+        }
+        finding.text += m + " may belong at " + where(edit.point) + ", empty in the diagram: there";
+        break;
+    }
     default:
         finding.text = "move " + m + " also stands at " + where(edit.point) +
                        "; the record keeps this point, but at the other one";
         break;
     }
-    m_alternatives.clear();
-    for (size_t i = 0; i < others.size(); ++i)
-        m_alternatives += (i == 0 ? " (so does " : i + 1 == others.size() ? " or " : ", ") + describe(others[i]);
-    if (!others.empty())
-        m_alternatives += ")";
     return finding;
 }
 
@@ -514,15 +590,20 @@ KifuFinding Checker::rulefinding(const RuleEvent& event) const
 {
     KifuFinding finding{KifuFindingKind::OCCUPIED, event.move, event.move, event.point, ""};
     if (event.rule == Rule::OCCUPIED) {
-        std::string stone = event.other == 0 ? std::string("a ") + colourname(event.otherColour) + " handicap stone"
-                                             : std::string("the ") + colourname(event.otherColour) +
-                                                   " stone of move " + std::to_string(event.other);
-        std::string text = "the point holds " + stone + ", which was never captured";
+        std::string text = "the point holds " + stonename(event) + ", which was never captured";
         const int32_t code = m_diagram.cells[event.point];
-        if (code < 0 && static_cast<size_t>(~code) < m_diagram.stacks.size())
-            text += "; the stack " + stacktext(m_diagram.stacks[~code]) + " plays " +
-                    std::to_string(event.move) + " on it again (a wrong number in the stack, or a capture missed" +
-                    " through an earlier slip)";
+        if (code < 0 && static_cast<size_t>(~code) < m_diagram.stacks.size()) {
+            const std::string move = std::to_string(event.move);
+            text += "; the stack " + stacktext(m_diagram.stacks[~code]) + " plays " + move + " on it again";
+            auto note = std::find_if(m_unexplained.begin(), m_unexplained.end(),
+                                     [&](const std::pair<int32_t, bool>& u) { return u.first == event.move; });
+            if (note == m_unexplained.end())
+                text += " (a wrong number in the stack, or a capture missed through an earlier slip)";
+            else if (note->second)
+                text += ": no earlier slip would have captured it, so " + move + " is likely wrong in the stack";
+            else
+                text += " (a wrong number in the stack, or one of several earlier slips that would have captured it)";
+        }
         finding.text = text;
     } else if (event.rule == Rule::SUICIDE) {
         finding.kind = KifuFindingKind::SUICIDE;

@@ -17,6 +17,7 @@ enum class KifuFindingKind {
     KO,          // the immediate retaking of a ko
     SWAPPED,     // two consecutive numbers that replay cleanly swapped
     SHIFTED,     // a number that replays cleanly on a neighbouring point
+    MISPLACED,   // a stack's number that replays cleanly on an empty point
 };
 
 // One mistake found in a diagram.

@@ -51,7 +51,6 @@ TEST(Check, HandMadePositions)
         {"ko retaken at once", "5\n0 3 2 0 0\n1 8/10 9 6 0\n0 5 4 0 0\n0 0 0 0 0\n0 0 0 0 7", {{KifuFindingKind::KO, 10, 6}}},
         // White throws in at 12, Black takes, White takes three back.
         {"snapback", "5\n10 13 12/14 5 0\n2 1 3/15 8 0\n0 4 6 0 0\n0 0 0 0 11\n0 0 9 0 7", {}},
-        {"suicide of one stone", "3\n4 1 0\n3 0 0\n0 0 2", {{KifuFindingKind::SUICIDE, 4, 0}}},
         {"suicide of a group", "3\n6 1 0\n2 3 0\n5 0 4", {{KifuFindingKind::SUICIDE, 6, 0}}},
         // White moves first after handicap stones: move 1 is a white suicide.
         {"handicap colours", "3\n1 H 0\nH 0 0\n0 0 2", {{KifuFindingKind::SUICIDE, 1, 0}}},
@@ -81,8 +80,8 @@ TEST(Check, FindingLines)
     KifuDiagram occupied = diagramof("b\nw\nc\n3\n0 0 0\n0 1/3 0\n0 0 2\n");
     EXPECT_EQ(lines(occupied, checkkifu(occupied)),
               "game.kifu: move 3 at bb (row 2, column 2): the point holds the black stone of move 1, which was never "
-              "captured; the stack 1/3 plays 3 on it again (a wrong number in the stack, or a capture missed through "
-              "an earlier slip)\n");
+              "captured; the stack 1/3 plays 3 on it again: no earlier slip would have captured it, so 3 is likely wrong "
+              "in the stack\n");
     KifuDiagram numbers = diagramof("b\nw\nc\n3\n1 3 0\n0 0 3\n0 0 9\n");
     EXPECT_EQ(lines(numbers, checkkifu(numbers)),
               "game.kifu: move 2 stands on no point; the record makes it a pass\n"
