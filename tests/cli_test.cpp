@@ -132,8 +132,8 @@ TEST(Cli, CheckPrintsFindingsAndWritesNoRecord)
     dir.write("bad.kifu", "b\nw\nc\n3\n0 0 x\n");
     const std::string slipLine =
         "slip.kifu: move 3 at bb (row 2, column 2): the point holds the black stone of move 1, which was never "
-        "captured; the stack 1/3 plays 3 on it again (a wrong number in the stack, or a capture missed through an "
-        "earlier slip)\n";
+        "captured; the stack 1/3 plays 3 on it again: no earlier slip would have captured it, so 3 is likely wrong in "
+        "the stack\n";
 
     CliRun clean = runcli(dir, {"--check", "good.kifu"});
     EXPECT_EQ(clean.status, 0);
