@@ -1,10 +1,11 @@
 // Checking a diagram against converting it, on the same 19x19 game of 300
-// moves held in memory. Run with --benchmark_counters_tabular=true; the
-// Conversion benchmark reports, as "check_share", the time of a check as a
-// share of the time of a conversion.
+// moves: Conversion reads the kifu text from memory and builds the SGF text,
+// FileConversion converts a kifu file into an SGF file. Both report, as
+// "check_share", the time of one check as a share of one conversion.
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -86,8 +87,31 @@ void Conversion(benchmark::State& state)
     state.counters["check_share"] = g_checkSeconds / seconds;
 }
 
+// The conversion as the user runs it: kifu file in, SGF file out.
+void FileConversion(benchmark::State& state)
+{
+    const char* folder = getenv("TMPDIR") != nullptr ? getenv("TMPDIR") : "/tmp";
+    const std::string kifuPath = std::string(folder) + "/check_bench.kifu", sgfPath = std::string(folder) + "/check_bench.sgf";
+    FILE* kifu = fopen(kifuPath.c_str(), "wb");
+    const std::string text = gametext();
+    fwrite(text.data(), 1, text.size(), kifu);
+    fclose(kifu);
+    auto start = std::chrono::steady_clock::now();
+    int64_t runs = 0;
+    for (auto _ : state) {
+        if (!kifu2sgf(kifuPath.c_str(), sgfPath.c_str()))
+            state.SkipWithError("conversion failed");
+        ++runs;
+    }
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / runs;
+    state.counters["check_share"] = g_checkSeconds / seconds;
+    remove(kifuPath.c_str());
+    remove(sgfPath.c_str());
+}
+
 BENCHMARK(Check);
 BENCHMARK(Conversion);
+BENCHMARK(FileConversion);
 
 } // namespace
 
