@@ -186,7 +186,8 @@ TEST(Check, SlipsPlantedInRealGames)
         KifuDiagram diagram = clean;
         slip.plant(diagram);
         std::vector<KifuFinding> findings = checkkifu(diagram);
-        ASSERT_FALSE(findings.empty());
+        // One slip, one line: its consequences are not reported apart.
+        ASSERT_EQ(findings.size(), 1u) << lines(diagram, findings);
         EXPECT_EQ(findings[0].kind, slip.first.kind) << lines(diagram, findings);
         EXPECT_EQ(findings[0].move, slip.first.move) << lines(diagram, findings);
         // The point where the slip stands in the diagram.
@@ -199,6 +200,33 @@ TEST(Check, SlipsPlantedInRealGames)
             expected = pointof(clean, 30);
         EXPECT_EQ(findings[0].point, expected) << lines(diagram, findings);
     }
+}
+
+// Several slips in one game: each gets its own line, at its own move.
+TEST(Check, SeveralSlipsInOneGame)
+{
+    KifuDiagram diagram = gamediagram("gnugo-19-h0-s2.kifu");
+    const int32_t home = pointof(diagram, 180);
+    swapnumbers(diagram, 93, 94);
+    diagram.cells[pointof(diagram, 100)] = 57;
+    diagram.cells[pointof(diagram, 150)] = 0;
+    diagram.cells[home] = 0;
+    const int32_t stack = pointof(diagram, 30);
+    diagram.cells[stack] = ~static_cast<int32_t>(diagram.stacks.size());
+    diagram.stacks.push_back({30, 180});
+    std::vector<KifuFinding> findings = checkkifu(diagram);
+    const std::vector<std::pair<KifuFindingKind, int32_t>> expected = {
+        {KifuFindingKind::DUPLICATE, 57}, {KifuFindingKind::SWAPPED, 93}, {KifuFindingKind::NO_POINT, 100},
+        {KifuFindingKind::NO_POINT, 150}, {KifuFindingKind::MISPLACED, 180}};
+    ASSERT_EQ(findings.size(), expected.size()) << lines(diagram, findings);
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(findings[i].kind, expected[i].first) << lines(diagram, findings);
+        EXPECT_EQ(findings[i].move, expected[i].second) << lines(diagram, findings);
+    }
+    EXPECT_EQ(findings[4].point, stack);
+    // The stack's number is sent back where it was played.
+    EXPECT_NE(findings[4].text.find("may belong at " + pointname(home, diagram.size)), std::string::npos)
+        << findings[4].text;
 }
 
 // Nothing that the reader accepts makes the check fail, and it stays
