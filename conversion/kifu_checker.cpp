@@ -1,6 +1,8 @@
 #include "kifu_checker.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <tuple>
 
 #include "sgf_writer.h"
 
@@ -133,28 +135,53 @@ void KifuChecker::pairmistyped()
         return;
     const int32_t a = m_points[m_first[duplicate - 1]], b = m_points[m_first[duplicate - 1] + 1];
     // The record plays the duplicate at b; try the missing number on each point.
+    // Equal findings: the way with fewer moves into atari looks more real.
     m_table[missing - 1] = a;
-    size_t withA = replay(SIZE_MAX, false).size();
+    const size_t withA = replay(SIZE_MAX, false).size();
+    const int32_t atariA = m_selfAtari;
     m_table[missing - 1] = b;
     m_table[duplicate - 1] = a;
-    size_t withB = replay(withA + 1, false).size();
-    const bool atB = withB < withA;
-    if (!atB) {
-        m_table[missing - 1] = a;
-        m_table[duplicate - 1] = b;
+    const size_t withB = replay(withA + 1, false).size();
+    const int32_t localB = nearness(duplicate) + nearness(missing);
+    const int32_t atariB = m_selfAtari;
+    std::swap(m_table[missing - 1], m_table[duplicate - 1]);
+    const int32_t localA = nearness(duplicate) + nearness(missing);
+    // Still equal: moves mostly answer the move before or are answered
+    // by the next, so the way that keeps both near their neighbours.
+    const auto scoreA = std::make_tuple(withA, atariA, localA), scoreB = std::make_tuple(withB, atariB, localB);
+    const bool tie = scoreA == scoreB;
+    const bool atB = scoreB < scoreA;
+    if (atB) {
+        m_table[missing - 1] = b;
+        m_table[duplicate - 1] = a;
     }
     const int32_t wrong = atB ? b : a, right = atB ? a : b;
     std::string text = "move " + std::to_string(duplicate) + " also stands at " + where(right) + ", and move " +
                        std::to_string(missing) + " stands on no point: ";
-    if (withA == withB)
+    if (tie)
         text += "one of the two is probably " + std::to_string(missing) + "; the record keeps " + where(b) +
                 " and makes " + std::to_string(missing) + " a pass";
     else
         text += "this " + std::to_string(duplicate) + " is probably " + std::to_string(missing) +
-                ", as the replay goes better that way; the record keeps " + where(b) + " and makes " +
-                std::to_string(missing) + " a pass";
-    add(KifuFindingKind::MISTYPED, duplicate, withA == withB ? a : wrong, text);
+                (withA != withB     ? ", as the replay has fewer findings that way"
+                 : atariA != atariB ? ", as fewer moves then put their own stones in atari"
+                                    : ", as both then stand nearer the moves before and after them") +
+                "; the record keeps " + where(b) + " and makes " + std::to_string(missing) + " a pass";
+    add(KifuFindingKind::MISTYPED, duplicate, tie ? a : wrong, text);
     m_numbersPaired = true;
+}
+
+int32_t KifuChecker::nearness(int32_t move) const
+{
+    const int32_t p = m_table[move - 1];
+    int32_t nearest = 2 * m_size;
+    for (int32_t other : {move - 1, move + 1}) {
+        if (other < 1 || other > m_moves || m_table[other - 1] == NO_POINT || p == NO_POINT)
+            continue;
+        const int32_t q = m_table[other - 1];
+        nearest = std::min(nearest, std::abs(p / m_size - q / m_size) + std::abs(p % m_size - q % m_size));
+    }
+    return nearest;
 }
 
 void KifuChecker::checknumbers()

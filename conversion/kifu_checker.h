@@ -67,6 +67,8 @@ private:
     void checkstacks();
     void checknumbers();
     void pairmistyped();
+    // Distance from move's point to the nearer of the moves before and after it.
+    int32_t nearness(int32_t move) const;
     std::vector<RuleEvent> replay(size_t limit, bool detail);
     void explain();
     std::vector<Edit> candidates(const RuleEvent& first) const;
