@@ -38,20 +38,21 @@ std::vector<Edit> KifuChecker::candidates(const RuleEvent& symptom) const
         for (int32_t p = 0; p < m_size * m_size && !full(); ++p)
             if (m_diagram.cells[p] == 0 && !handicap[p])
                 edits.push_back({KifuFindingKind::MISPLACED, first, p});
-    start = edits.size();
     // A number left out of the diagram.
     start = edits.size();
     for (int32_t m = 1; m <= first && !full(); ++m)
         if (m_table[m - 1] == NO_POINT)
-            for (int32_t p = 0; p < m_size * m_size; ++p)
+            for (int32_t p = 0; p < m_size * m_size && !full(); ++p)
                 if (!handicap[p])
                     edits.push_back({KifuFindingKind::NO_POINT, m, p});
+    // Two numbers in a row, each on the other's point.
     start = edits.size();
     for (int32_t k = first - 1; k >= 1 && !full(); --k)
         if (m_table[k - 1] != NO_POINT && m_table[k] != NO_POINT && m_table[k - 1] != m_table[k])
             edits.push_back({KifuFindingKind::SWAPPED, k, 0});
-    // The move of the finding itself comes last: moving it away clears any
-    // finding of its own, which says little.
+    // A number on a point next to its own. The move of the finding itself
+    // comes last: moving it away clears any finding of its own, which says
+    // little.
     start = edits.size();
     for (int32_t i = 0; i < first && !full(); ++i) {
         const int32_t n = i + 1 < first ? first - 1 - i : first;
@@ -70,6 +71,7 @@ std::vector<Edit> KifuChecker::candidates(const RuleEvent& symptom) const
 
 int32_t KifuChecker::distance(const Edit& edit, const std::vector<int32_t>& region) const
 {
+    // Moving a stack's number off the stack is about the finding itself.
     if (edit.kind == KifuFindingKind::MISPLACED)
         return 0;
     int32_t points[2] = {m_table[edit.move - 1], edit.kind == KifuFindingKind::SWAPPED ? m_table[edit.move] : edit.point};
@@ -148,10 +150,9 @@ void KifuChecker::explain()
                                           [](const Edit& e) { return e.kind == KifuFindingKind::MISPLACED; }),
                            best.end());
         }
-        // A change that many others match explains nothing.
-        // Many empty points may take a stack's wrong number; any of them
-        // still says that the number is wrong, and
-        // they say more when they clear later findings too.
+        // A change that many others match explains nothing. Many empty
+        // points may take a stack's wrong number, though, and if they clear
+        // later findings too, they still say that the number is wrong.
         const bool onlyStack = !best.empty() && best[0].kind == KifuFindingKind::MISPLACED;
         if (best.empty() || (best.size() > MAX_ALTERNATIVES + 1 && (!onlyStack || bestCount + 1 == base.size()))) {
             if (target.rule == Rule::OCCUPIED && m_work <= SEARCH_BUDGET)
