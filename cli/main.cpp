@@ -143,7 +143,7 @@ int main(int argc, char** argv)
     wxInitializer initializer;
     if (!initializer.IsOk()) {
         clierror("can't initialise wxWidgets");
-        return EXIT_FAILED;
+        return options.check ? CHECK_UNREADABLE : EXIT_FAILED;
     }
     CliLog* log = new CliLog(options.verbose);
     delete wxLog::SetActiveTarget(log);
