@@ -143,7 +143,7 @@ int main(int argc, char** argv)
     wxInitializer initializer;
     if (!initializer.IsOk()) {
         clierror("can't initialise wxWidgets");
-        return options.check ? CHECK_UNREADABLE : EXIT_FAILED;
+        return options.check ? static_cast<int>(CHECK_UNREADABLE) : static_cast<int>(EXIT_FAILED);
     }
     CliLog* log = new CliLog(options.verbose);
     delete wxLog::SetActiveTarget(log);
