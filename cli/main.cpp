@@ -143,7 +143,9 @@ int main(int argc, char** argv)
     wxInitializer initializer;
     if (!initializer.IsOk()) {
         clierror("can't initialise wxWidgets");
-        return options.check ? static_cast<int>(CHECK_UNREADABLE) : static_cast<int>(EXIT_FAILED);
+        if (options.check)
+            return CHECK_UNREADABLE;
+        return EXIT_FAILED;
     }
     CliLog* log = new CliLog(options.verbose);
     delete wxLog::SetActiveTarget(log);
