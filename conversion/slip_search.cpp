@@ -250,7 +250,7 @@ KifuFinding KifuChecker::explanation(const Edit& edit, const std::vector<Edit>& 
     }
     default:
         finding.text = "move " + m + " also stands at " + where(edit.point) +
-                       "; the record keeps this point, but at the other one";
+                       ", and the record plays it here; played there instead";
         break;
     }
     return finding;
