@@ -162,6 +162,9 @@ TEST(Check, SlipsPlantedInRealGames)
          {KifuFindingKind::SWAPPED, 93, 0}},
         {"number written twice", "gnugo-19-h0-s2.kifu", [](KifuDiagram& d) { d.cells[pointof(d, 100)] = 57; },
          {KifuFindingKind::MISTYPED, 57, 0}},
+        // Played at the last of its points, move 40 breaks the game later.
+        {"number written on a second point", "gnugo-19-h0-s2.kifu", [](KifuDiagram& d) { d.cells[360] = 40; },
+         {KifuFindingKind::DUPLICATE, 40, 360}},
         {"number left out", "gnugo-19-h0-s2.kifu", [](KifuDiagram& d) { d.cells[pointof(d, 150)] = 0; },
          {KifuFindingKind::NO_POINT, 150, -1}},
         {"point shifted", "gnugo-9-h2-s3.kifu",
