@@ -151,29 +151,34 @@ struct Slip {
     const char* name;
     const char* game;
     void (*plant)(KifuDiagram&);
-    Expected first; // the first finding
+    KifuFindingKind kind;
+    int32_t move;
+    // Where the finding must point, in the clean game and the planted one.
+    int32_t (*point)(const KifuDiagram& clean, const KifuDiagram& planted);
 };
 
 TEST(Check, SlipsPlantedInRealGames)
 {
     const Slip slips[] = {
-        {"swapped pair", "gnugo-19-h0-s2.kifu",
-         [](KifuDiagram& d) { swapnumbers(d, 93, 94); },
-         {KifuFindingKind::SWAPPED, 93, 0}},
-        {"number written twice", "gnugo-19-h0-s2.kifu", [](KifuDiagram& d) { d.cells[pointof(d, 100)] = 57; },
-         {KifuFindingKind::MISTYPED, 57, 0}},
+        {"swapped pair", "gnugo-19-h0-s2.kifu", [](KifuDiagram& d) { swapnumbers(d, 93, 94); },
+         KifuFindingKind::SWAPPED, 93, [](const KifuDiagram&, const KifuDiagram& d) { return pointof(d, 93); }},
+        {"number written for another", "gnugo-19-h0-s2.kifu", [](KifuDiagram& d) { d.cells[pointof(d, 100)] = 57; },
+         KifuFindingKind::MISTYPED, 57, [](const KifuDiagram& c, const KifuDiagram&) { return pointof(c, 100); }},
         // Played at the last of its points, move 40 breaks the game later.
         {"number written on a second point", "gnugo-19-h0-s2.kifu", [](KifuDiagram& d) { d.cells[360] = 40; },
-         {KifuFindingKind::DUPLICATE, 40, 360}},
+         KifuFindingKind::DUPLICATE, 40, [](const KifuDiagram&, const KifuDiagram&) { return 360; }},
         {"number left out", "gnugo-19-h0-s2.kifu", [](KifuDiagram& d) { d.cells[pointof(d, 150)] = 0; },
-         {KifuFindingKind::NO_POINT, 150, -1}},
+         KifuFindingKind::NO_POINT, 150, [](const KifuDiagram&, const KifuDiagram&) { return -1; }},
+        // Without move 180 the game breaks later: the point it needs is found.
+        {"number left out, found again", "gnugo-19-h0-s2.kifu", [](KifuDiagram& d) { d.cells[pointof(d, 180)] = 0; },
+         KifuFindingKind::NO_POINT, 180, [](const KifuDiagram& c, const KifuDiagram&) { return pointof(c, 180); }},
         {"point shifted", "gnugo-9-h2-s3.kifu",
          [](KifuDiagram& d) {
              int32_t p = pointof(d, 43);
              d.cells[p] = 0;
              d.cells[p + 1] = 43;
          },
-         {KifuFindingKind::SHIFTED, 43, 0}},
+         KifuFindingKind::SHIFTED, 43, [](const KifuDiagram&, const KifuDiagram& d) { return pointof(d, 43); }},
         {"stack on a stone never captured", "gnugo-13-h0-s1.kifu",
          [](KifuDiagram& d) {
              int32_t p = pointof(d, 30);
@@ -181,27 +186,19 @@ TEST(Check, SlipsPlantedInRealGames)
              d.cells[p] = ~static_cast<int32_t>(d.stacks.size());
              d.stacks.push_back({30, 80});
          },
-         {KifuFindingKind::OCCUPIED, 80, 0}},
+         KifuFindingKind::OCCUPIED, 80, [](const KifuDiagram& c, const KifuDiagram&) { return pointof(c, 30); }},
     };
     for (const Slip& slip : slips) {
         SCOPED_TRACE(slip.name);
-        KifuDiagram clean = gamediagram(slip.game);
+        const KifuDiagram clean = gamediagram(slip.game);
         KifuDiagram diagram = clean;
         slip.plant(diagram);
         std::vector<KifuFinding> findings = checkkifu(diagram);
         // One slip, one line: its consequences are not reported apart.
         ASSERT_EQ(findings.size(), 1u) << lines(diagram, findings);
-        EXPECT_EQ(findings[0].kind, slip.first.kind) << lines(diagram, findings);
-        EXPECT_EQ(findings[0].move, slip.first.move) << lines(diagram, findings);
-        // The point where the slip stands in the diagram.
-        int32_t expected = slip.first.point;
-        if (slip.first.kind == KifuFindingKind::SWAPPED || slip.first.kind == KifuFindingKind::SHIFTED)
-            expected = pointof(diagram, slip.first.move);
-        else if (slip.first.kind == KifuFindingKind::MISTYPED)
-            expected = pointof(clean, 100);
-        else if (slip.first.kind == KifuFindingKind::OCCUPIED)
-            expected = pointof(clean, 30);
-        EXPECT_EQ(findings[0].point, expected) << lines(diagram, findings);
+        EXPECT_EQ(findings[0].kind, slip.kind) << lines(diagram, findings);
+        EXPECT_EQ(findings[0].move, slip.move) << lines(diagram, findings);
+        EXPECT_EQ(findings[0].point, slip.point(clean, diagram)) << lines(diagram, findings);
     }
 }
 
