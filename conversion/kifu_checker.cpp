@@ -52,6 +52,7 @@ std::vector<KifuFinding> KifuChecker::run()
     collectpoints();
     checkstacks();
     pairmistyped();
+    pairhighest();
     checknumbers();
     explain();
     std::stable_sort(m_findings.begin(), m_findings.end(),
@@ -168,6 +169,41 @@ void KifuChecker::pairmistyped()
                                     : ", as both then stand nearer the moves before and after them") +
                 "; the record keeps " + where(b) + " and makes " + std::to_string(missing) + " a pass";
     add(KifuFindingKind::MISTYPED, duplicate, tie ? a : wrong, text);
+    m_numbersPaired = true;
+}
+
+// The highest number alone after two or more numbers on no point: most
+// likely a typo for the one other number that stands nowhere, or for the
+// first of the run when there is none (288 typed for 268 in a game of 270).
+void KifuChecker::pairhighest()
+{
+    if (m_numbersPaired || m_moves < 3 || m_first[m_moves] == m_first[m_moves - 1])
+        return;
+    int32_t run = m_moves - 1;
+    while (run >= 1 && m_first[run] == m_first[run - 1])
+        --run;
+    ++run; // the first number of the run before the highest
+    if (m_moves - run < 2)
+        return;
+    int32_t other = 0, others = 0;
+    for (int32_t m = 1; m < run; ++m)
+        if (m_first[m] == m_first[m - 1]) {
+            other = m;
+            ++others;
+        }
+    if (others > 1)
+        return;
+    const int32_t meant = others == 1 ? other : run;
+    const std::string high = std::to_string(m_moves), low = std::to_string(meant);
+    std::string text = "move " + high + " stands alone after moves " + std::to_string(run) + " to " +
+                       std::to_string(m_moves - 1) + ", which stand on no point";
+    if (others == 1)
+        text += ", and move " + low + " stands on no point";
+    text += ": this " + high + " is probably " + low + "; the record makes moves " + std::to_string(run) + " to " +
+            std::to_string(m_moves - 1) + " passes";
+    add(KifuFindingKind::MISTYPED, m_moves, m_table[m_moves - 1], text);
+    m_table[meant - 1] = m_table[m_moves - 1];
+    m_table[m_moves - 1] = NO_POINT;
     m_numbersPaired = true;
 }
 

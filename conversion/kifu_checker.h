@@ -67,6 +67,7 @@ private:
     void checkstacks();
     void checknumbers();
     void pairmistyped();
+    void pairhighest();
     // Distance from move's point to the nearer of the moves before and after it.
     int32_t nearness(int32_t move) const;
     std::vector<RuleEvent> replay(size_t limit, bool detail);

@@ -58,7 +58,7 @@ TEST(Check, HandMadePositions)
         {"stack on a stone never captured", "3\n0 0 0\n0 1/3 0\n0 0 2", {{KifuFindingKind::OCCUPIED, 3, 4}}},
         {"stack out of order", "3\n0 0 0\n0 3/1 0\n0 0 2", {{KifuFindingKind::STACK_ORDER, 1, 4}}},
         {"one number on two points", "3\n1 0 0\n0 2 0\n0 0 1", {{KifuFindingKind::DUPLICATE, 1, 0}}},
-        {"numbers on no point", "3\n1 0 0\n0 0 0\n0 0 6", {{KifuFindingKind::NO_POINT, 2, -1}}},
+        {"numbers on no point", "3\n1 0 0\n0 0 0\n0 7 6", {{KifuFindingKind::NO_POINT, 2, -1}}},
         {"one number for another", "3\n1 0 0\n0 2 0\n0 2 4", {{KifuFindingKind::MISTYPED, 2, 4}}},
         {"one point board", "1\n1", {{KifuFindingKind::SUICIDE, 1, 0}}},
     };
@@ -82,12 +82,16 @@ TEST(Check, FindingLines)
               "game.kifu: move 3 at bb (row 2, column 2): the point holds the black stone of move 1, which was never "
               "captured; the stack 1/3 plays 3 on it again: no earlier slip would have captured it, so 3 is likely wrong "
               "in the stack\n");
-    KifuDiagram numbers = diagramof("b\nw\nc\n3\n1 3 0\n0 0 3\n0 0 9\n");
+    KifuDiagram numbers = diagramof("b\nw\nc\n3\n1 3 0\n0 0 3\n0 10 9\n");
     EXPECT_EQ(lines(numbers, checkkifu(numbers)),
               "game.kifu: move 2 stands on no point; the record makes it a pass\n"
               "game.kifu: move 3 at ba (row 1, column 2): move 3 stands on 2 points: here and at cb (row 2, column 3); "
               "the record keeps cb (row 2, column 3)\n"
               "game.kifu: moves 4 to 8 stand on no point; the record makes them passes\n");
+    KifuDiagram highest = diagramof("b\nw\nc\n3\n1 0 0\n0 2 0\n0 0 9\n");
+    EXPECT_EQ(lines(highest, checkkifu(highest)),
+              "game.kifu: move 9 at cc (row 3, column 3): move 9 stands alone after moves 3 to 8, which stand on no "
+              "point: this 9 is probably 3; the record makes moves 3 to 8 passes\n");
     KifuDiagram group = diagramof("b\nw\nc\n3\n6 1 0\n2 3 0\n5 0 4\n");
     EXPECT_EQ(lines(group, checkkifu(group)),
               "game.kifu: move 6 at aa (row 1, column 1): suicide: the white group of 2 stones at aa, ab would be left "
