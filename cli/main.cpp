@@ -10,6 +10,7 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include "cli_check.h"
 #include "cli_log.h"
 #include "kifu2sgf.h"
 
@@ -17,6 +18,7 @@ namespace {
 
 const char USAGE[] =
     "usage: kifu2sgf [options] FILE.kifu...\n"
+    "       kifu2sgf --check FILE.kifu...\n"
     "\n"
     "Converts Go game records typed as numbered kifu diagrams into SGF.\n"
     "Each FILE.kifu is written to FILE.sgf beside it; an existing record\n"
@@ -26,6 +28,12 @@ const char USAGE[] =
     "  -o PATH    write the record of the one input FILE to PATH\n"
     "             (any name; - writes it to standard output)\n"
     "  -v         report the number of moves found in each file\n"
+    "  --check    write no record: replay each diagram by the rules of Go\n"
+    "             and print its typing slips, one a line (a number twice\n"
+    "             or on no point, a move on a stone never captured, a\n"
+    "             suicide, a ko retaken at once, a stack out of order);\n"
+    "             exit 0 when there is none, 1 when there are, 2 when a\n"
+    "             file can't be read\n"
     "  --help     print this help and exit\n"
     "  --version  print the version and exit\n";
 
@@ -36,6 +44,7 @@ struct Options {
     std::string output;
     bool hasOutput = false;
     bool verbose = false;
+    bool check = false;
     bool help = false;
     bool version = false;
 };
@@ -61,6 +70,8 @@ bool parseoptions(int argc, char** argv, Options& options, std::string& error)
             options.help = true;
         } else if (arg == "--version") {
             options.version = true;
+        } else if (arg == "--check") {
+            options.check = true;
         } else if (arg == "-v") {
             options.verbose = true;
         } else if (arg == "-o" || arg.compare(0, 2, "-o") == 0) {
@@ -124,16 +135,26 @@ int main(int argc, char** argv)
     }
     if (options.files.empty())
         return usageerror("no input file");
+    if (options.check && options.hasOutput)
+        return usageerror("--check writes no record, so -o has no use");
     if (options.hasOutput && options.files.size() > 1)
         return usageerror("-o takes a single input file");
 
     wxInitializer initializer;
     if (!initializer.IsOk()) {
         clierror("can't initialise wxWidgets");
+        if (options.check)
+            return CHECK_UNREADABLE;
         return EXIT_FAILED;
     }
     CliLog* log = new CliLog(options.verbose);
     delete wxLog::SetActiveTarget(log);
+
+    if (options.check) {
+        int status = checkfiles(options.files, *log);
+        delete wxLog::SetActiveTarget(nullptr);
+        return status;
+    }
 
     bool allConverted = true;
     for (const std::string& file : options.files)

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "kifu_check.h"
 #include "kifu_diagram.h"
 #include "kifu_reader.h"
 #include "kifu_version.h"

@@ -124,4 +124,33 @@ TEST(Cli, FailuresNameTheFileAndTheOthersStillConvert)
     EXPECT_FALSE(fileexists(dir.file("missing.sgf")));
 }
 
+TEST(Cli, CheckPrintsFindingsAndWritesNoRecord)
+{
+    TempDir dir;
+    dir.write("good.kifu", readfile(std::string(TEST_DATA_DIR) + "/games/gnugo-9-h2-s3.kifu"));
+    dir.write("slip.kifu", "b\nw\nc\n3\n0 0 0\n0 1/3 0\n0 0 2\n");
+    dir.write("bad.kifu", "b\nw\nc\n3\n0 0 x\n");
+    const std::string slipLine =
+        "slip.kifu: move 3 at bb (row 2, column 2): the point holds the black stone of move 1, which was never "
+        "captured; the stack 1/3 plays 3 on it again: no earlier slip would have captured it, so 3 is likely wrong in "
+        "the stack\n";
+
+    CliRun clean = runcli(dir, {"--check", "good.kifu"});
+    EXPECT_EQ(clean.status, 0);
+    EXPECT_EQ(clean.out, "");
+    EXPECT_EQ(clean.err, "");
+    CliRun findings = runcli(dir, {"--check", "good.kifu", "slip.kifu"});
+    EXPECT_EQ(findings.status, 1);
+    EXPECT_EQ(findings.out, slipLine);
+    CliRun unreadable = runcli(dir, {"--check", "slip.kifu", "bad.kifu", "missing.kifu"});
+    EXPECT_EQ(unreadable.status, 2);
+    EXPECT_EQ(unreadable.out, slipLine);
+    EXPECT_EQ(unreadable.err, "kifu2sgf: error: bad.kifu: error in kifu file: unknown char x\n"
+                              "kifu2sgf: error: missing.kifu: can't open kifu file missing.kifu\n");
+    CliRun output = runcli(dir, {"--check", "-o", "x.sgf", "good.kifu"});
+    EXPECT_EQ(output.status, 2);
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"bad.kifu", "good.kifu", "slip.kifu"}));
+    EXPECT_NE(runcli(dir, {"--help"}).out.find("--check"), std::string::npos);
+}
+
 } // namespace

@@ -1,0 +1,63 @@
+#include "cli_check.h"
+
+#include <cstdio>
+#include <memory>
+#include <new>
+
+#include <sys/stat.h>
+
+#include "kifu2sgf.h"
+#include "kifu_check.h"
+#include "kifu_log.h"
+
+namespace {
+
+struct FileCloser {
+    void operator()(FILE* file) const { fclose(file); }
+};
+
+// Reads the diagram as the conversion does, with its messages.
+bool readdiagram(const std::string& file, KifuDiagram& diagram)
+{
+    std::unique_ptr<FILE, FileCloser> kifu(fopen(file.c_str(), "rb"));
+    struct stat info;
+    if (!kifu || fstat(fileno(kifu.get()), &info) != 0 || S_ISDIR(info.st_mode)) {
+        kifulogerror("can't open kifu file %s", file.c_str());
+        return false;
+    }
+    return readkifu(kifu.get(), diagram);
+}
+
+} // namespace
+
+int checkfiles(const std::vector<std::string>& files, CliLog& log)
+{
+    int status = CHECK_CLEAN;
+    for (const std::string& file : files) {
+        log.SetFile(file);
+        std::unique_ptr<KifuDiagram> diagram(new (std::nothrow) KifuDiagram);
+        if (!diagram) {
+            kifulogerror("out of memory reading the kifu file");
+            status = CHECK_UNREADABLE;
+            continue;
+        }
+        if (!readdiagram(file, *diagram)) {
+            status = CHECK_UNREADABLE;
+            continue;
+        }
+        std::vector<KifuFinding> findings;
+        try {
+            findings = checkkifu(*diagram);
+        } catch (const std::bad_alloc&) {
+            kifulogerror("out of memory checking the kifu file");
+            status = CHECK_UNREADABLE;
+            continue;
+        }
+        for (const KifuFinding& finding : findings)
+            printf("%s\n", formatfinding(file, *diagram, finding).c_str());
+        if (!findings.empty() && status == CHECK_CLEAN)
+            status = CHECK_FINDINGS;
+    }
+    fflush(stdout);
+    return status;
+}
