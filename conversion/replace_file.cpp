@@ -65,6 +65,10 @@ ReplaceFile::~ReplaceFile() { discard(); }
 
 bool ReplaceFile::open()
 {
+    // An empty path names no file, as fopen would have it; without this the
+    // temporary file would go to the working folder.
+    if (m_target.empty())
+        return false;
     struct stat existing;
     bool exists = stat(m_target.c_str(), &existing) == 0;
     if (exists && S_ISDIR(existing.st_mode))
