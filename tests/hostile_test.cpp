@@ -15,6 +15,7 @@
 
 #include "kifu2sgf.h"
 #include "log_capture.h"
+#include "replace_file.h"
 #include "temp_dir.h"
 
 namespace {
@@ -198,6 +199,21 @@ TEST(Hostile, ADiskFullInTheMiddleOfALargeRecordCostsNoFile)
         EXPECT_EQ(readfile(sgf), OLD_RECORD);
         EXPECT_EQ(dir.names(), (std::vector<std::string>{"game.kifu", "old.sgf"}));
     }
+}
+
+// A new record is made without a name; should another file take the name
+// meanwhile, the record still replaces it whole and leaves nothing behind.
+TEST(Hostile, AnOutputThatAppearsDuringTheConversionIsReplacedWhole)
+{
+    TempDir dir;
+    std::string sgf = dir.file("new.sgf");
+    ReplaceFile file(sgf.c_str());
+    ASSERT_TRUE(file.open());
+    fputs("the new record", file.stream());
+    dir.write("new.sgf", "written meanwhile");
+    ASSERT_TRUE(file.commit());
+    EXPECT_EQ(readfile(sgf), "the new record");
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"new.sgf"});
 }
 
 } // namespace
