@@ -4,8 +4,8 @@
 # Prints the median wall time of each and their ratio, for one invocation
 # with all the files as arguments and for one invocation per file.
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-kifu2sgf=$(realpath "${1:-$here/../build/default/cli/kifu2sgf}")
+root=$(cd "$(dirname "$0")/.." && pwd)
+kifu2sgf=$(realpath "${1:-$root/build/default/cli/kifu2sgf}")
 files=${2:-1000}
 repetitions=${3:-5}
 [ -x "$kifu2sgf" ] || { echo "batch.sh: no kifu2sgf at $kifu2sgf (build the default preset)" >&2; exit 1; }

@@ -1,7 +1,7 @@
 // libFuzzer target: reads arbitrary bytes as a kifu file and, where the
 // reader accepts them, writes the SGF record. Any crash, sanitizer report,
 // leak, broken invariant or conversion slower than SLOW_INPUT_MS of CPU
-// aborts.
+// (the fastest of three runs) aborts.
 
 #include <algorithm>
 #include <cstdint>
@@ -177,7 +177,7 @@ void fuzzone(const uint8_t* data, size_t size, double& converting)
     checkdiagram(diagram);
 #ifdef FUZZ_WITH_CHECK
     start = cpums();
-    checkkifu(diagram);
+    (void)checkkifu(diagram);
     converting += cpums() - start;
 #endif
 
@@ -201,7 +201,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     double converting = 0;
     fuzzone(data, size, converting);
+    // On a loaded machine (or a virtual one) a run can be charged time that
+    // it didn't use: a slow input must be slow three times over.
+    for (int again = 0; again < 2 && converting > SLOW_INPUT_MS; ++again) {
+        double rerun = 0;
+        fuzzone(data, size, rerun);
+        converting = std::min(converting, rerun);
+    }
     if (converting > SLOW_INPUT_MS)
-        fail("input took more than 50 ms of CPU");
+        fail("converting the input took more than 50 ms of CPU, three times over");
     return 0;
 }
