@@ -26,27 +26,26 @@ struct Number {
     char text[32]; // as written, cut after 24 bytes, for messages
 };
 
-// Reads a decimal integer exactly as fscanf("%d") accepts one: white space
-// skipped, an optional sign, then digits; the first byte after the digits is
-// left to be read next. Unlike fscanf, a value beyond 32 bits is reported,
-// not undefined.
-Number readnumber(ByteReader& in)
+// Reads the digits of a number whose first byte c has been read: c may be a
+// sign, and then the digits follow. Returns the first byte after them,
+// which the caller has consumed. Unlike fscanf("%d"), a value beyond 32 bits
+// is reported, not undefined.
+int readdigits(ByteReader& in, int c, Number& number)
 {
-    Number number;
     size_t length = 0;
-    int c = in.get();
-    while (isscanspace(c))
-        c = in.get();
     bool negative = false;
     if (c == '+' || c == '-') {
         negative = c == '-';
         number.text[length++] = static_cast<char>(c);
         c = in.get();
     }
+    if (!isdigitbyte(c)) {
+        number.status = NumberStatus::Missing;
+        number.text[length] = '\0';
+        return c;
+    }
     int64_t magnitude = 0;
-    bool anydigit = false;
-    while (isdigitbyte(c)) {
-        anydigit = true;
+    do {
         if (length < 24) {
             number.text[length++] = static_cast<char>(c);
         } else if (length == 24) {
@@ -57,24 +56,34 @@ Number readnumber(ByteReader& in)
         if (magnitude <= int64_t{INT32_MAX} + 1)
             magnitude = magnitude * 10 + (c - '0');
         c = in.get();
-    }
-    in.unget(c);
+    } while (isdigitbyte(c));
     number.text[length] = '\0';
-    if (!anydigit)
-        return number;
     int64_t value = negative ? -magnitude : magnitude;
     if (value > INT32_MAX || value < INT32_MIN) {
         number.status = NumberStatus::OutOfRange;
-        return number;
+        return c;
     }
     number.status = NumberStatus::Ok;
     number.value = static_cast<int32_t>(value);
-    return number;
+    return c;
+}
+
+// Reads a decimal integer as fscanf("%d") accepts one: white space skipped,
+// an optional sign, then digits. Returns the first byte after the digits,
+// which the caller has consumed.
+int readnumber(ByteReader& in, Number& number)
+{
+    int c = in.get();
+    while (isscanspace(c))
+        c = in.get();
+    return readdigits(in, c, number);
 }
 
 bool readboardsize(ByteReader& in, int32_t& size)
 {
-    Number number = readnumber(in);
+    Number number;
+    // As with fscanf, the byte after the number stays in the stream.
+    in.unget(readnumber(in, number));
     if (number.status == NumberStatus::Missing) {
         kifulogerror("error in kifu file: missing board size");
         return false;
@@ -88,8 +97,8 @@ bool readboardsize(ByteReader& in, int32_t& size)
     return true;
 }
 
-// Checks one number of an entry; minimum is 0 for a single number, 1 inside a stack.
-bool checkmovenumber(const Number& number, int32_t minimum)
+// Logs why a number of an entry is refused; returns false.
+bool reportmovenumber(const Number& number, int32_t minimum)
 {
     if (number.status == NumberStatus::Missing) {
         kifulogerror("error in kifu file: missing number after /");
@@ -104,6 +113,14 @@ bool checkmovenumber(const Number& number, int32_t minimum)
         return false;
     }
     return true;
+}
+
+// Checks one number of an entry; minimum is 0 for a single number, 1 inside a stack.
+inline bool checkmovenumber(const Number& number, int32_t minimum)
+{
+    if (number.status == NumberStatus::Ok && number.value >= minimum && number.value <= KIFU_MAX_MOVE)
+        return true;
+    return reportmovenumber(number, minimum);
 }
 
 bool readentries(ByteReader& in, KifuDiagram& diagram)
@@ -122,25 +139,27 @@ bool readentries(ByteReader& in, KifuDiagram& diagram)
             kifulogerror("error in kifu file: unknown char %c", c);
             return false;
         }
-        in.unget(c);
-        Number first = readnumber(in);
+        // The one byte after the first number is consumed, whatever it is.
+        Number first;
+        c = readdigits(in, c, first);
         if (!checkmovenumber(first, 0))
             return false;
         diagram.cells[p] = first.value;
         diagram.movecount = std::max(diagram.movecount, first.value);
-        if (in.get() != '/')
+        if (c != '/')
             continue;
         // The first number of a stack is a move number too, so 0 is refused.
         if (!checkmovenumber(first, 1))
             return false;
         std::vector<int32_t> stack{first.value};
         do {
-            Number next = readnumber(in);
+            Number next;
+            c = readnumber(in, next);
             if (!checkmovenumber(next, 1))
                 return false;
             stack.push_back(next.value);
             diagram.movecount = std::max(diagram.movecount, next.value);
-        } while (in.get() == '/');
+        } while (c == '/');
         diagram.cells[p] = ~static_cast<int32_t>(diagram.stacks.size());
         diagram.stacks.push_back(std::move(stack));
     }

@@ -120,12 +120,16 @@ bool ReplaceFile::open()
         m_tempPath.clear();
         return false;
     }
-    if (m_exists) {
+    struct stat created;
+    if (m_exists && fstat(fd, &created) == 0) {
         // The replacement keeps the mode and, where allowed, the owner of the file it replaces.
-        fchmod(fd, m_existing.st_mode & 07777);
+        if ((created.st_mode & 07777) != (m_existing.st_mode & 07777))
+            fchmod(fd, m_existing.st_mode & 07777);
         // Only root may give a file away; anyone else keeps the new file as their own.
-        int ignored = fchown(fd, m_existing.st_uid, m_existing.st_gid);
-        (void)ignored;
+        if (created.st_uid != m_existing.st_uid || created.st_gid != m_existing.st_gid) {
+            int ignored = fchown(fd, m_existing.st_uid, m_existing.st_gid);
+            (void)ignored;
+        }
     }
     m_stream = fdopen(fd, "wb");
     if (m_stream == nullptr) {

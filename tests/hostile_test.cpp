@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -214,6 +215,23 @@ TEST(Hostile, AnOutputThatAppearsDuringTheConversionIsReplacedWhole)
     ASSERT_TRUE(file.commit());
     EXPECT_EQ(readfile(sgf), "the new record");
     EXPECT_EQ(dir.names(), std::vector<std::string>{"new.sgf"});
+}
+
+// The replacement of a file that someone else owns keeps its owner, where
+// the conversion may give files away at all (as root).
+TEST(Hostile, AReplacedRecordKeepsItsOwner)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file away";
+    TempDir dir;
+    std::string sgf = dir.write("old.sgf", OLD_RECORD);
+    ASSERT_EQ(chown(sgf.c_str(), 4321, 4322), 0);
+    ASSERT_TRUE(convert(dir.write("good.kifu", GOOD), sgf).ok);
+    struct stat info;
+    ASSERT_EQ(stat(sgf.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 4321u);
+    EXPECT_EQ(info.st_gid, 4322u);
+    EXPECT_NE(readfile(sgf), OLD_RECORD);
 }
 
 } // namespace
