@@ -30,7 +30,7 @@ struct Number {
 // sign, and then the digits follow. Returns the first byte after them,
 // which the caller has consumed. Unlike fscanf("%d"), a value beyond 32 bits
 // is reported, not undefined.
-int readdigits(ByteReader& in, int c, Number& number)
+inline int readdigits(ByteReader& in, int c, Number& number)
 {
     size_t length = 0;
     bool negative = false;
