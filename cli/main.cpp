@@ -134,6 +134,8 @@ int main(int argc, char** argv)
     }
     CliLog* log = new CliLog(options.verbose);
     delete wxLog::SetActiveTarget(log);
+    if (!options.verbose)
+        wxLog::SetLogLevel(wxLOG_Error); // nothing below errors is shown: don't even format it
 
     bool allConverted = true;
     for (const std::string& file : options.files)

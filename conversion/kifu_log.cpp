@@ -38,6 +38,8 @@ wxString towxstring(const std::string& bytes)
 
 void kifulogerror(const char* format, ...)
 {
+    if (!wxLOG_IS_ENABLED(Error))
+        return;
     va_list args;
     va_start(args, format);
     wxString text = towxstring(formatbytes(format, args));
@@ -47,6 +49,10 @@ void kifulogerror(const char* format, ...)
 
 void kifulogmessage(const char* format, ...)
 {
+    // Formatting a message costs more than reading a small kifu: none of it
+    // when the level is off (the command line without -v).
+    if (!wxLOG_IS_ENABLED(Message))
+        return;
     va_list args;
     va_start(args, format);
     wxString text = towxstring(formatbytes(format, args));

@@ -151,7 +151,10 @@ bool readentries(ByteReader& in, KifuDiagram& diagram)
         // The first number of a stack is a move number too, so 0 is refused.
         if (!checkmovenumber(first, 1))
             return false;
-        std::vector<int32_t> stack{first.value};
+        // Most stacks hold two or three numbers: one allocation for them.
+        std::vector<int32_t> stack;
+        stack.reserve(4);
+        stack.push_back(first.value);
         do {
             Number next;
             c = readnumber(in, next);
