@@ -9,6 +9,7 @@ packages=(
   valgrind gnugo
   xvfb xauth xdotool x11-utils xclip
   clang-14 libclang-rt-14-dev
+  time
 )
 command -v node >/dev/null 2>&1 || packages+=(nodejs)
 command -v npm >/dev/null 2>&1 || packages+=(npm)
