@@ -16,6 +16,7 @@
 #include <wx/log.h>
 
 #include "kifu2sgf.h"
+#include "reference_reader.h"
 
 // The rules check joins the fuzzed steps wherever it is built in.
 #if __has_include("kifu_check.h")
@@ -30,11 +31,29 @@ constexpr double SLOW_INPUT_MS = 50.0;
 // The checks are not what is fuzzed: no coverage feedback from them.
 #define NO_COVERAGE __attribute__((no_sanitize("coverage")))
 
-// Swallows the conversion's messages; they are formatted all the same.
-class NullLog : public wxLog {
+// Keeps the conversion's messages of one input, to compare them.
+class KeptLog : public wxLog {
+public:
+    std::string take()
+    {
+        std::string text;
+        text.swap(m_text);
+        return text;
+    }
+
 protected:
-    void DoLogRecord(wxLogLevel, const wxString&, const wxLogRecordInfo&) override {}
+    void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&) override
+    {
+        m_text += level <= wxLOG_Error ? "Error: " : "";
+        m_text += msg.utf8_str();
+        m_text += '\n';
+    }
+
+private:
+    std::string m_text;
 };
+
+KeptLog* g_log = nullptr;
 
 [[noreturn]] void fail(const char* what)
 {
@@ -148,6 +167,32 @@ NO_COVERAGE void checkrecord(const std::string& record, const KifuDiagram& d)
     expect(nodes == d.movecount + 1, "not one node per move");
 }
 
+// The reader as first written must read the bytes the same way: the same
+// outcome and message, the same headers, and on success the same diagram
+// and the stream left at the same place.
+NO_COVERAGE void comparereadings(void* bytes, size_t size, bool ok, const KifuDiagram& d, long at)
+{
+    std::string logged = g_log->take();
+    FILE* in = fmemopen(bytes, size, "rb");
+    if (in == nullptr)
+        fail("fmemopen failed");
+    KifuDiagram e;
+    bool expectedOk = reference::readkifu(in, e);
+    long expectedAt = ftell(in);
+    fclose(in);
+    expect(ok == expectedOk, "the readers disagree on success");
+    expect(logged == g_log->take(), "the readers log differently");
+    expect(strcmp(d.player1, e.player1) == 0 && strcmp(d.player2, e.player2) == 0 &&
+               strcmp(d.comment, e.comment) == 0,
+           "the readers read different headers");
+    if (!ok)
+        return;
+    expect(d.size == e.size && d.cells == e.cells && d.stacks == e.stacks && d.handicaps == e.handicaps &&
+               d.movecount == e.movecount,
+           "the readers read different diagrams");
+    expect(at == expectedAt, "the readers leave the stream at different places");
+}
+
 // Reads the bytes and writes the record, checking every step; the CPU time
 // of the conversion alone (not of the checks) goes to converting.
 void fuzzone(const uint8_t* data, size_t size, double& converting)
@@ -169,9 +214,11 @@ void fuzzone(const uint8_t* data, size_t size, double& converting)
     double start = cpums();
     bool ok = readkifu(in, diagram);
     converting += cpums() - start;
+    long at = ftell(in);
     fclose(in);
     expect(terminated(diagram.player1) && terminated(diagram.player2) && terminated(diagram.comment),
            "header left unterminated");
+    comparereadings(bytes, size, ok, diagram, at);
     if (!ok)
         return;
     checkdiagram(diagram);
@@ -193,7 +240,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     if (!wxInitialize())
         fail("can't initialise wxWidgets");
-    delete wxLog::SetActiveTarget(new NullLog);
+    g_log = new KeptLog;
+    delete wxLog::SetActiveTarget(g_log);
     return 0;
 }
 
