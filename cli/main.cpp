@@ -149,6 +149,8 @@ int main(int argc, char** argv)
     }
     CliLog* log = new CliLog(options.verbose);
     delete wxLog::SetActiveTarget(log);
+    if (!options.verbose)
+        wxLog::SetLogLevel(wxLOG_Error); // nothing below errors is shown: don't even format it
 
     if (options.check) {
         int status = checkfiles(options.files, *log);

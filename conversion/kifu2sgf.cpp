@@ -44,13 +44,11 @@ bool converttopath(const char* kifuPath, const char* sgfPath)
     if (!kifu)
         return false;
 
-    struct stat sgfInfo;
-    if (stat(sgfPath, &sgfInfo) == 0 && sgfInfo.st_dev == kifuInfo.st_dev && sgfInfo.st_ino == kifuInfo.st_ino) {
+    ReplaceFile sgf(sgfPath);
+    if (sgf.isfile(kifuInfo)) {
         kifulogerror("sgf file %s is the kifu file itself", sgfPath);
         return false;
     }
-
-    ReplaceFile sgf(sgfPath);
     if (!sgf.open()) {
         kifulogerror("can't open sgf file %s", sgfPath);
         return false;

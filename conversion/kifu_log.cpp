@@ -57,6 +57,8 @@ void logtext(bool error, const char* format, va_list args)
 
 void kifulogerror(const char* format, ...)
 {
+    if (!wxLOG_IS_ENABLED(Error))
+        return;
     va_list args;
     va_start(args, format);
     logtext(true, format, args);
@@ -65,6 +67,10 @@ void kifulogerror(const char* format, ...)
 
 void kifulogmessage(const char* format, ...)
 {
+    // Formatting a message costs more than reading a small kifu: none of it
+    // when the level is off (the command line without -v).
+    if (!wxLOG_IS_ENABLED(Message))
+        return;
     va_list args;
     va_start(args, format);
     logtext(false, format, args);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
-#include <string>
 
+#include "byte_reader.h"
 #include "kifu_log.h"
 
 namespace {
@@ -23,64 +23,73 @@ enum class NumberStatus { Ok, Missing, OutOfRange };
 struct Number {
     NumberStatus status = NumberStatus::Missing;
     int32_t value = 0;
-    std::string text; // as written, for messages
+    char text[32]; // as written, cut after 24 bytes, for messages
 };
 
-// Reads a decimal integer exactly as fscanf("%d") accepts one: white space
-// skipped, an optional sign, then digits; the first byte after the digits is
-// left in the stream. Unlike fscanf, a value beyond 32 bits is reported, not
-// undefined.
-Number readnumber(FILE* stream)
+// Reads the digits of a number whose first byte c has been read: c may be a
+// sign, and then the digits follow. Returns the first byte after them,
+// which the caller has consumed. Unlike fscanf("%d"), a value beyond 32 bits
+// is reported, not undefined.
+inline int readdigits(ByteReader& in, int c, Number& number)
 {
-    Number number;
-    int c = getc(stream);
-    while (isscanspace(c))
-        c = getc(stream);
+    size_t length = 0;
     bool negative = false;
     if (c == '+' || c == '-') {
         negative = c == '-';
-        number.text += static_cast<char>(c);
-        c = getc(stream);
+        number.text[length++] = static_cast<char>(c);
+        c = in.get();
+    }
+    if (!isdigitbyte(c)) {
+        number.status = NumberStatus::Missing;
+        number.text[length] = '\0';
+        return c;
     }
     int64_t magnitude = 0;
-    bool anydigit = false;
-    bool overflow = false;
-    while (isdigitbyte(c)) {
-        anydigit = true;
-        if (number.text.size() < 24)
-            number.text += static_cast<char>(c);
-        else if (number.text.size() == 24)
-            number.text += "...";
-        if (!overflow) {
-            magnitude = magnitude * 10 + (c - '0');
-            if (magnitude > int64_t{INT32_MAX} + 1)
-                overflow = true;
+    do {
+        if (length < 24) {
+            number.text[length++] = static_cast<char>(c);
+        } else if (length == 24) {
+            memcpy(number.text + length, "...", 3);
+            length += 3;
         }
-        c = getc(stream);
-    }
-    if (c != EOF)
-        ungetc(c, stream);
-    if (!anydigit)
-        return number;
+        // Once past 32 bits the value only has to stay past them.
+        if (magnitude <= int64_t{INT32_MAX} + 1)
+            magnitude = magnitude * 10 + (c - '0');
+        c = in.get();
+    } while (isdigitbyte(c));
+    number.text[length] = '\0';
     int64_t value = negative ? -magnitude : magnitude;
-    if (overflow || value > INT32_MAX || value < INT32_MIN) {
+    if (value > INT32_MAX || value < INT32_MIN) {
         number.status = NumberStatus::OutOfRange;
-        return number;
+        return c;
     }
     number.status = NumberStatus::Ok;
     number.value = static_cast<int32_t>(value);
-    return number;
+    return c;
 }
 
-bool readboardsize(FILE* stream, int32_t& size)
+// Reads a decimal integer as fscanf("%d") accepts one: white space skipped,
+// an optional sign, then digits. Returns the first byte after the digits,
+// which the caller has consumed.
+int readnumber(ByteReader& in, Number& number)
 {
-    Number number = readnumber(stream);
+    int c = in.get();
+    while (isscanspace(c))
+        c = in.get();
+    return readdigits(in, c, number);
+}
+
+bool readboardsize(ByteReader& in, int32_t& size)
+{
+    Number number;
+    // As with fscanf, the byte after the number stays in the stream.
+    in.unget(readnumber(in, number));
     if (number.status == NumberStatus::Missing) {
         kifulogerror("error in kifu file: missing board size");
         return false;
     }
     if (number.status == NumberStatus::OutOfRange || number.value < 1 || number.value > KIFU_MAX_SIZE) {
-        kifulogerror("error in kifu file: bad board size %s, it must be 1 to %d", number.text.c_str(),
+        kifulogerror("error in kifu file: bad board size %s, it must be 1 to %d", number.text,
                      KIFU_MAX_SIZE);
         return false;
     }
@@ -88,32 +97,40 @@ bool readboardsize(FILE* stream, int32_t& size)
     return true;
 }
 
-// Checks one number of an entry; minimum is 0 for a single number, 1 inside a stack.
-bool checkmovenumber(const Number& number, int32_t minimum)
+// Logs why a number of an entry is refused; returns false.
+bool reportmovenumber(const Number& number, int32_t minimum)
 {
     if (number.status == NumberStatus::Missing) {
         kifulogerror("error in kifu file: missing number after /");
         return false;
     }
     if (number.status == NumberStatus::Ok && number.value < minimum) {
-        kifulogerror("error in kifu file: bad move number %s in stack", number.text.c_str());
+        kifulogerror("error in kifu file: bad move number %s in stack", number.text);
         return false;
     }
     if (number.status == NumberStatus::OutOfRange || number.value > KIFU_MAX_MOVE) {
-        kifulogerror("error in kifu file: move number %s is above %d", number.text.c_str(), KIFU_MAX_MOVE);
+        kifulogerror("error in kifu file: move number %s is above %d", number.text, KIFU_MAX_MOVE);
         return false;
     }
     return true;
 }
 
-bool readentries(FILE* stream, KifuDiagram& diagram)
+// Checks one number of an entry; minimum is 0 for a single number, 1 inside a stack.
+inline bool checkmovenumber(const Number& number, int32_t minimum)
+{
+    if (number.status == NumberStatus::Ok && number.value >= minimum && number.value <= KIFU_MAX_MOVE)
+        return true;
+    return reportmovenumber(number, minimum);
+}
+
+bool readentries(ByteReader& in, KifuDiagram& diagram)
 {
     const int32_t points = diagram.size * diagram.size;
     diagram.cells.assign(points, 0);
     for (int32_t p = 0; p < points; ++p) {
-        int c = getc(stream);
+        int c = in.get();
         while (isseparator(c))
-            c = getc(stream);
+            c = in.get();
         if (c == 'H') {
             diagram.handicaps.push_back(p);
             continue;
@@ -122,25 +139,30 @@ bool readentries(FILE* stream, KifuDiagram& diagram)
             kifulogerror("error in kifu file: unknown char %c", c);
             return false;
         }
-        ungetc(c, stream);
-        Number first = readnumber(stream);
+        // The one byte after the first number is consumed, whatever it is.
+        Number first;
+        c = readdigits(in, c, first);
         if (!checkmovenumber(first, 0))
             return false;
         diagram.cells[p] = first.value;
         diagram.movecount = std::max(diagram.movecount, first.value);
-        if (getc(stream) != '/')
+        if (c != '/')
             continue;
         // The first number of a stack is a move number too, so 0 is refused.
         if (!checkmovenumber(first, 1))
             return false;
-        std::vector<int32_t> stack{first.value};
+        // Most stacks hold two or three numbers: one allocation for them.
+        std::vector<int32_t> stack;
+        stack.reserve(4);
+        stack.push_back(first.value);
         do {
-            Number next = readnumber(stream);
+            Number next;
+            c = readnumber(in, next);
             if (!checkmovenumber(next, 1))
                 return false;
             stack.push_back(next.value);
             diagram.movecount = std::max(diagram.movecount, next.value);
-        } while (getc(stream) == '/');
+        } while (c == '/');
         diagram.cells[p] = ~static_cast<int32_t>(diagram.stacks.size());
         diagram.stacks.push_back(std::move(stack));
     }
@@ -179,10 +201,11 @@ bool readkifu(FILE* stream, KifuDiagram& diagram)
     diagram.stacks.clear();
     diagram.handicaps.clear();
     diagram.movecount = 0;
-    if (!readboardsize(stream, diagram.size))
+    ByteReader in(stream);
+    if (!readboardsize(in, diagram.size))
         return false;
     try {
-        if (!readentries(stream, diagram))
+        if (!readentries(in, diagram))
             return false;
     } catch (const std::bad_alloc&) {
         kifulogerror("out of memory reading the kifu file");

@@ -61,7 +61,7 @@ std::string sgfrecord(const KifuDiagram& diagram)
     const std::vector<int32_t> table = buildmovetable(diagram);
     const bool handicap = !diagram.handicaps.empty();
     std::string record;
-    record.reserve(256 + table.size() * 7 + diagram.handicaps.size() * 4);
+    record.reserve(256 + 4 * KIFU_HEADER_SIZE + diagram.handicaps.size() * 4 + table.size() * 7);
     record += "(;FF[4]GM[1]SZ[" + std::to_string(diagram.size) + "]AP[";
     record += KIFU_NAME;
     record += ':';
@@ -83,18 +83,35 @@ std::string sgfrecord(const KifuDiagram& diagram)
             appendpoint(record, point, diagram.size);
     }
     record += '\n';
+
+    // The move nodes are most of the record: written straight into it, with
+    // the letters of every point worked out once.
+    std::vector<char> letters(2 * diagram.cells.size());
+    for (int32_t row = 0; row < diagram.size; ++row) {
+        for (int32_t column = 0; column < diagram.size; ++column) {
+            size_t point = static_cast<size_t>(row) * diagram.size + column;
+            letters[2 * point] = sgfcoordinate(column);
+            letters[2 * point + 1] = sgfcoordinate(row);
+        }
+    }
+    size_t start = record.size();
+    record.resize(start + table.size() * 7 + 1);
+    char* out = &record[start];
     for (int32_t move = 1; move <= diagram.movecount; ++move) {
         if ((move - 1) % 10 == 0)
-            record += '\n';
-        record += ';';
-        record += colourofmove(move, handicap);
+            *out++ = '\n';
+        *out++ = ';';
+        *out++ = colourofmove(move, handicap);
+        *out++ = '[';
         int32_t point = table[move - 1];
-        if (point == NO_POINT)
-            record += "[]";
-        else
-            appendpoint(record, point, diagram.size);
+        if (point != NO_POINT && static_cast<size_t>(point) < diagram.cells.size()) {
+            *out++ = letters[2 * point];
+            *out++ = letters[2 * point + 1];
+        }
+        *out++ = ']';
     }
-    record += ')';
+    *out++ = ')';
+    record.resize(out - record.data());
     return record;
 }
 

@@ -10,6 +10,7 @@ packages=(
   xvfb xauth xdotool x11-utils xclip
   clang-14 libclang-rt-14-dev
   libgtk-3-dev fonts-dejavu-core desktop-file-utils dpkg-dev file
+  time
 )
 command -v node >/dev/null 2>&1 || packages+=(nodejs)
 command -v npm >/dev/null 2>&1 || packages+=(npm)

@@ -1,12 +1,13 @@
 #!/bin/bash
 # Builds Tovaline and runs every test: a warnings-as-errors build, then the
-# whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer,
+# then a bounded run of the kifu fuzzer (clang, libFuzzer).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 
 jobs=$(nproc)
-for preset in default asan; do
+for preset in default asan fuzz; do
   echo "=== $preset build"
   cmake --preset "$preset"
   cmake --build --preset "$preset" -j "$jobs"

@@ -1,0 +1,262 @@
+// libFuzzer target: reads arbitrary bytes as a kifu file and, where the
+// reader accepts them, writes the SGF record. Any crash, sanitizer report,
+// leak, broken invariant or conversion slower than SLOW_INPUT_MS of CPU
+// (the fastest of three runs) aborts.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include "kifu2sgf.h"
+#include "reference_reader.h"
+
+// The rules check joins the fuzzed steps wherever it is built in.
+#if __has_include("kifu_check.h")
+#include "kifu_check.h"
+#define FUZZ_WITH_CHECK 1
+#endif
+
+namespace {
+
+constexpr double SLOW_INPUT_MS = 50.0;
+
+// The checks are not what is fuzzed: no coverage feedback from them.
+#define NO_COVERAGE __attribute__((no_sanitize("coverage")))
+
+// Keeps the conversion's messages of one input, to compare them.
+class KeptLog : public wxLog {
+public:
+    std::string take()
+    {
+        std::string text;
+        text.swap(m_text);
+        return text;
+    }
+
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&) override
+    {
+        m_text += level <= wxLOG_Error ? "Error: " : "";
+        m_text += msg.utf8_str();
+        m_text += '\n';
+    }
+
+private:
+    std::string m_text;
+};
+
+KeptLog* g_log = nullptr;
+
+[[noreturn]] void fail(const char* what)
+{
+    fprintf(stderr, "kifu_fuzzer: %s\n", what);
+    abort();
+}
+
+void expect(bool condition, const char* what)
+{
+    if (!condition)
+        fail(what);
+}
+
+double cpums()
+{
+    timespec now;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+bool terminated(const char (&header)[KIFU_HEADER_SIZE])
+{
+    return memchr(header, '\0', sizeof header) != nullptr;
+}
+
+// What a successful reading promises the writer.
+NO_COVERAGE void checkdiagram(const KifuDiagram& d)
+{
+    expect(d.size >= 1 && d.size <= KIFU_MAX_SIZE, "board size out of range");
+    expect(d.cells.size() == static_cast<size_t>(d.size) * d.size, "cell count is not size * size");
+    expect(d.movecount >= 0 && d.movecount <= KIFU_MAX_MOVE, "movecount out of range");
+    int32_t highest = 0;
+    std::vector<int> named(d.stacks.size(), 0);
+    for (int32_t code : d.cells) {
+        if (code > 0) {
+            highest = std::max(highest, code);
+        } else if (code < 0) {
+            size_t stack = static_cast<size_t>(~code);
+            expect(stack < d.stacks.size(), "cell names no stack");
+            ++named[stack];
+        }
+    }
+    for (size_t k = 0; k < d.stacks.size(); ++k) {
+        expect(named[k] == 1, "stack not named by exactly one cell");
+        expect(d.stacks[k].size() >= 2, "stack of fewer than two numbers");
+        for (int32_t move : d.stacks[k]) {
+            expect(move >= 1, "stack number below 1");
+            highest = std::max(highest, move);
+        }
+    }
+    expect(highest == d.movecount, "movecount is not the highest number");
+    for (size_t i = 0; i < d.handicaps.size(); ++i) {
+        int32_t point = d.handicaps[i];
+        expect(point >= 0 && static_cast<size_t>(point) < d.cells.size(), "handicap point off the board");
+        expect(i == 0 || d.handicaps[i - 1] < point, "handicap points not ascending");
+        expect(d.cells[point] == 0, "handicap point holds a move");
+    }
+}
+
+NO_COVERAGE bool isboardletter(char c, int32_t size)
+{
+    int32_t index = c >= 'a' && c <= 'z' ? c - 'a' : c >= 'A' && c <= 'Z' ? c - 'A' + 26 : -1;
+    return index >= 0 && index < size;
+}
+
+// One game tree of nodes and properties; every value closed, point values
+// on the board, one node per move after the root.
+NO_COVERAGE void checkrecord(const std::string& record, const KifuDiagram& d)
+{
+    expect(record.compare(0, 15, "(;FF[4]GM[1]SZ[") == 0, "record does not open with the root");
+    expect(record.back() == ')', "record does not end with )");
+    const size_t n = record.size();
+    const char* r = record.data();
+    int depth = 0;
+    int32_t nodes = 0;
+    char name[2] = {};
+    size_t nameLength = 0;
+    for (size_t i = 0; i < n; ++i) {
+        char c = r[i];
+        if (c == '(' || c == ')') {
+            depth += c == '(' ? 1 : -1;
+            expect(depth >= 0 && (depth > 0 || i + 1 == n), "unbalanced game tree");
+        } else if (c == ';') {
+            ++nodes;
+            nameLength = 0;
+        } else if (c >= 'A' && c <= 'Z') {
+            if (i == 0 || r[i - 1] < 'A' || r[i - 1] > 'Z')
+                nameLength = 0;
+            if (nameLength < 2)
+                name[nameLength] = c;
+            ++nameLength;
+        } else if (c == '[') {
+            size_t start = i + 1;
+            for (++i; i < n && r[i] != ']'; ++i)
+                if (r[i] == '\\')
+                    ++i;
+            expect(i < n, "unclosed property value");
+            size_t length = i - start;
+            bool move = nameLength == 1 && (name[0] == 'B' || name[0] == 'W');
+            bool stones = nameLength == 2 && name[0] == 'A' && name[1] == 'B';
+            if (move || stones) {
+                bool pass = length == 0 && move;
+                expect(pass || (length == 2 && isboardletter(r[start], d.size) && isboardletter(r[start + 1], d.size)),
+                       "point value off the board");
+            }
+        } else {
+            expect(c == '\n', "stray byte between properties");
+        }
+    }
+    expect(depth == 0, "unbalanced game tree");
+    expect(nodes == d.movecount + 1, "not one node per move");
+}
+
+// The reader as first written must read the bytes the same way: the same
+// outcome and message, the same headers, and on success the same diagram
+// and the stream left at the same place.
+NO_COVERAGE void comparereadings(void* bytes, size_t size, bool ok, const KifuDiagram& d, long at)
+{
+    std::string logged = g_log->take();
+    FILE* in = fmemopen(bytes, size, "rb");
+    if (in == nullptr)
+        fail("fmemopen failed");
+    KifuDiagram e;
+    bool expectedOk = reference::readkifu(in, e);
+    long expectedAt = ftell(in);
+    fclose(in);
+    expect(ok == expectedOk, "the readers disagree on success");
+    expect(logged == g_log->take(), "the readers log differently");
+    expect(strcmp(d.player1, e.player1) == 0 && strcmp(d.player2, e.player2) == 0 &&
+               strcmp(d.comment, e.comment) == 0,
+           "the readers read different headers");
+    if (!ok)
+        return;
+    expect(d.size == e.size && d.cells == e.cells && d.stacks == e.stacks && d.handicaps == e.handicaps &&
+               d.movecount == e.movecount,
+           "the readers read different diagrams");
+    expect(at == expectedAt, "the readers leave the stream at different places");
+}
+
+// Reads the bytes and writes the record, checking every step; the CPU time
+// of the conversion alone (not of the checks) goes to converting.
+void fuzzone(const uint8_t* data, size_t size, double& converting)
+{
+    static char empty[1];
+    static FILE* sink = fopen("/dev/null", "wb");
+    if (sink == nullptr)
+        fail("can't open /dev/null");
+    void* bytes = size > 0 ? const_cast<uint8_t*>(data) : static_cast<void*>(empty);
+    FILE* in = fmemopen(bytes, size, "rb");
+    if (in == nullptr)
+        fail("fmemopen failed");
+
+    // The headers must be overwritten by every reading, whatever it meets.
+    KifuDiagram diagram;
+    memset(diagram.player1, 'x', sizeof diagram.player1);
+    memset(diagram.player2, 'y', sizeof diagram.player2);
+    memset(diagram.comment, 'z', sizeof diagram.comment);
+    double start = cpums();
+    bool ok = readkifu(in, diagram);
+    converting += cpums() - start;
+    long at = ftell(in);
+    fclose(in);
+    expect(terminated(diagram.player1) && terminated(diagram.player2) && terminated(diagram.comment),
+           "header left unterminated");
+    comparereadings(bytes, size, ok, diagram, at);
+    if (!ok)
+        return;
+    checkdiagram(diagram);
+#ifdef FUZZ_WITH_CHECK
+    start = cpums();
+    (void)checkkifu(diagram);
+    converting += cpums() - start;
+#endif
+
+    start = cpums();
+    writesgf(diagram, sink);
+    converting += cpums() - start;
+    checkrecord(sgfrecord(diagram), diagram);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    if (!wxInitialize())
+        fail("can't initialise wxWidgets");
+    g_log = new KeptLog;
+    delete wxLog::SetActiveTarget(g_log);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    double converting = 0;
+    fuzzone(data, size, converting);
+    // On a loaded machine (or a virtual one) a run can be charged time that
+    // it didn't use: a slow input must be slow three times over.
+    for (int again = 0; again < 2 && converting > SLOW_INPUT_MS; ++again) {
+        double rerun = 0;
+        fuzzone(data, size, rerun);
+        converting = std::min(converting, rerun);
+    }
+    if (converting > SLOW_INPUT_MS)
+        fail("converting the input took more than 50 ms of CPU, three times over");
+    return 0;
+}

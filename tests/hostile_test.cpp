@@ -1,0 +1,237 @@
+// Files that are no kifu, or barely one, and outputs that can't be written:
+// each must fail with one clear error and leave the disk as it was.
+
+#include <algorithm>
+#include <csignal>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "kifu2sgf.h"
+#include "log_capture.h"
+#include "replace_file.h"
+#include "temp_dir.h"
+
+namespace {
+
+const std::string OLD_RECORD = "(;FF[4]GM[1]SZ[9]PB[the record that was here]\n)";
+const std::string GOOD = "Black\nWhite\nC\n2\n1 2\n3 H\n";
+
+// Deterministic noise, NULs and high bytes included.
+std::string garbage(size_t length)
+{
+    std::string bytes(length, '\0');
+    uint32_t state = 2463534242u;
+    for (char& byte : bytes) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        byte = static_cast<char>(state >> 24);
+    }
+    return bytes;
+}
+
+std::string separators(size_t length)
+{
+    static const char kinds[] = " \t\r\n";
+    std::string bytes(length, ' ');
+    for (size_t i = 0; i < length; ++i)
+        bytes[i] = kinds[(i * 7 + i / 3) % 4];
+    return bytes;
+}
+
+// "first/first+1/.../first+count-1"
+std::string stack(int32_t first, int32_t count)
+{
+    std::string text = std::to_string(first);
+    for (int32_t n = first + 1; n < first + count; ++n)
+        text += "/" + std::to_string(n);
+    return text;
+}
+
+struct Conversion {
+    bool ok;
+    std::string log;
+};
+
+Conversion convert(const std::string& kifu, const std::string& sgf)
+{
+    LogCapture capture;
+    bool ok = kifu2sgf(kifu.c_str(), sgf.c_str());
+    return {ok, capture.text()};
+}
+
+const std::string EOF_CHAR = "\xc3\xbf"; // end of file, shown as the byte 0xFF
+
+TEST(Hostile, KifuFilesThatAreNoKifuFailCleanly)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string error; // the whole message, or its start when it ends in "..."
+    } cases[] = {
+        {"zero-length file", "", "error in kifu file: missing board size"},
+        {"only headers", "Black\nWhite\nComment\n", "error in kifu file: missing board size"},
+        {"only headers, no line end", "Black\nWhite\nComment", "error in kifu file: missing board size"},
+        {"a png picture", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 21),
+         "error in kifu file: missing board size"},
+        {"64 KiB of noise", garbage(65536), "error in kifu file: ..."},
+        {"1 MB of separators", separators(1 << 20), "error in kifu file: missing board size"},
+        {"1 MB of separators for the entries", "B\nW\nC\n19\n" + separators(1 << 20),
+         "error in kifu file: unknown char " + EOF_CHAR},
+        {"a 1 MB line", std::string(1 << 20, 'a'), "error in kifu file: missing board size"},
+        {"size 2147483647", "B\nW\nC\n2147483647\n0", "error in kifu file: bad board size 2147483647, it must be 1 to 52"},
+        {"size -2147483648", "B\nW\nC\n-2147483648\n0",
+         "error in kifu file: bad board size -2147483648, it must be 1 to 52"},
+        {"size of 12 digits", "B\nW\nC\n123456789012\n0",
+         "error in kifu file: bad board size 123456789012, it must be 1 to 52"},
+        {"12 digits after /", "B\nW\nC\n1\n5/123456789012",
+         "error in kifu file: move number 123456789012 is above 100000"},
+        {"a stack of 10000 numbers, the last too high", "B\nW\nC\n1\n" + stack(90002, 10000),
+         "error in kifu file: move number 100001 is above 100000"},
+        {"a stack of 10000 numbers, cut short", "B\nW\nC\n1\n" + stack(1, 10000) + "/",
+         "error in kifu file: missing number after /"},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string kifu = dir.write("hostile.kifu", c.bytes);
+        std::string sgf = dir.write("old.sgf", OLD_RECORD);
+        std::vector<std::string> before = dir.names();
+        Conversion result = convert(kifu, sgf);
+        EXPECT_FALSE(result.ok);
+        ASSERT_EQ(std::count(result.log.begin(), result.log.end(), '\n'), 1) << result.log;
+        std::string error = c.error;
+        if (error.size() > 3 && error.compare(error.size() - 3, 3, "...") == 0)
+            EXPECT_EQ(result.log.rfind("Error: " + error.substr(0, error.size() - 3), 0), 0u) << result.log;
+        else
+            EXPECT_EQ(result.log, "Error: " + error + "\n");
+        EXPECT_EQ(readfile(sgf), OLD_RECORD);
+        EXPECT_EQ(dir.names(), before);
+    }
+}
+
+// Odd but within the format: these convert.
+TEST(Hostile, ExtremeButValidKifuFilesConvert)
+{
+    std::string tenThousand;
+    for (int32_t move = 1; move <= 10000; ++move) {
+        if ((move - 1) % 10 == 0)
+            tenThousand += '\n';
+        tenThousand += move % 2 == 1 ? ";B[aa]" : ";W[aa]";
+    }
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string moves; // the record after its root node
+    } cases[] = {
+        // A stack lists the moves played on one point, however many: here all of them.
+        {"a stack of 10000 numbers", "B\nW\nC\n1\n" + stack(1, 10000), tenThousand},
+        {"1 MB of separators before the size", "B\nW\nC\n" + separators(1 << 20) + "1\n1", "\n;B[aa]"},
+        {"12 digits with leading zeros", "B\nW\nC\n000000000001\n000000000002", "\n;B[];W[aa]"},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string sgf = dir.file("out.sgf");
+        Conversion result = convert(dir.write("game.kifu", c.bytes), sgf);
+        ASSERT_TRUE(result.ok) << result.log;
+        EXPECT_EQ(readfile(sgf), "(;FF[4]GM[1]SZ[1]AP[Tovaline:v0.51]\nGC[C]PB[B]PW[W]\n" + c.moves + ")");
+    }
+}
+
+TEST(Hostile, OutputsThatCantBeWrittenCostNothing)
+{
+    TempDir dir;
+    std::string kifu = dir.write("good.kifu", GOOD);
+    dir.write("plain", "a regular file");
+    struct Case {
+        std::string sgf, log;
+    } cases[] = {
+        {dir.file("plain/game.sgf"), "Error: can't open sgf file " + dir.file("plain/game.sgf") + "\n"},
+        {"/", "Error: can't open sgf file /\n"},
+        {"", "Error: can't open sgf file \n"},
+        // A device is written in place, and this one is always full.
+        {"/dev/full", "Found 3 moves\nError: can't write sgf file /dev/full\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sgf);
+        std::vector<std::string> before = dir.names();
+        Conversion result = convert(kifu, c.sgf);
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.log, c.log);
+        EXPECT_EQ(dir.names(), before);
+        EXPECT_EQ(readfile(dir.file("plain")), "a regular file");
+    }
+    Conversion missing = convert(dir.file("plain/good.kifu"), dir.file("x.sgf"));
+    EXPECT_FALSE(missing.ok);
+    EXPECT_EQ(missing.log, "Error: can't open kifu file " + dir.file("plain/good.kifu") + "\n");
+}
+
+// A disk that fills up before, or in the middle of, a record larger than the
+// stream's buffer; simulated by a file-size limit in a child process.
+TEST(Hostile, ADiskFullInTheMiddleOfALargeRecordCostsNoFile)
+{
+    TempDir dir;
+    std::string kifu = dir.write("game.kifu", "B\nW\nC\n1\n" + stack(1, 10000));
+    std::string sgf = dir.write("old.sgf", OLD_RECORD);
+    for (rlim_t bytes : {rlim_t{0}, rlim_t{4096}, rlim_t{40000}}) {
+        SCOPED_TRACE(bytes);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            signal(SIGXFSZ, SIG_IGN);
+            struct rlimit limit = {bytes, bytes};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            Conversion c = convert(kifu, sgf);
+            bool expected = !c.ok && c.log == "Found 10000 moves\nError: can't write sgf file " + sgf + "\n";
+            _exit(expected ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_EQ(readfile(sgf), OLD_RECORD);
+        EXPECT_EQ(dir.names(), (std::vector<std::string>{"game.kifu", "old.sgf"}));
+    }
+}
+
+// A new record is made without a name; should another file take the name
+// meanwhile, the record still replaces it whole and leaves nothing behind.
+TEST(Hostile, AnOutputThatAppearsDuringTheConversionIsReplacedWhole)
+{
+    TempDir dir;
+    std::string sgf = dir.file("new.sgf");
+    ReplaceFile file(sgf.c_str());
+    ASSERT_TRUE(file.open());
+    fputs("the new record", file.stream());
+    dir.write("new.sgf", "written meanwhile");
+    ASSERT_TRUE(file.commit());
+    EXPECT_EQ(readfile(sgf), "the new record");
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"new.sgf"});
+}
+
+// The replacement of a file that someone else owns keeps its owner, where
+// the conversion may give files away at all (as root).
+TEST(Hostile, AReplacedRecordKeepsItsOwner)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file away";
+    TempDir dir;
+    std::string sgf = dir.write("old.sgf", OLD_RECORD);
+    ASSERT_EQ(chown(sgf.c_str(), 4321, 4322), 0);
+    ASSERT_TRUE(convert(dir.write("good.kifu", GOOD), sgf).ok);
+    struct stat info;
+    ASSERT_EQ(stat(sgf.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 4321u);
+    EXPECT_EQ(info.st_gid, 4322u);
+    EXPECT_NE(readfile(sgf), OLD_RECORD);
+}
+
+} // namespace
