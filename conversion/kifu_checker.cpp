@@ -256,7 +256,8 @@ std::vector<RuleEvent> KifuChecker::replay(size_t limit, bool detail)
     for (int32_t point : m_diagram.handicaps)
         if (point >= 0 && point < m_size * m_size)
             board.setup(point, GoBoard::BLACK, 0);
-    m_work += m_moves;
+    // A replay costs its moves and setting up the board.
+    m_work += m_moves + int64_t{m_size} * m_size;
     for (int32_t m = 1; m <= m_moves; ++m) {
         const int32_t p = m_table[m - 1];
         if (p == NO_POINT) {

@@ -14,7 +14,7 @@ namespace kifucheck {
 
 // Moves replayed, at most, while looking for the one slip behind the
 // findings; keeps huge diagrams from a quadratic search.
-constexpr int64_t SEARCH_BUDGET = 1000000;
+constexpr int64_t SEARCH_BUDGET = 2500000;
 // Slips explained one after another, at most.
 constexpr int MAX_EXPLAINED = 8;
 // Other changes that clear as much, at most, for one to count as the slip.

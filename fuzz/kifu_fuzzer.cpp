@@ -27,6 +27,9 @@
 namespace {
 
 constexpr double SLOW_INPUT_MS = 50.0;
+// The rules check may search for the slip behind its findings, replaying
+// the game up to a fixed budget of moves; that search has a limit of its own.
+constexpr double SLOW_CHECK_MS = 1000.0;
 
 // The checks are not what is fuzzed: no coverage feedback from them.
 #define NO_COVERAGE __attribute__((no_sanitize("coverage")))
@@ -194,8 +197,9 @@ NO_COVERAGE void comparereadings(void* bytes, size_t size, bool ok, const KifuDi
 }
 
 // Reads the bytes and writes the record, checking every step; the CPU time
-// of the conversion alone (not of the checks) goes to converting.
-void fuzzone(const uint8_t* data, size_t size, double& converting)
+// of the conversion alone (not of the checks) goes to converting, that of
+// the rules check to checking.
+void fuzzone(const uint8_t* data, size_t size, double& converting, double& checking)
 {
     static char empty[1];
     static FILE* sink = fopen("/dev/null", "wb");
@@ -225,7 +229,9 @@ void fuzzone(const uint8_t* data, size_t size, double& converting)
 #ifdef FUZZ_WITH_CHECK
     start = cpums();
     (void)checkkifu(diagram);
-    converting += cpums() - start;
+    checking += cpums() - start;
+#else
+    (void)checking;
 #endif
 
     start = cpums();
@@ -247,16 +253,19 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    double converting = 0;
-    fuzzone(data, size, converting);
+    double converting = 0, checking = 0;
+    fuzzone(data, size, converting, checking);
     // On a loaded machine (or a virtual one) a run can be charged time that
     // it didn't use: a slow input must be slow three times over.
-    for (int again = 0; again < 2 && converting > SLOW_INPUT_MS; ++again) {
-        double rerun = 0;
-        fuzzone(data, size, rerun);
-        converting = std::min(converting, rerun);
+    for (int again = 0; again < 2 && (converting > SLOW_INPUT_MS || checking > SLOW_CHECK_MS); ++again) {
+        double rerunConverting = 0, rerunChecking = 0;
+        fuzzone(data, size, rerunConverting, rerunChecking);
+        converting = std::min(converting, rerunConverting);
+        checking = std::min(checking, rerunChecking);
     }
     if (converting > SLOW_INPUT_MS)
         fail("converting the input took more than 50 ms of CPU, three times over");
+    if (checking > SLOW_CHECK_MS)
+        fail("checking the input took more than 1000 ms of CPU, three times over");
     return 0;
 }
