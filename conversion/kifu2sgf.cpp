@@ -37,6 +37,13 @@ bool writerecord(const KifuDiagram& diagram, FILE* stream)
     return true;
 }
 
+// Reads the whole diagram, then writes its record to sgf.
+bool readandwrite(FILE* kifu, FILE* sgf)
+{
+    auto diagram = std::make_unique<KifuDiagram>();
+    return readkifu(kifu, *diagram) && writerecord(*diagram, sgf);
+}
+
 bool converttopath(const char* kifuPath, const char* sgfPath)
 {
     struct stat kifuInfo;
@@ -54,14 +61,7 @@ bool converttopath(const char* kifuPath, const char* sgfPath)
         return false;
     }
 
-    std::unique_ptr<KifuDiagram> diagram(new (std::nothrow) KifuDiagram);
-    if (!diagram) {
-        kifulogerror("out of memory reading the kifu file");
-        return false;
-    }
-    if (!readkifu(kifu.get(), *diagram))
-        return false;
-    if (!writerecord(*diagram, sgf.stream()))
+    if (!readandwrite(kifu.get(), sgf.stream()))
         return false;
     if (!sgf.commit()) {
         kifulogerror("can't write sgf file %s", sgfPath);
@@ -76,14 +76,7 @@ bool converttostream(const char* kifuPath, FILE* sgfStream, const char* sgfName)
     File kifu = openkifu(kifuPath, kifuInfo);
     if (!kifu)
         return false;
-    std::unique_ptr<KifuDiagram> diagram(new (std::nothrow) KifuDiagram);
-    if (!diagram) {
-        kifulogerror("out of memory reading the kifu file");
-        return false;
-    }
-    if (!readkifu(kifu.get(), *diagram))
-        return false;
-    if (!writerecord(*diagram, sgfStream))
+    if (!readandwrite(kifu.get(), sgfStream))
         return false;
     if (fflush(sgfStream) != 0 || ferror(sgfStream)) {
         kifulogerror("can't write sgf file %s", sgfName);

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "conversion_run.h"
+
 #include "kifu2sgf.h"
 #include "log_capture.h"
 #include "replace_file.h"
@@ -56,17 +58,6 @@ std::string stack(int32_t first, int32_t count)
     return text;
 }
 
-struct Conversion {
-    bool ok;
-    std::string log;
-};
-
-Conversion convert(const std::string& kifu, const std::string& sgf)
-{
-    LogCapture capture;
-    bool ok = kifu2sgf(kifu.c_str(), sgf.c_str());
-    return {ok, capture.text()};
-}
 
 const std::string EOF_CHAR = "\xc3\xbf"; // end of file, shown as the byte 0xFF
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "conversion_run.h"
 #include "golden.h"
 #include "kifu2sgf.h"
 #include "log_capture.h"
@@ -20,17 +21,6 @@ const std::string GOOD_RECORD = "(;FF[4]GM[1]SZ[5]AP[Tovaline:v0.51]\nGC[Teachin
                                 "PL[W]AB[db][ed]\n\n;W[bb];B[cc];W[bc];B[cd];W[];B[ee];W[bc])";
 const std::string OLD_RECORD = "(;FF[4]GM[1]SZ[9]PB[the record that was here]\n)";
 
-struct Conversion {
-    bool ok;
-    std::string log;
-};
-
-Conversion convert(const std::string& kifu, const std::string& sgf)
-{
-    LogCapture capture;
-    bool ok = kifu2sgf(kifu.c_str(), sgf.c_str());
-    return {ok, capture.text()};
-}
 
 class Kifu2Sgf : public testing::Test {
 protected:
