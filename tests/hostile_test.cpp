@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include "conversion_run.h"
-
 #include "kifu2sgf.h"
 #include "log_capture.h"
 #include "replace_file.h"
