@@ -28,8 +28,10 @@ namespace {
 
 constexpr double SLOW_INPUT_MS = 50.0;
 // The rules check may search for the slip behind its findings, replaying
-// the game up to a fixed budget of moves; that search has a limit of its own.
-constexpr double SLOW_CHECK_MS = 1000.0;
+// the game up to a fixed budget of moves and board set-ups: at most some
+// 75 ms in a release build, and this instrumented build runs it some 25
+// times slower. Past this limit the budget no longer bounds the search.
+constexpr double SLOW_CHECK_MS = 5000.0;
 
 // The checks are not what is fuzzed: no coverage feedback from them.
 #define NO_COVERAGE __attribute__((no_sanitize("coverage")))
@@ -266,6 +268,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (converting > SLOW_INPUT_MS)
         fail("converting the input took more than 50 ms of CPU, three times over");
     if (checking > SLOW_CHECK_MS)
-        fail("checking the input took more than 1000 ms of CPU, three times over");
+        fail("checking the input took more than 5000 ms of CPU, three times over");
     return 0;
 }

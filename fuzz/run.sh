@@ -4,7 +4,7 @@
 # fuzz/regressions and the corpus of earlier long runs in fuzz/corpus are
 # read as seeds and replayed first. Fails on any crash,
 # sanitizer report, leak, broken invariant, input over 50 ms of CPU (checked
-# by the target itself) or input over 5 s of wall time (libFuzzer -timeout,
+# by the target itself) or input over 20 s of wall time (libFuzzer -timeout,
 # a hang: the limits on CPU time are the target's own).
 set -euo pipefail
 fuzzer=$1
@@ -15,7 +15,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$work/corpus" "$work/artifacts"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 status=0
-"$fuzzer" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 -max_len=32768 \
+"$fuzzer" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len=32768 \
   -dict="$here/kifu.dict" -artifact_prefix="$work/artifacts/" -print_final_stats=1 "$@" \
   "$work/corpus" "$here/regressions" "$here/corpus" "$here/../tests/data" || status=$?
 if [ "$status" -ne 0 ]; then
