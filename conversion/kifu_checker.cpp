@@ -62,22 +62,10 @@ std::vector<KifuFinding> KifuChecker::run()
 
 void KifuChecker::collectpoints()
 {
-    const int32_t points = m_size * m_size;
     std::vector<int32_t> count(m_moves + 1, 0);
-    auto visit = [&](auto&& use) {
-        for (int32_t p = 0; p < points; ++p) {
-            int32_t code = m_diagram.cells[p];
-            if (code > 0) {
-                use(code, p);
-            } else if (code < 0 && static_cast<size_t>(~code) < m_diagram.stacks.size()) {
-                for (int32_t move : m_diagram.stacks[~code])
-                    use(move, p);
-            }
-        }
-    };
     // Counted once per point: a stack that repeats a number is a stack fault.
     std::vector<int32_t> lastPoint(m_moves + 1, -1);
-    visit([&](int32_t move, int32_t p) {
+    foreachplacement(m_diagram, [&](int32_t move, int32_t p) {
         if (move >= 1 && move <= m_moves && lastPoint[move] != p) {
             lastPoint[move] = p;
             ++count[move];
@@ -89,7 +77,7 @@ void KifuChecker::collectpoints()
     m_points.assign(m_first[m_moves], 0);
     std::vector<int32_t> fill(m_first.begin(), m_first.end() - 1);
     std::fill(lastPoint.begin(), lastPoint.end(), -1);
-    visit([&](int32_t move, int32_t p) {
+    foreachplacement(m_diagram, [&](int32_t move, int32_t p) {
         if (move >= 1 && move <= m_moves && lastPoint[move] != p) {
             lastPoint[move] = p;
             m_points[fill[move - 1]++] = p;

@@ -33,21 +33,11 @@ char colourofmove(int32_t move, bool handicap)
 std::vector<int32_t> buildmovetable(const KifuDiagram& diagram)
 {
     std::vector<int32_t> table(diagram.movecount, NO_POINT);
-    auto place = [&](int32_t move, int32_t point) {
+    foreachplacement(diagram, [&](int32_t move, int32_t point) {
         // The reader keeps every number within 1..movecount; never trust it blindly.
         if (move >= 1 && move <= diagram.movecount)
             table[move - 1] = point;
-    };
-    const int32_t points = static_cast<int32_t>(diagram.cells.size());
-    for (int32_t p = 0; p < points; ++p) {
-        int32_t code = diagram.cells[p];
-        if (code > 0) {
-            place(code, p);
-        } else if (code < 0 && static_cast<size_t>(~code) < diagram.stacks.size()) {
-            for (int32_t move : diagram.stacks[~code])
-                place(move, p);
-        }
-    }
+    });
     return table;
 }
 

@@ -11,6 +11,23 @@
 // Move-table entry of a move number that stands on no point: a pass.
 constexpr int32_t NO_POINT = 4096;
 
+// Calls use(move, point) for every number of every entry, in point order
+// and, within a stack, in the order written.
+template <typename Use>
+void foreachplacement(const KifuDiagram& diagram, Use&& use)
+{
+    const int32_t points = static_cast<int32_t>(diagram.cells.size());
+    for (int32_t p = 0; p < points; ++p) {
+        int32_t code = diagram.cells[p];
+        if (code > 0) {
+            use(code, p);
+        } else if (code < 0 && static_cast<size_t>(~code) < diagram.stacks.size()) {
+            for (int32_t move : diagram.stacks[~code])
+                use(move, p);
+        }
+    }
+}
+
 // For every move number k from 1 to movecount, entry k - 1 holds the point
 // on which move k was played, or NO_POINT. Where one number stands on
 // several points, the last in point order wins.
