@@ -4,31 +4,9 @@
 #include <memory>
 #include <new>
 
-#include <sys/stat.h>
-
 #include "kifu2sgf.h"
 #include "kifu_check.h"
 #include "kifu_log.h"
-
-namespace {
-
-struct FileCloser {
-    void operator()(FILE* file) const { fclose(file); }
-};
-
-// Reads the diagram as the conversion does, with its messages.
-bool readdiagram(const std::string& file, KifuDiagram& diagram)
-{
-    std::unique_ptr<FILE, FileCloser> kifu(fopen(file.c_str(), "rb"));
-    struct stat info;
-    if (!kifu || fstat(fileno(kifu.get()), &info) != 0 || S_ISDIR(info.st_mode)) {
-        kifulogerror("can't open kifu file %s", file.c_str());
-        return false;
-    }
-    return readkifu(kifu.get(), diagram);
-}
-
-} // namespace
 
 int checkfiles(const std::vector<std::string>& files, CliLog& log)
 {
@@ -41,7 +19,7 @@ int checkfiles(const std::vector<std::string>& files, CliLog& log)
             status = CHECK_UNREADABLE;
             continue;
         }
-        if (!readdiagram(file, *diagram)) {
+        if (!readkifufile(file.c_str(), *diagram)) {
             status = CHECK_UNREADABLE;
             continue;
         }

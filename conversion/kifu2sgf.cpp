@@ -37,13 +37,6 @@ bool writerecord(const KifuDiagram& diagram, FILE* stream)
     return true;
 }
 
-// Reads the whole diagram, then writes its record to sgf.
-bool readandwrite(FILE* kifu, FILE* sgf)
-{
-    auto diagram = std::make_unique<KifuDiagram>();
-    return readkifu(kifu, *diagram) && writerecord(*diagram, sgf);
-}
-
 bool converttopath(const char* kifuPath, const char* sgfPath)
 {
     struct stat kifuInfo;
@@ -61,7 +54,9 @@ bool converttopath(const char* kifuPath, const char* sgfPath)
         return false;
     }
 
-    if (!readandwrite(kifu.get(), sgf.stream()))
+    // The whole diagram is read before a byte of the record is written.
+    auto diagram = std::make_unique<KifuDiagram>();
+    if (!readkifu(kifu.get(), *diagram) || !writerecord(*diagram, sgf.stream()))
         return false;
     if (!sgf.commit()) {
         kifulogerror("can't write sgf file %s", sgfPath);
@@ -72,11 +67,8 @@ bool converttopath(const char* kifuPath, const char* sgfPath)
 
 bool converttostream(const char* kifuPath, FILE* sgfStream, const char* sgfName)
 {
-    struct stat kifuInfo;
-    File kifu = openkifu(kifuPath, kifuInfo);
-    if (!kifu)
-        return false;
-    if (!readandwrite(kifu.get(), sgfStream))
+    auto diagram = std::make_unique<KifuDiagram>();
+    if (!readkifufile(kifuPath, *diagram) || !writerecord(*diagram, sgfStream))
         return false;
     if (fflush(sgfStream) != 0 || ferror(sgfStream)) {
         kifulogerror("can't write sgf file %s", sgfName);
@@ -86,6 +78,13 @@ bool converttostream(const char* kifuPath, FILE* sgfStream, const char* sgfName)
 }
 
 } // namespace
+
+bool readkifufile(const char* kifuPath, KifuDiagram& diagram)
+{
+    struct stat kifuInfo;
+    File kifu = openkifu(kifuPath, kifuInfo);
+    return kifu && readkifu(kifu.get(), diagram);
+}
 
 // Whatever runs out of memory on the way, every file and array is released
 // by its owner as the exception passes.

@@ -13,6 +13,10 @@
 // every failure and returns false; sgfPath is then left exactly as it was.
 bool kifu2sgf(const char* kifuPath, const char* sgfPath);
 
+// Opens the kifu file at kifuPath and reads its diagram, logging any failure
+// as the conversion does.
+bool readkifufile(const char* kifuPath, KifuDiagram& diagram);
+
 // Converts the kifu file into an open stream (standard output, say), named
 // sgfName in messages. The stream is flushed, not closed.
 bool kifu2sgf(const char* kifuPath, FILE* sgfStream, const char* sgfName);
