@@ -9,6 +9,7 @@
 #include "dnd_file.h"
 #include "kifu_version.h"
 #include "tovaline.xpm"
+#include "wx_log_sink.h"
 
 wxBEGIN_EVENT_TABLE(KifuFrame, wxFrame)
     EVT_MENU(ID_QUIT, KifuFrame::OnQuit)
@@ -38,6 +39,7 @@ KifuFrame::KifuFrame(const wxString& title, const wxPoint& pos, const wxSize& si
     // on demand) is deleted, so it can never show its messages later.
     m_logTarget = new wxLogTextCtrl(m_textCtrl);
     delete wxLog::SetActiveTarget(m_logTarget);
+    installwxlogsink();
 
     m_textCtrl->SetDropTarget(new DnDFile(m_textCtrl));
 }

@@ -9,8 +9,6 @@
 #include <string>
 
 #include <benchmark/benchmark.h>
-#include <wx/init.h>
-#include <wx/log.h>
 
 #include "go_board.h"
 #include "kifu2sgf.h"
@@ -117,8 +115,6 @@ BENCHMARK(FileConversion);
 
 int main(int argc, char** argv)
 {
-    wxInitializer initializer;
-    wxLogNull quiet; // readkifu reports the moves it found
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

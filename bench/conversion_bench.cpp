@@ -10,19 +10,12 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
-#include <wx/init.h>
-#include <wx/log.h>
 
 #include "kifu2sgf.h"
 #include "kifu_samples.h"
 #include "ratio_reporter.h"
 
 namespace {
-
-class NullLog : public wxLog {
-protected:
-    void DoLogRecord(wxLogLevel, const wxString&, const wxLogRecordInfo&) override {}
-};
 
 struct Sample {
     std::string kifu, sgf;
@@ -146,10 +139,7 @@ BENCHMARK(BM_ScaleMoves)->Arg(361)->Arg(3610)->Arg(36100)->Arg(100000)->Complexi
 
 int main(int argc, char** argv)
 {
-    wxInitializer initializer;
-    if (!initializer.IsOk())
-        return 1;
-    delete wxLog::SetActiveTarget(new NullLog);
+    // No sink is installed: the conversion's messages are dropped unformatted.
     makesamples();
 
     // Medians of interleaved repetitions, unless the command line says otherwise.

@@ -4,23 +4,32 @@
 
 namespace {
 
-std::string tobytes(const wxString& text)
+// "FILE: ", "FILE:LINE: " or "FILE:LINE:COLUMN: ", as compilers name places.
+std::string placeprefix(const std::string& file, KifuLocation location)
 {
-    wxCharBuffer bytes = text.mb_str(*wxConvCurrent);
-    if (bytes.length() == 0 && !text.empty())
-        bytes = text.utf8_str();
-    return std::string(bytes.data(), bytes.length());
+    if (file.empty())
+        return "";
+    std::string prefix = file;
+    if (location.line > 0) {
+        prefix += ":" + std::to_string(location.line);
+        if (location.column > 0)
+            prefix += ":" + std::to_string(location.column);
+    }
+    return prefix + ": ";
 }
 
 } // namespace
 
-void CliLog::DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&)
+void CliLog::write(const KifuLogRecord& record)
 {
-    std::string prefix = m_file.empty() ? "" : m_file + ": ";
-    if (level <= wxLOG_Error)
-        clierror(prefix + tobytes(msg));
-    else if (m_verbose)
-        fprintf(stderr, "kifu2sgf: %s%s\n", prefix.c_str(), tobytes(msg).c_str());
+    if (record.level == KifuLogLevel::ERROR) {
+        fprintf(stderr, "kifu2sgf: error: %s%s\n", placeprefix(m_file, record.location).c_str(), record.text);
+        if (record.note != nullptr)
+            fprintf(stderr, "kifu2sgf: note: %s%s\n", placeprefix(m_file, record.noteLocation).c_str(),
+                    record.note);
+    } else if (m_verbose) {
+        fprintf(stderr, "kifu2sgf: %s%s\n", placeprefix(m_file, KifuLocation{}).c_str(), record.text);
+    }
 }
 
 void clierror(const std::string& text)

@@ -3,18 +3,22 @@
 
 #include <string>
 
-#include <wx/log.h>
+#include "kifu_log.h"
 
-// Log target of the command line: errors go to standard error as
-// "kifu2sgf: error: FILE: message", messages only when verbose.
-class CliLog : public wxLog {
+// The command line's sink: errors go to standard error as
+// "kifu2sgf: error: FILE: message" (FILE:LINE:COLUMN for a place in the kifu
+// file, followed by a "kifu2sgf: note: FILE:LINE: ..." line when the reader
+// has one), messages only when verbose. Bytes are printed as they are.
+class CliLog : public KifuLogSink {
 public:
     explicit CliLog(bool verbose) : m_verbose(verbose) {}
     // The file that the messages that follow are about.
     void SetFile(const std::string& file) { m_file = file; }
+    const std::string& file() const { return m_file; }
+    bool verbose() const { return m_verbose; }
 
-protected:
-    void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo& info) override;
+    bool wants(KifuLogLevel level) const override { return level == KifuLogLevel::ERROR || m_verbose; }
+    void write(const KifuLogRecord& record) override;
 
 private:
     bool m_verbose;

@@ -1,14 +1,10 @@
 // kifu2sgf: converts kifu board diagrams into SGF game records from the
 // command line, with the same conversion as the application.
 
-#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include <wx/init.h>
-#include <wx/log.h>
 
 #include "cli_check.h"
 #include "cli_log.h"
@@ -27,7 +23,8 @@ const char USAGE[] =
     "options:\n"
     "  -o PATH    write the record of the one input FILE to PATH\n"
     "             (any name; - writes it to standard output)\n"
-    "  -v         report the number of moves found in each file\n"
+    "  -v         report the number of moves found in each file and the\n"
+    "             record written\n"
     "  --check    write no record: replay each diagram by the rules of Go\n"
     "             and print its typing slips, one a line (a number twice\n"
     "             or on no point, a move on a stone never captured, a\n"
@@ -101,26 +98,38 @@ bool iskifuname(const std::string& path)
     return path.size() >= 5 && strcasecmp(path.c_str() + path.size() - 5, ".kifu") == 0;
 }
 
-bool convert(const std::string& file, const Options& options, CliLog& log)
+bool convertone(const std::string& file, const Options& options, std::string& sgfName)
 {
-    log.SetFile(file);
-    if (options.hasOutput && options.output == "-")
-        return kifu2sgf(file.c_str(), stdout, "standard output");
-    if (options.hasOutput)
-        return kifu2sgf(file.c_str(), options.output.c_str());
+    if (options.hasOutput && options.output == "-") {
+        sgfName = "standard output";
+        return kifu2sgf(file.c_str(), stdout, sgfName.c_str());
+    }
+    if (options.hasOutput) {
+        sgfName = options.output;
+        return kifu2sgf(file.c_str(), sgfName.c_str());
+    }
     if (!iskifuname(file)) {
         clierror(file + " is not a kifu file (name the output with -o)");
         return false;
     }
-    std::string sgfPath = file.substr(0, file.size() - 5) + ".sgf";
-    return kifu2sgf(file.c_str(), sgfPath.c_str());
+    sgfName = file.substr(0, file.size() - 5) + ".sgf";
+    return kifu2sgf(file.c_str(), sgfName.c_str());
+}
+
+bool convert(const std::string& file, const Options& options, CliLog& log)
+{
+    log.SetFile(file);
+    std::string sgfName;
+    bool converted = convertone(file, options, sgfName);
+    if (converted && log.verbose())
+        fprintf(stderr, "kifu2sgf: %s: wrote %s\n", file.c_str(), sgfName.c_str());
+    return converted;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    setlocale(LC_ALL, "");
     Options options;
     std::string error;
     if (!parseoptions(argc, argv, options, error))
@@ -140,28 +149,16 @@ int main(int argc, char** argv)
     if (options.hasOutput && options.files.size() > 1)
         return usageerror("-o takes a single input file");
 
-    wxInitializer initializer;
-    if (!initializer.IsOk()) {
-        clierror("can't initialise wxWidgets");
-        if (options.check)
-            return CHECK_UNREADABLE;
-        return EXIT_FAILED;
-    }
-    CliLog* log = new CliLog(options.verbose);
-    delete wxLog::SetActiveTarget(log);
-    if (!options.verbose)
-        wxLog::SetLogLevel(wxLOG_Error); // nothing below errors is shown: don't even format it
-
+    CliLog log(options.verbose);
+    setkifulogsink(&log);
+    int status = EXIT_CONVERTED;
     if (options.check) {
-        int status = checkfiles(options.files, *log);
-        delete wxLog::SetActiveTarget(nullptr);
-        return status;
+        status = checkfiles(options.files, log);
+    } else {
+        for (const std::string& file : options.files)
+            if (!convert(file, options, log))
+                status = EXIT_FAILED;
     }
-
-    bool allConverted = true;
-    for (const std::string& file : options.files)
-        allConverted = convert(file, options, *log) && allConverted;
-
-    delete wxLog::SetActiveTarget(nullptr);
-    return allConverted ? EXIT_CONVERTED : EXIT_FAILED;
+    setkifulogsink(nullptr);
+    return status;
 }

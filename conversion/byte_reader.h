@@ -1,19 +1,36 @@
 #ifndef BYTE_READER_H
 #define BYTE_READER_H
 
+#include <cstdint>
 #include <cstdio>
 
-// Byte-by-byte reading of a stream that is locked once for the whole
-// reading instead of once per byte. The one byte looked ahead is held here
-// and only pushed back into the stream when the reader goes, so the stream
-// then stands exactly where the reading stopped.
+#include "kifu_location.h"
+
+// Reads a stream byte by byte and knows the line and column of every byte.
+// The stream is locked once for the whole reading, and with glibc its buffer
+// is scanned in place through pointers held here, which the compiler keeps
+// in registers; the stream's own pointer is brought up to date whenever the
+// stream is used itself and when the reader goes. A byte given back is given
+// back to the stream then, so the stream stands exactly where the reading
+// stopped.
 class ByteReader {
 public:
-    explicit ByteReader(FILE* stream) : m_stream(stream) { flockfile(m_stream); }
+    explicit ByteReader(FILE* stream) : m_stream(stream)
+    {
+        flockfile(m_stream);
+#ifdef __GLIBC__
+        m_next = m_chunk = reinterpret_cast<unsigned char*>(m_stream->_IO_read_ptr);
+        m_end = reinterpret_cast<unsigned char*>(m_stream->_IO_read_end);
+#endif
+    }
     ~ByteReader()
     {
+#ifdef __GLIBC__
+        m_stream->_IO_read_ptr = reinterpret_cast<char*>(m_next);
+#else
         if (m_held != NONE)
             ungetc(m_held, m_stream);
+#endif
         funlockfile(m_stream);
     }
     ByteReader(const ByteReader&) = delete;
@@ -21,23 +38,119 @@ public:
 
     int get()
     {
-        if (m_held == NONE)
-            return getc_unlocked(m_stream);
-        int c = m_held;
-        m_held = NONE;
+        int c = rawget();
+        // Line ends are the only bytes below 14 that need a look.
+        if (static_cast<unsigned>(c) <= '\r')
+            lineend(c);
         return c;
     }
+
     // Gives back the byte just read; end of file gives back nothing.
     void unget(int c)
     {
+        if (c == EOF)
+            return;
+        if (c == '\n' || c == '\r') {
+            m_line = m_savedLine;
+            m_lineStart = m_savedLineStart;
+            m_crEnd = m_savedCrEnd;
+        }
+#ifdef __GLIBC__
+        --m_next; // the byte is still in the buffer, just before m_next
+#else
+        --m_offset;
+        m_held = c;
+#endif
+    }
+
+    // The place of the next byte to be read.
+    KifuLocation location() const
+    {
+        return KifuLocation{m_line, static_cast<int32_t>(offset() - m_lineStart + 1)};
+    }
+    // The place of c, the byte just read, when it is no line end; the place
+    // of the end of the file when c is EOF.
+    KifuLocation locationof(int c) const
+    {
+        KifuLocation at = location();
         if (c != EOF)
-            m_held = c;
+            --at.column;
+        return at;
     }
 
 private:
-    static constexpr int NONE = EOF - 1;
+#ifdef __GLIBC__
+    int64_t offset() const { return m_consumed + (m_next - m_chunk); }
+
+    int rawget()
+    {
+        if (m_next < m_end)
+            return *m_next++;
+        return refill();
+    }
+
+    int refill()
+    {
+        m_consumed += m_next - m_chunk;
+        m_stream->_IO_read_ptr = reinterpret_cast<char*>(m_next);
+        int c = getc_unlocked(m_stream);
+        m_next = reinterpret_cast<unsigned char*>(m_stream->_IO_read_ptr);
+        m_end = reinterpret_cast<unsigned char*>(m_stream->_IO_read_end);
+        // The byte just read stands before the stream's pointer.
+        m_chunk = c == EOF ? m_next : m_next - 1;
+        return c;
+    }
+#else
+    int64_t offset() const { return m_offset; }
+
+    int rawget()
+    {
+        int c = m_held;
+        if (c == NONE)
+            c = getc_unlocked(m_stream);
+        m_held = NONE;
+        if (c != EOF)
+            ++m_offset;
+        return c;
+    }
+#endif
+
+    void lineend(int c)
+    {
+        if (c != '\n' && c != '\r')
+            return;
+        m_savedLine = m_line;
+        m_savedLineStart = m_lineStart;
+        m_savedCrEnd = m_crEnd;
+        int64_t at = offset();
+        // The LF of a CR LF ends no line of its own.
+        if (c == '\r' || m_crEnd != at - 1)
+            ++m_line;
+        if (c == '\r')
+            m_crEnd = at;
+        m_lineStart = at;
+    }
+
     FILE* m_stream;
+#ifdef __GLIBC__
+    // The unread part of the stream's buffer, and where this reader's view of
+    // it began; bytes consumed before that.
+    unsigned char* m_next = nullptr;
+    unsigned char* m_end = nullptr;
+    unsigned char* m_chunk = nullptr;
+    int64_t m_consumed = 0;
+#else
+    static constexpr int NONE = EOF - 1;
     int m_held = NONE;
+    int64_t m_offset = 0;
+#endif
+    int64_t m_lineStart = 0; // offset at which the current line starts
+    int64_t m_crEnd = -1;    // offset just after the last CR
+    int32_t m_line = 1;
+    // As they were before the last line end, for giving it back.
+    int32_t m_savedLine = 1;
+    int64_t m_savedLineStart = 0;
+    int64_t m_savedCrEnd = -1;
 };
 
 #endif

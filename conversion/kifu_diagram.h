@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "kifu_location.h"
+
 // Capacity of a header buffer: 1023 bytes of text and the terminating NUL.
 constexpr int32_t KIFU_HEADER_SIZE = 1024;
 // Largest board the reader accepts; SGF FF[4] names points up to 52 a side.
@@ -24,6 +26,14 @@ struct KifuDiagram {
     std::vector<std::vector<int32_t>> stacks;
     std::vector<int32_t> handicaps;
     int32_t movecount = 0;
+
+    // Where the file says it, for messages that name the place to type a fix.
+    // The first byte of each point's entry, by point index.
+    std::vector<KifuLocation> locations;
+    // Points whose number was ended by an H, which the format drops ("12H").
+    std::vector<int32_t> droppedhandicaps;
+    // Just after the last byte that the reading consumed.
+    KifuLocation end;
 };
 
 #endif

@@ -5,12 +5,11 @@
 #include <new>
 #include <string>
 
-#include <wx/log.h>
-#include <wx/string.h>
-
 namespace {
 
-std::string formatbytes(const char* format, va_list args)
+KifuLogSink* g_sink = nullptr;
+
+bool formatbytes(std::string& text, const char* format, va_list args)
 {
     va_list copy;
     va_copy(copy, args);
@@ -18,61 +17,82 @@ std::string formatbytes(const char* format, va_list args)
     int length = std::vsnprintf(small, sizeof small, format, copy);
     va_end(copy);
     if (length < 0)
-        return format;
-    if (static_cast<size_t>(length) < sizeof small)
-        return std::string(small, length);
-    std::string text(length + 1, '\0');
+        return false;
+    if (static_cast<size_t>(length) < sizeof small) {
+        text.assign(small, length);
+        return true;
+    }
+    text.assign(length + 1, '\0');
     std::vsnprintf(&text[0], text.size(), format, args);
     text.resize(length);
-    return text;
+    return true;
 }
 
-wxString towxstring(const std::string& bytes)
-{
-    wxString text(bytes.data(), *wxConvCurrent, bytes.size());
-    if (text.empty() && !bytes.empty())
-        text = wxString(bytes.data(), wxConvISO8859_1, bytes.size());
-    return text;
-}
-
-// Out of memory, the message still goes out, if only to standard error.
-void logtext(bool error, const char* format, va_list args)
+void logtext(KifuLogRecord record, const char* format, va_list args)
 {
     va_list copy;
     va_copy(copy, args);
     try {
-        wxString text = towxstring(formatbytes(format, args));
-        if (error)
-            wxLogError("%s", text);
-        else
-            wxLogMessage("%s", text);
+        std::string text;
+        if (!formatbytes(text, format, args))
+            text = format;
+        record.text = text.c_str();
+        g_sink->write(record);
     } catch (const std::bad_alloc&) {
+        // Out of memory, the message still goes out, if only to standard error.
         std::vfprintf(stderr, format, copy);
         std::fputc('\n', stderr);
     }
     va_end(copy);
 }
 
+bool wanted(KifuLogLevel level) { return g_sink != nullptr && g_sink->wants(level); }
+
 } // namespace
+
+KifuLogSink* setkifulogsink(KifuLogSink* sink)
+{
+    KifuLogSink* previous = g_sink;
+    g_sink = sink;
+    return previous;
+}
+
+KifuLogSink* kifulogsink() { return g_sink; }
 
 void kifulogerror(const char* format, ...)
 {
-    if (!wxLOG_IS_ENABLED(Error))
+    if (!wanted(KifuLogLevel::ERROR))
         return;
     va_list args;
     va_start(args, format);
-    logtext(true, format, args);
+    logtext(KifuLogRecord{}, format, args);
     va_end(args);
 }
 
 void kifulogmessage(const char* format, ...)
 {
     // Formatting a message costs more than reading a small kifu: none of it
-    // when the level is off (the command line without -v).
-    if (!wxLOG_IS_ENABLED(Message))
+    // when nobody wants it (the command line without -v).
+    if (!wanted(KifuLogLevel::MESSAGE))
         return;
+    KifuLogRecord record;
+    record.level = KifuLogLevel::MESSAGE;
     va_list args;
     va_start(args, format);
-    logtext(false, format, args);
+    logtext(record, format, args);
+    va_end(args);
+}
+
+void kifulogfileerror(KifuLocation location, const char* note, KifuLocation noteLocation, const char* format, ...)
+{
+    if (!wanted(KifuLogLevel::ERROR))
+        return;
+    KifuLogRecord record;
+    record.location = location;
+    record.note = note;
+    record.noteLocation = noteLocation;
+    va_list args;
+    va_start(args, format);
+    logtext(record, format, args);
     va_end(args);
 }

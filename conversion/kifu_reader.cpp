@@ -1,6 +1,7 @@
 #include "kifu_reader.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -23,8 +24,21 @@ enum class NumberStatus { Ok, Missing, OutOfRange };
 struct Number {
     NumberStatus status = NumberStatus::Missing;
     int32_t value = 0;
-    char text[32]; // as written, cut after 24 bytes, for messages
+    KifuLocation at; // of its first byte, sign included
+    char text[32];   // as written, cut after 24 bytes, for messages
 };
+
+// What a reading knows beyond the diagram, for its messages.
+struct Reading {
+    ByteReader& in;
+    // Why the file may not say what its author meant (an empty header
+    // line), told with any error; nullptr when there is nothing to tell.
+    const char* note = nullptr;
+    KifuLocation noteAt;
+    char noteText[200];
+};
+
+#define REPORT(reading, at, ...) kifulogfileerror((at), (reading).note, (reading).noteAt, __VA_ARGS__)
 
 // Reads the digits of a number whose first byte c has been read: c may be a
 // sign, and then the digits follow. Returns the first byte after them,
@@ -32,6 +46,7 @@ struct Number {
 // is reported, not undefined.
 inline int readdigits(ByteReader& in, int c, Number& number)
 {
+    number.at = in.locationof(c);
     size_t length = 0;
     bool negative = false;
     if (c == '+' || c == '-') {
@@ -79,18 +94,19 @@ int readnumber(ByteReader& in, Number& number)
     return readdigits(in, c, number);
 }
 
-bool readboardsize(ByteReader& in, int32_t& size)
+bool readboardsize(Reading& reading, int32_t& size)
 {
+    ByteReader& in = reading.in;
     Number number;
     // As with fscanf, the byte after the number stays in the stream.
     in.unget(readnumber(in, number));
     if (number.status == NumberStatus::Missing) {
-        kifulogerror("error in kifu file: missing board size");
+        REPORT(reading, number.at, "error in kifu file: missing board size");
         return false;
     }
     if (number.status == NumberStatus::OutOfRange || number.value < 1 || number.value > KIFU_MAX_SIZE) {
-        kifulogerror("error in kifu file: bad board size %s, it must be 1 to %d", number.text,
-                     KIFU_MAX_SIZE);
+        REPORT(reading, number.at, "error in kifu file: bad board size %s, it must be 1 to %d", number.text,
+               KIFU_MAX_SIZE);
         return false;
     }
     size = number.value;
@@ -98,58 +114,64 @@ bool readboardsize(ByteReader& in, int32_t& size)
 }
 
 // Logs why a number of an entry is refused; returns false.
-bool reportmovenumber(const Number& number, int32_t minimum)
+bool reportmovenumber(const Reading& reading, const Number& number, int32_t minimum)
 {
     if (number.status == NumberStatus::Missing) {
-        kifulogerror("error in kifu file: missing number after /");
+        REPORT(reading, number.at, "error in kifu file: missing number after /");
         return false;
     }
     if (number.status == NumberStatus::Ok && number.value < minimum) {
-        kifulogerror("error in kifu file: bad move number %s in stack", number.text);
+        REPORT(reading, number.at, "error in kifu file: bad move number %s in stack", number.text);
         return false;
     }
     if (number.status == NumberStatus::OutOfRange || number.value > KIFU_MAX_MOVE) {
-        kifulogerror("error in kifu file: move number %s is above %d", number.text, KIFU_MAX_MOVE);
+        REPORT(reading, number.at, "error in kifu file: move number %s is above %d", number.text, KIFU_MAX_MOVE);
         return false;
     }
     return true;
 }
 
 // Checks one number of an entry; minimum is 0 for a single number, 1 inside a stack.
-inline bool checkmovenumber(const Number& number, int32_t minimum)
+inline bool checkmovenumber(const Reading& reading, const Number& number, int32_t minimum)
 {
     if (number.status == NumberStatus::Ok && number.value >= minimum && number.value <= KIFU_MAX_MOVE)
         return true;
-    return reportmovenumber(number, minimum);
+    return reportmovenumber(reading, number, minimum);
 }
 
-bool readentries(ByteReader& in, KifuDiagram& diagram)
+bool readentries(Reading& reading, KifuDiagram& diagram)
 {
+    ByteReader& in = reading.in;
     const int32_t points = diagram.size * diagram.size;
     diagram.cells.assign(points, 0);
+    diagram.locations.resize(points);
     for (int32_t p = 0; p < points; ++p) {
         int c = in.get();
         while (isseparator(c))
             c = in.get();
+        diagram.locations[p] = in.locationof(c);
         if (c == 'H') {
             diagram.handicaps.push_back(p);
             continue;
         }
         if (!isdigitbyte(c)) {
-            kifulogerror("error in kifu file: unknown char %c", c);
+            REPORT(reading, diagram.locations[p], "error in kifu file: unknown char %c", c);
             return false;
         }
         // The one byte after the first number is consumed, whatever it is.
         Number first;
         c = readdigits(in, c, first);
-        if (!checkmovenumber(first, 0))
+        if (!checkmovenumber(reading, first, 0))
             return false;
         diagram.cells[p] = first.value;
         diagram.movecount = std::max(diagram.movecount, first.value);
-        if (c != '/')
+        if (c != '/') {
+            if (c == 'H')
+                diagram.droppedhandicaps.push_back(p);
             continue;
+        }
         // The first number of a stack is a move number too, so 0 is refused.
-        if (!checkmovenumber(first, 1))
+        if (!checkmovenumber(reading, first, 1))
             return false;
         // Most stacks hold two or three numbers: one allocation for them.
         std::vector<int32_t> stack;
@@ -158,32 +180,36 @@ bool readentries(ByteReader& in, KifuDiagram& diagram)
         do {
             Number next;
             c = readnumber(in, next);
-            if (!checkmovenumber(next, 1))
+            if (!checkmovenumber(reading, next, 1))
                 return false;
             stack.push_back(next.value);
             diagram.movecount = std::max(diagram.movecount, next.value);
         } while (c == '/');
+        if (c == 'H')
+            diagram.droppedhandicaps.push_back(p);
         diagram.cells[p] = ~static_cast<int32_t>(diagram.stacks.size());
         diagram.stacks.push_back(std::move(stack));
     }
     return true;
 }
 
-} // namespace
-
-int32_t readline(FILE* stream, char* buffer, int32_t capacity)
+// Reads one header line as readline does. The first empty line that the run
+// of line ends swallows goes to emptyLine, when that is still 0.
+int32_t readheader(ByteReader& in, char* buffer, int32_t capacity, int32_t& emptyLine)
 {
     int32_t stored = 0;
     while (stored < capacity - 1) {
-        int c = getc(stream);
+        int c = in.get();
         if (c == EOF)
             break;
         if (islineend(c)) {
+            int32_t nextLine = in.location().line;
             do
-                c = getc(stream);
+                c = in.get();
             while (islineend(c));
-            if (c != EOF)
-                ungetc(c, stream);
+            in.unget(c);
+            if (emptyLine == 0 && in.location().line > nextLine)
+                emptyLine = nextLine;
             break;
         }
         buffer[stored++] = static_cast<char>(c);
@@ -192,25 +218,62 @@ int32_t readline(FILE* stream, char* buffer, int32_t capacity)
     return stored + 1;
 }
 
-bool readkifu(FILE* stream, KifuDiagram& diagram)
+bool readdiagram(Reading& reading, KifuDiagram& diagram)
 {
-    readline(stream, diagram.player1, KIFU_HEADER_SIZE);
-    readline(stream, diagram.player2, KIFU_HEADER_SIZE);
-    readline(stream, diagram.comment, KIFU_HEADER_SIZE);
-    diagram.cells.clear();
-    diagram.stacks.clear();
-    diagram.handicaps.clear();
-    diagram.movecount = 0;
-    ByteReader in(stream);
-    if (!readboardsize(in, diagram.size))
+    ByteReader& in = reading.in;
+    int32_t emptyLine = 0;
+    readheader(in, diagram.player1, KIFU_HEADER_SIZE, emptyLine);
+    readheader(in, diagram.player2, KIFU_HEADER_SIZE, emptyLine);
+    int32_t commentLine = in.location().line;
+    readheader(in, diagram.comment, KIFU_HEADER_SIZE, emptyLine);
+    // An empty line is no header of its own: the headers after it, and the
+    // board size, come from the lines that follow.
+    if (emptyLine > 0) {
+        snprintf(reading.noteText, sizeof reading.noteText,
+                 "line %d is empty and was skipped, so the comment was read from line %d and the board size after "
+                 "it; to leave a header empty, type one space on its line",
+                 static_cast<int>(emptyLine), static_cast<int>(commentLine));
+        reading.note = reading.noteText;
+        reading.noteAt = KifuLocation{emptyLine, 0};
+    }
+    if (!readboardsize(reading, diagram.size))
         return false;
     try {
-        if (!readentries(in, diagram))
+        if (!readentries(reading, diagram))
             return false;
     } catch (const std::bad_alloc&) {
         kifulogerror("out of memory reading the kifu file");
         return false;
     }
-    kifulogmessage("Found %d moves", diagram.movecount);
+    diagram.end = in.location();
     return true;
+}
+
+} // namespace
+
+int32_t readline(FILE* stream, char* buffer, int32_t capacity)
+{
+    ByteReader in(stream);
+    int32_t emptyLine = 0;
+    return readheader(in, buffer, capacity, emptyLine);
+}
+
+bool readkifu(FILE* stream, KifuDiagram& diagram)
+{
+    diagram.cells.clear();
+    diagram.stacks.clear();
+    diagram.handicaps.clear();
+    diagram.locations.clear();
+    diagram.droppedhandicaps.clear();
+    diagram.movecount = 0;
+    diagram.end = KifuLocation{};
+    bool ok;
+    {
+        ByteReader in(stream);
+        Reading reading{in, nullptr, KifuLocation{}, {}};
+        ok = readdiagram(reading, diagram);
+    }
+    if (ok)
+        kifulogmessage("Found %d moves", diagram.movecount);
+    return ok;
 }

@@ -12,10 +12,9 @@
 #include <string>
 #include <vector>
 
-#include <wx/init.h>
-#include <wx/log.h>
 
 #include "kifu2sgf.h"
+#include "kifu_log.h"
 #include "reference_reader.h"
 
 // The rules check joins the fuzzed steps wherever it is built in.
@@ -37,7 +36,7 @@ constexpr double SLOW_CHECK_MS = 5000.0;
 #define NO_COVERAGE __attribute__((no_sanitize("coverage")))
 
 // Keeps the conversion's messages of one input, to compare them.
-class KeptLog : public wxLog {
+class KeptLog : public KifuLogSink {
 public:
     std::string take()
     {
@@ -46,11 +45,11 @@ public:
         return text;
     }
 
-protected:
-    void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&) override
+    bool wants(KifuLogLevel) const override { return true; }
+    void write(const KifuLogRecord& record) override
     {
-        m_text += level <= wxLOG_Error ? "Error: " : "";
-        m_text += msg.utf8_str();
+        m_text += record.level == KifuLogLevel::ERROR ? "Error: " : "";
+        m_text += record.text;
         m_text += '\n';
     }
 
@@ -246,10 +245,8 @@ void fuzzone(const uint8_t* data, size_t size, double& converting, double& check
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    if (!wxInitialize())
-        fail("can't initialise wxWidgets");
     g_log = new KeptLog;
-    delete wxLog::SetActiveTarget(g_log);
+    setkifulogsink(g_log);
     return 0;
 }
 

@@ -16,8 +16,9 @@ struct CliRun {
     std::string out, err;
 };
 
-// Runs the built kifu2sgf with arguments, in folder, capturing its output.
-CliRun runcli(const TempDir& dir, const std::vector<std::string>& arguments)
+// Runs the built kifu2sgf with arguments, in folder, capturing its output;
+// in the given locale, or the test's own.
+CliRun runcli(const TempDir& dir, const std::vector<std::string>& arguments, const char* locale = nullptr)
 {
     std::string outPath = dir.file(".stdout"), errPath = dir.file(".stderr");
     pid_t child = fork();
@@ -28,6 +29,8 @@ CliRun runcli(const TempDir& dir, const std::vector<std::string>& arguments)
         int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(out, 1);
         dup2(err, 2);
+        if (locale != nullptr)
+            setenv("LC_ALL", locale, 1);
         std::vector<char*> argv{const_cast<char*>(KIFU2SGF_PATH)};
         for (const std::string& argument : arguments)
             argv.push_back(const_cast<char*>(argument.c_str()));
@@ -91,7 +94,7 @@ TEST(Cli, ConvertsEachFileBesideItself)
 
     CliRun verbose = runcli(dir, {"-v", "a.kifu"});
     EXPECT_EQ(verbose.status, 0);
-    EXPECT_EQ(verbose.err, "kifu2sgf: a.kifu: Found 7 moves\n");
+    EXPECT_EQ(verbose.err, "kifu2sgf: a.kifu: Found 7 moves\nkifu2sgf: a.kifu: wrote a.sgf\n");
 }
 
 TEST(Cli, WritesToANamedOutputOrStandardOutput)
@@ -116,12 +119,47 @@ TEST(Cli, FailuresNameTheFileAndTheOthersStillConvert)
     dir.write("notes.txt", GOOD);
     CliRun run = runcli(dir, {"bad.kifu", "notes.txt", "missing.kifu", "good.kifu"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "kifu2sgf: error: bad.kifu: error in kifu file: unknown char x\n"
+    EXPECT_EQ(run.err, "kifu2sgf: error: bad.kifu:5:1: error in kifu file: unknown char x\n"
                        "kifu2sgf: error: notes.txt is not a kifu file (name the output with -o)\n"
                        "kifu2sgf: error: missing.kifu: can't open kifu file missing.kifu\n");
     EXPECT_EQ(readfile(dir.file("good.sgf")), RECORD);
     EXPECT_FALSE(fileexists(dir.file("bad.sgf")));
     EXPECT_FALSE(fileexists(dir.file("missing.sgf")));
+}
+
+// Paths and bytes of the file are printed as they are, whatever the locale
+// and whether or not they are valid UTF-8.
+TEST(Cli, PrintsBytesAsTheyAreInAnyLocale)
+{
+    TempDir dir;
+    const std::string names[] = {"\xe7\x99\xbd.kifu", "no\xe9.kifu"};
+    for (const std::string& name : names)
+        dir.write(name, "B\nW\nC\n2\n1 \xc2 0 0\n");
+    dir.write("short.kifu", "B\nW\nC\n2\n1 0");
+    for (const char* locale : {"C", "C.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        for (const std::string& name : names) {
+            CliRun bad = runcli(dir, {name}, locale);
+            EXPECT_EQ(bad.status, 1);
+            EXPECT_EQ(bad.err, "kifu2sgf: error: " + name + ":5:3: error in kifu file: unknown char \xc2\n");
+            const std::string missing = "missing-" + name;
+            CliRun gone = runcli(dir, {missing}, locale);
+            EXPECT_EQ(gone.err, "kifu2sgf: error: " + missing + ": can't open kifu file " + missing + "\n");
+        }
+        CliRun early = runcli(dir, {"short.kifu"}, locale);
+        EXPECT_EQ(early.err, "kifu2sgf: error: short.kifu:5:4: error in kifu file: unknown char \xff\n");
+    }
+}
+
+TEST(Cli, AnEmptyHeaderLineGetsANoteWhenTheReadingFails)
+{
+    TempDir dir;
+    dir.write("game.kifu", "Black\nWhite\n\n19\n0 0 0\n");
+    CliRun run = runcli(dir, {"game.kifu"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "kifu2sgf: error: game.kifu:5:1: error in kifu file: bad board size 0, it must be 1 to 52\n"
+                       "kifu2sgf: note: game.kifu:3: line 3 is empty and was skipped, so the comment was read from "
+                       "line 4 and the board size after it; to leave a header empty, type one space on its line\n");
 }
 
 TEST(Cli, CheckPrintsFindingsAndWritesNoRecord)
@@ -145,7 +183,7 @@ TEST(Cli, CheckPrintsFindingsAndWritesNoRecord)
     CliRun unreadable = runcli(dir, {"--check", "slip.kifu", "bad.kifu", "missing.kifu"});
     EXPECT_EQ(unreadable.status, 2);
     EXPECT_EQ(unreadable.out, slipLine);
-    EXPECT_EQ(unreadable.err, "kifu2sgf: error: bad.kifu: error in kifu file: unknown char x\n"
+    EXPECT_EQ(unreadable.err, "kifu2sgf: error: bad.kifu:5:5: error in kifu file: unknown char x\n"
                               "kifu2sgf: error: missing.kifu: can't open kifu file missing.kifu\n");
     CliRun output = runcli(dir, {"--check", "-o", "x.sgf", "good.kifu"});
     EXPECT_EQ(output.status, 2);

@@ -58,7 +58,7 @@ std::string stack(int32_t first, int32_t count)
 }
 
 
-const std::string EOF_CHAR = "\xc3\xbf"; // end of file, shown as the byte 0xFF
+const std::string EOF_CHAR = "\xff"; // end of file, shown as the byte 0xFF
 
 TEST(Hostile, KifuFilesThatAreNoKifuFailCleanly)
 {

@@ -60,7 +60,7 @@ TEST_F(Kifu2Sgf, FailuresLeaveTheOutputAsItWas)
         {"missing.kifu", "old.sgf", "can't open kifu file " + m_dir.file("missing.kifu")},
         {"folder.kifu", "old.sgf", "can't open kifu file " + m_dir.file("folder.kifu")},
         {"bad.kifu", "old.sgf", "error in kifu file: unknown char x"},
-        {"short.kifu", "old.sgf", "error in kifu file: unknown char \xc3\xbf"},
+        {"short.kifu", "old.sgf", "error in kifu file: unknown char \xff"},
         {"good.kifu", "folder.sgf", "can't open sgf file " + m_dir.file("folder.sgf")},
         {"good.kifu", "no/such/folder/x.sgf", "can't open sgf file " + m_dir.file("no/such/folder/x.sgf")},
     };

@@ -4,16 +4,19 @@
 #include <string>
 #include <vector>
 
-#include <wx/log.h>
+#include "kifu_log.h"
 
-// Collects what is logged while it lives: errors as "Error: text", messages
-// as "text". Restores the previous log target on destruction.
-class LogCapture : public wxLog {
+// Collects what the conversion logs while it lives: errors as "Error: text",
+// messages as "text". Restores the previous sink on destruction.
+class LogCapture : public KifuLogSink {
 public:
-    LogCapture() : m_previous(wxLog::SetActiveTarget(this)) {}
-    ~LogCapture() override { wxLog::SetActiveTarget(m_previous); }
+    LogCapture() : m_previous(setkifulogsink(this)) {}
+    ~LogCapture() override { setkifulogsink(m_previous); }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
 
     const std::vector<std::string>& lines() const { return m_lines; }
+    const std::vector<KifuLogRecord>& records() const { return m_records; }
     std::string text() const
     {
         std::string all;
@@ -22,16 +25,25 @@ public:
         return all;
     }
 
-protected:
-    void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&) override
+    bool wants(KifuLogLevel) const override { return true; }
+    void write(const KifuLogRecord& record) override
     {
-        std::string text(msg.utf8_str());
-        m_lines.push_back(level <= wxLOG_Error ? "Error: " + text : text);
+        std::string text = record.text;
+        m_lines.push_back(record.level == KifuLogLevel::ERROR ? "Error: " + text : text);
+        m_records.push_back(record);
+        // The texts live only as long as the call.
+        m_records.back().text = "";
+        m_records.back().note = nullptr;
+        if (record.note != nullptr)
+            m_notes.push_back(record.note);
     }
+    const std::vector<std::string>& notes() const { return m_notes; }
 
 private:
-    wxLog* m_previous;
+    KifuLogSink* m_previous;
     std::vector<std::string> m_lines;
+    std::vector<KifuLogRecord> m_records;
+    std::vector<std::string> m_notes;
 };
 
 #endif

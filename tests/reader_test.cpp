@@ -15,6 +15,8 @@ struct Reading {
     KifuDiagram diagram;
     std::string log;
     std::string rest; // what the reader left unread
+    std::vector<KifuLogRecord> records;
+    std::vector<std::string> notes;
 };
 
 Reading readbytes(const std::string& bytes)
@@ -27,6 +29,8 @@ Reading readbytes(const std::string& bytes)
         reading.rest += static_cast<char>(c);
     fclose(stream);
     reading.log = capture.text();
+    reading.records = capture.records();
+    reading.notes = capture.notes();
     return reading;
 }
 
@@ -146,36 +150,88 @@ TEST(ReadKifu, ShortTextsReadAsTheFormatSays)
 
 TEST(ReadKifu, BadTextsStopWithAClearError)
 {
+    // The place is where the reading stopped: the offending byte or number.
     struct Case {
         std::string entries;
         std::string error;
+        KifuLocation at;
     } cases[] = {
-        {"2\n12 ,13", "Error: error in kifu file: unknown char ,"},
-        {"1\nh", "Error: error in kifu file: unknown char h"},
-        {"1\n-3", "Error: error in kifu file: unknown char -"},
-        {"2\n1 2 3", "Error: error in kifu file: unknown char \xc3\xbf"}, // EOF shown as byte 0xFF
-        {"", "Error: error in kifu file: missing board size"},
-        {"x", "Error: error in kifu file: missing board size"},
-        {"0\n", "Error: error in kifu file: bad board size 0, it must be 1 to 52"},
-        {"-1\n0", "Error: error in kifu file: bad board size -1, it must be 1 to 52"},
-        {"53\n0", "Error: error in kifu file: bad board size 53, it must be 1 to 52"},
-        {"2147483648\n0", "Error: error in kifu file: bad board size 2147483648, it must be 1 to 52"},
-        {"1\n5/", "Error: error in kifu file: missing number after /"},
-        {"1\n5/x", "Error: error in kifu file: missing number after /"},
-        {"1\n0/5", "Error: error in kifu file: bad move number 0 in stack"},
-        {"1\n5/-2", "Error: error in kifu file: bad move number -2 in stack"},
-        {"1\n100001", "Error: error in kifu file: move number 100001 is above 100000"},
-        {"1\n3/100001", "Error: error in kifu file: move number 100001 is above 100000"},
-        {"1\n999999999999", "Error: error in kifu file: move number 999999999999 is above 100000"},
+        {"2\n12 ,13", "Error: error in kifu file: unknown char ,", {5, 4}},
+        {"1\nh", "Error: error in kifu file: unknown char h", {5, 1}},
+        {"1\n-3", "Error: error in kifu file: unknown char -", {5, 1}},
+        {"2\n1 2 3", "Error: error in kifu file: unknown char \xff", {5, 6}}, // EOF shown as byte 0xFF
+        {"2\r\n1 2\r\n3\r\n", "Error: error in kifu file: unknown char \xff", {7, 1}},
+        {"", "Error: error in kifu file: missing board size", {4, 1}},
+        {"x", "Error: error in kifu file: missing board size", {4, 1}},
+        {"0\n", "Error: error in kifu file: bad board size 0, it must be 1 to 52", {4, 1}},
+        {"\t-1\n0", "Error: error in kifu file: bad board size -1, it must be 1 to 52", {4, 2}},
+        {"53\n0", "Error: error in kifu file: bad board size 53, it must be 1 to 52", {4, 1}},
+        {"2147483648\n0", "Error: error in kifu file: bad board size 2147483648, it must be 1 to 52", {4, 1}},
+        {"1\n5/", "Error: error in kifu file: missing number after /", {5, 3}},
+        {"1\n5/x", "Error: error in kifu file: missing number after /", {5, 3}},
+        {"1\n0/5", "Error: error in kifu file: bad move number 0 in stack", {5, 1}},
+        {"1\n5/ -2", "Error: error in kifu file: bad move number -2 in stack", {5, 4}},
+        {"1\n100001", "Error: error in kifu file: move number 100001 is above 100000", {5, 1}},
+        {"1\n3/\n100001", "Error: error in kifu file: move number 100001 is above 100000", {6, 1}},
+        {"1\n999999999999", "Error: error in kifu file: move number 999999999999 is above 100000", {5, 1}},
         {"1\n5/99999999999999999999999999999",
-         "Error: error in kifu file: move number 999999999999999999999999... is above 100000"},
+         "Error: error in kifu file: move number 999999999999999999999999... is above 100000", {5, 3}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entries);
         Reading r = readbytes(headers(c.entries));
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.log, c.error + "\n");
+        ASSERT_EQ(r.records.size(), 1u);
+        EXPECT_EQ(r.records[0].location.line, c.at.line);
+        EXPECT_EQ(r.records[0].location.column, c.at.column);
+        EXPECT_TRUE(r.notes.empty());
     }
+}
+
+// Where each entry was typed, as an editor counts lines and columns.
+TEST(ReadKifu, EveryEntryKnowsWhereItWasTyped)
+{
+    struct Case {
+        std::string bytes;
+        std::vector<KifuLocation> at;
+    } cases[] = {
+        {"B\nW\nC\n2\n1 0\n\t3/4  H\n", {{5, 1}, {5, 3}, {6, 2}, {6, 7}}},
+        {"B\r\nW\r\nC\r\n2\r\n1 0\r\n\r\n3/4 H", {{5, 1}, {5, 3}, {7, 1}, {7, 5}}},
+        {"B\rW\rC\r2 1\r0 3/\r4\rH", {{4, 3}, {5, 1}, {5, 3}, {7, 1}}},
+        {"B\n\nW\nC\n2 1,0,3\n\n\nH", {{5, 3}, {5, 5}, {5, 7}, {8, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        Reading r = readbytes(c.bytes);
+        ASSERT_TRUE(r.ok) << r.log;
+        ASSERT_EQ(r.diagram.locations.size(), c.at.size());
+        for (size_t p = 0; p < c.at.size(); ++p) {
+            EXPECT_EQ(r.diagram.locations[p].line, c.at[p].line) << "point " << p;
+            EXPECT_EQ(r.diagram.locations[p].column, c.at[p].column) << "point " << p;
+        }
+    }
+
+    Reading dropped = readbytes(headers("2\n5H 1/2H 0 H"));
+    ASSERT_TRUE(dropped.ok);
+    EXPECT_EQ(dropped.diagram.droppedhandicaps, (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(dropped.diagram.handicaps, (std::vector<int32_t>{3}));
+}
+
+// An empty line is no header: when the reading then fails, a note says why
+// the board size was read from the wrong line.
+TEST(ReadKifu, AnEmptyHeaderLineIsNamedWhenTheReadingFails)
+{
+    Reading r = readbytes("Black\nWhite\n\n19\n0 0 0\n");
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.log, "Error: error in kifu file: bad board size 0, it must be 1 to 52\n");
+    ASSERT_EQ(r.notes.size(), 1u);
+    EXPECT_EQ(r.notes[0], "line 3 is empty and was skipped, so the comment was read from line 4 and the "
+                          "board size after it; to leave a header empty, type one space on its line");
+    EXPECT_EQ(r.records[0].noteLocation.line, 3);
+
+    Reading fine = readbytes("Black\n\nWhite\nC\n1\n0");
+    EXPECT_TRUE(fine.ok);
 }
 
 TEST(ReadKifu, EdgesOfTheNumbers)
