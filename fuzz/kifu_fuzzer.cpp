@@ -48,13 +48,24 @@ public:
     bool wants(KifuLogLevel) const override { return true; }
     void write(const KifuLogRecord& record) override
     {
+        if (record.level == KifuLogLevel::ERROR)
+            m_errorAt = record.location;
         m_text += record.level == KifuLogLevel::ERROR ? "Error: " : "";
         m_text += record.text;
         m_text += '\n';
     }
 
+    // Where the last error placed itself, and forgets it.
+    KifuLocation takeerrorat()
+    {
+        KifuLocation at = m_errorAt;
+        m_errorAt = KifuLocation{};
+        return at;
+    }
+
 private:
     std::string m_text;
+    KifuLocation m_errorAt;
 };
 
 KeptLog* g_log = nullptr;
@@ -115,6 +126,43 @@ NO_COVERAGE void checkdiagram(const KifuDiagram& d)
         expect(i == 0 || d.handicaps[i - 1] < point, "handicap points not ascending");
         expect(d.cells[point] == 0, "handicap point holds a move");
     }
+}
+
+// The offset of a place in the input, counting lines as the reader does (CR
+// LF, LF and a lone CR each end one); -1 for a place that isn't there.
+NO_COVERAGE long placeoffset(const uint8_t* data, size_t size, KifuLocation at)
+{
+    int32_t line = 1;
+    size_t i = 0;
+    while (line < at.line && i < size) {
+        if (data[i] == '\r' && i + 1 < size && data[i + 1] == '\n')
+            ++i;
+        if (data[i] == '\r' || data[i] == '\n')
+            ++line;
+        ++i;
+    }
+    if (line != at.line || at.column < 1)
+        return -1;
+    size_t offset = i + static_cast<size_t>(at.column) - 1;
+    for (size_t j = i; j < offset; ++j)
+        if (j >= size || data[j] == '\r' || data[j] == '\n')
+            return -1;
+    return offset <= size ? static_cast<long>(offset) : -1;
+}
+
+// Every entry's place holds the first byte of an entry, in point order.
+NO_COVERAGE void checklocations(const uint8_t* data, size_t size, const KifuDiagram& d)
+{
+    expect(d.locations.size() == d.cells.size(), "not one place per point");
+    long previous = -1;
+    for (size_t p = 0; p < d.locations.size(); ++p) {
+        long at = placeoffset(data, size, d.locations[p]);
+        expect(at > previous && static_cast<size_t>(at) < size, "an entry's place is off the input");
+        uint8_t c = data[at];
+        expect(c == 'H' ? d.cells[p] == 0 : c >= '0' && c <= '9', "an entry's place holds no entry");
+        previous = at;
+    }
+    expect(placeoffset(data, size, d.end) > previous, "the end of the reading is off the input");
 }
 
 NO_COVERAGE bool isboardletter(char c, int32_t size)
@@ -223,10 +271,13 @@ void fuzzone(const uint8_t* data, size_t size, double& converting, double& check
     fclose(in);
     expect(terminated(diagram.player1) && terminated(diagram.player2) && terminated(diagram.comment),
            "header left unterminated");
+    KifuLocation errorAt = g_log->takeerrorat();
+    expect(errorAt.line == 0 || placeoffset(data, size, errorAt) >= 0, "an error's place is off the input");
     comparereadings(bytes, size, ok, diagram, at);
     if (!ok)
         return;
     checkdiagram(diagram);
+    checklocations(data, size, diagram);
 #ifdef FUZZ_WITH_CHECK
     start = cpums();
     (void)checkkifu(diagram);
