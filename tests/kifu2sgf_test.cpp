@@ -103,17 +103,18 @@ TEST_F(Kifu2Sgf, TheKifuFileCantBeItsOwnOutput)
 {
     std::string kifu = m_dir.write("game.kifu", GOOD);
     symlink(kifu.c_str(), m_dir.file("link.sgf").c_str());
+    symlink("link.sgf", m_dir.file("chain.sgf").c_str());
     link(kifu.c_str(), m_dir.file("hard.sgf").c_str());
     for (const std::string& sgf : {kifu, m_dir.path() + "/./../" + m_dir.path().substr(m_dir.path().rfind('/') + 1) +
                                               "/game.kifu",
-                                   m_dir.file("link.sgf"), m_dir.file("hard.sgf")}) {
+                                   m_dir.file("link.sgf"), m_dir.file("chain.sgf"), m_dir.file("hard.sgf")}) {
         SCOPED_TRACE(sgf);
         Conversion c = convert(kifu, sgf);
         EXPECT_FALSE(c.ok);
         EXPECT_EQ(c.log, "Error: sgf file " + sgf + " is the kifu file itself\n");
         EXPECT_EQ(readfile(kifu), GOOD);
     }
-    EXPECT_EQ(m_dir.names(), (std::vector<std::string>{"game.kifu", "hard.sgf", "link.sgf"}));
+    EXPECT_EQ(m_dir.names(), (std::vector<std::string>{"chain.sgf", "game.kifu", "hard.sgf", "link.sgf"}));
 }
 
 TEST_F(Kifu2Sgf, AReplacedRecordKeepsItsModeAndItsLink)
