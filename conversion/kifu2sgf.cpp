@@ -45,7 +45,7 @@ bool converttopath(const char* kifuPath, const char* sgfPath)
         return false;
 
     ReplaceFile sgf(sgfPath);
-    if (sgf.isfile(kifuInfo)) {
+    if (sgf.isfile({kifuInfo.st_dev, kifuInfo.st_ino})) {
         kifulogerror("sgf file %s is the kifu file itself", sgfPath);
         return false;
     }
