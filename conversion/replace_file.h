@@ -11,6 +11,10 @@ struct FileIdentity {
     unsigned long long inode;
 };
 
+// Tells which file an open stream reads, and whether it is a folder (which
+// some systems let fopen open for reading); false when the system can't say.
+bool identifyfile(FILE* file, FileIdentity& identity, bool& isFolder);
+
 // An output file written as fopen(path, "wb") would write it, except that
 // a failure costs nothing wherever that can be had: the bytes go to a
 // temporary file in the target's folder, which commit() renames over the
