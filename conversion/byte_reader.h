@@ -45,6 +45,54 @@ public:
         return c;
     }
 
+    // Skips spaces, tabs and line ends; returns the first other byte, consumed.
+    int skipseparators()
+    {
+        for (;;) {
+#ifdef __GLIBC__
+            while (m_next < m_end) {
+                int c = *m_next++;
+                if (c == ' ' || c == '\t')
+                    continue;
+                if (c == '\n' || c == '\r') {
+                    lineend(c);
+                    continue;
+                }
+                return c;
+            }
+#endif
+            int c = get();
+            if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
+                return c;
+        }
+    }
+
+    // Reads the run of decimal digits that comes next, counting them in
+    // count: the first 18 go on into magnitude, the next 6 into spill (for
+    // messages that show the number). Returns the byte after them, consumed.
+    int digits(uint64_t& magnitude, int32_t& count, char* spill)
+    {
+        for (;;) {
+#ifdef __GLIBC__
+            while (m_next < m_end) {
+                int c = *m_next++;
+                unsigned digit = static_cast<unsigned>(c - '0');
+                if (digit > 9) {
+                    if (static_cast<unsigned>(c) <= '\r')
+                        lineend(c);
+                    return c;
+                }
+                adddigit(digit, magnitude, count, spill);
+            }
+#endif
+            int c = get();
+            unsigned digit = static_cast<unsigned>(c - '0');
+            if (digit > 9)
+                return c;
+            adddigit(digit, magnitude, count, spill);
+        }
+    }
+
     // Gives back the byte just read; end of file gives back nothing.
     void unget(int c)
     {
@@ -79,6 +127,15 @@ public:
     }
 
 private:
+    static void adddigit(unsigned digit, uint64_t& magnitude, int32_t& count, char* spill)
+    {
+        if (count < 18)
+            magnitude = magnitude * 10 + digit;
+        else if (count < 24)
+            spill[count - 18] = static_cast<char>('0' + digit);
+        ++count;
+    }
+
 #ifdef __GLIBC__
     int64_t offset() const { return m_consumed + (m_next - m_chunk); }
 

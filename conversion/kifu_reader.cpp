@@ -12,7 +12,6 @@ namespace {
 
 bool islineend(int c) { return c == '\r' || c == '\n'; }
 
-bool isseparator(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 bool isdigitbyte(int c) { return c >= '0' && c <= '9'; }
 
@@ -25,7 +24,40 @@ struct Number {
     NumberStatus status = NumberStatus::Missing;
     int32_t value = 0;
     KifuLocation at; // of its first byte, sign included
-    char text[32];   // as written, cut after 24 bytes, for messages
+    // As written, for messages: the sign, the count of digits, the first 18
+    // of them as a value and the next 6 as they stand.
+    char sign = '\0';
+    int32_t count = 0;
+    uint64_t magnitude = 0;
+    char spill[6];
+};
+
+// The number as written, cut after 24 bytes.
+struct NumberText {
+    explicit NumberText(const Number& number)
+    {
+        char digits[32];
+        int32_t known = std::min(number.count, 18);
+        snprintf(digits, sizeof digits, "%0*llu", static_cast<int>(known),
+                 static_cast<unsigned long long>(number.magnitude));
+        if (known == 0)
+            digits[0] = '\0';
+        size_t length = strlen(digits);
+        for (int32_t i = 18; i < number.count && i < 24; ++i)
+            digits[length++] = number.spill[i - 18];
+        digits[length] = '\0';
+        size_t at = 0;
+        if (number.sign != '\0')
+            text[at++] = number.sign;
+        for (size_t i = 0; i < length && at < 24; ++i)
+            text[at++] = digits[i];
+        if ((number.sign != '\0') + number.count > 24) {
+            memcpy(text + at, "...", 3);
+            at += 3;
+        }
+        text[at] = '\0';
+    }
+    char text[32];
 };
 
 // What a reading knows beyond the diagram, for its messages.
@@ -44,37 +76,27 @@ struct Reading {
 // sign, and then the digits follow. Returns the first byte after them,
 // which the caller has consumed. Unlike fscanf("%d"), a value beyond 32 bits
 // is reported, not undefined.
-inline int readdigits(ByteReader& in, int c, Number& number)
+__attribute__((always_inline)) inline int readdigits(ByteReader& in, int c, Number& number)
 {
     number.at = in.locationof(c);
-    size_t length = 0;
     bool negative = false;
     if (c == '+' || c == '-') {
         negative = c == '-';
-        number.text[length++] = static_cast<char>(c);
+        number.sign = static_cast<char>(c);
         c = in.get();
     }
     if (!isdigitbyte(c)) {
         number.status = NumberStatus::Missing;
-        number.text[length] = '\0';
         return c;
     }
-    int64_t magnitude = 0;
-    do {
-        if (length < 24) {
-            number.text[length++] = static_cast<char>(c);
-        } else if (length == 24) {
-            memcpy(number.text + length, "...", 3);
-            length += 3;
-        }
-        // Once past 32 bits the value only has to stay past them.
-        if (magnitude <= int64_t{INT32_MAX} + 1)
-            magnitude = magnitude * 10 + (c - '0');
-        c = in.get();
-    } while (isdigitbyte(c));
-    number.text[length] = '\0';
-    int64_t value = negative ? -magnitude : magnitude;
-    if (value > INT32_MAX || value < INT32_MIN) {
+    uint64_t magnitude = static_cast<uint64_t>(c - '0');
+    int32_t count = 1;
+    c = in.digits(magnitude, count, number.spill);
+    number.magnitude = magnitude;
+    number.count = count;
+    // Up to 18 digits the magnitude is exact; past 10 it is beyond 32 bits.
+    int64_t value = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
+    if (count > 18 || value > INT32_MAX || value < INT32_MIN) {
         number.status = NumberStatus::OutOfRange;
         return c;
     }
@@ -105,7 +127,7 @@ bool readboardsize(Reading& reading, int32_t& size)
         return false;
     }
     if (number.status == NumberStatus::OutOfRange || number.value < 1 || number.value > KIFU_MAX_SIZE) {
-        REPORT(reading, number.at, "error in kifu file: bad board size %s, it must be 1 to %d", number.text,
+        REPORT(reading, number.at, "error in kifu file: bad board size %s, it must be 1 to %d", NumberText(number).text,
                KIFU_MAX_SIZE);
         return false;
     }
@@ -121,11 +143,12 @@ bool reportmovenumber(const Reading& reading, const Number& number, int32_t mini
         return false;
     }
     if (number.status == NumberStatus::Ok && number.value < minimum) {
-        REPORT(reading, number.at, "error in kifu file: bad move number %s in stack", number.text);
+        REPORT(reading, number.at, "error in kifu file: bad move number %s in stack", NumberText(number).text);
         return false;
     }
     if (number.status == NumberStatus::OutOfRange || number.value > KIFU_MAX_MOVE) {
-        REPORT(reading, number.at, "error in kifu file: move number %s is above %d", number.text, KIFU_MAX_MOVE);
+        REPORT(reading, number.at, "error in kifu file: move number %s is above %d", NumberText(number).text,
+               KIFU_MAX_MOVE);
         return false;
     }
     return true;
@@ -146,9 +169,7 @@ bool readentries(Reading& reading, KifuDiagram& diagram)
     diagram.cells.assign(points, 0);
     diagram.locations.resize(points);
     for (int32_t p = 0; p < points; ++p) {
-        int c = in.get();
-        while (isseparator(c))
-            c = in.get();
+        int c = in.skipseparators();
         diagram.locations[p] = in.locationof(c);
         if (c == 'H') {
             diagram.handicaps.push_back(p);
