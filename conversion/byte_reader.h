@@ -13,6 +13,26 @@
 // stream is used itself and when the reader goes. A byte given back is given
 // back to the stream then, so the stream stands exactly where the reading
 // stopped.
+// A run of decimal digits as written: its leading zeros, then its
+// significant digits, the first 18 as a value and the next 6 as they stand
+// (for messages that show the number).
+struct DigitRun {
+    uint64_t magnitude = 0;
+    int32_t zeros = 0;
+    int32_t significant = 0;
+    char spill[6];
+
+    void add(unsigned digit)
+    {
+        if (significant == 0 && digit == 0)
+            ++zeros;
+        else if (significant++ < 18)
+            magnitude = magnitude * 10 + digit;
+        else if (significant <= 24)
+            spill[significant - 19] = static_cast<char>('0' + digit);
+    }
+};
+
 class ByteReader {
 public:
     explicit ByteReader(FILE* stream) : m_stream(stream)
@@ -67,10 +87,9 @@ public:
         }
     }
 
-    // Reads the run of decimal digits that comes next, counting them in
-    // count: the first 18 go on into magnitude, the next 6 into spill (for
-    // messages that show the number). Returns the byte after them, consumed.
-    int digits(uint64_t& magnitude, int32_t& count, char* spill)
+    // Adds the run of decimal digits that comes next to run. Returns the
+    // byte after them, consumed.
+    int digits(DigitRun& run)
     {
         for (;;) {
 #ifdef __GLIBC__
@@ -82,14 +101,14 @@ public:
                         lineend(c);
                     return c;
                 }
-                adddigit(digit, magnitude, count, spill);
+                run.add(digit);
             }
 #endif
             int c = get();
             unsigned digit = static_cast<unsigned>(c - '0');
             if (digit > 9)
                 return c;
-            adddigit(digit, magnitude, count, spill);
+            run.add(digit);
         }
     }
 
@@ -127,15 +146,6 @@ public:
     }
 
 private:
-    static void adddigit(unsigned digit, uint64_t& magnitude, int32_t& count, char* spill)
-    {
-        if (count < 18)
-            magnitude = magnitude * 10 + digit;
-        else if (count < 24)
-            spill[count - 18] = static_cast<char>('0' + digit);
-        ++count;
-    }
-
 #ifdef __GLIBC__
     int64_t offset() const { return m_consumed + (m_next - m_chunk); }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "byte_reader.h"
 #include "kifu_log.h"
@@ -24,38 +25,31 @@ struct Number {
     NumberStatus status = NumberStatus::Missing;
     int32_t value = 0;
     KifuLocation at; // of its first byte, sign included
-    // As written, for messages: the sign, the count of digits, the first 18
-    // of them as a value and the next 6 as they stand.
     char sign = '\0';
-    int32_t count = 0;
-    uint64_t magnitude = 0;
-    char spill[6];
+    DigitRun digits; // as written, for messages
 };
 
 // The number as written, cut after 24 bytes.
 struct NumberText {
     explicit NumberText(const Number& number)
     {
-        char digits[32];
-        int32_t known = std::min(number.count, 18);
-        snprintf(digits, sizeof digits, "%0*llu", static_cast<int>(known),
-                 static_cast<unsigned long long>(number.magnitude));
-        if (known == 0)
-            digits[0] = '\0';
-        size_t length = strlen(digits);
-        for (int32_t i = 18; i < number.count && i < 24; ++i)
-            digits[length++] = number.spill[i - 18];
-        digits[length] = '\0';
-        size_t at = 0;
+        std::string written;
         if (number.sign != '\0')
-            text[at++] = number.sign;
-        for (size_t i = 0; i < length && at < 24; ++i)
-            text[at++] = digits[i];
-        if ((number.sign != '\0') + number.count > 24) {
-            memcpy(text + at, "...", 3);
-            at += 3;
+            written += number.sign;
+        const DigitRun& run = number.digits;
+        written.append(static_cast<size_t>(std::min(run.zeros, 25)), '0');
+        if (run.significant > 0)
+            written += std::to_string(run.magnitude);
+        for (int32_t i = 18; i < run.significant && i < 24; ++i)
+            written += run.spill[i - 18];
+        size_t length = std::min<size_t>(written.size(), 24);
+        memcpy(text, written.data(), length);
+        bool cut = (number.sign != '\0') + static_cast<int64_t>(run.zeros) + run.significant > 24;
+        if (cut) {
+            memcpy(text + length, "...", 3);
+            length += 3;
         }
-        text[at] = '\0';
+        text[length] = '\0';
     }
     char text[32];
 };
@@ -89,14 +83,13 @@ __attribute__((always_inline)) inline int readdigits(ByteReader& in, int c, Numb
         number.status = NumberStatus::Missing;
         return c;
     }
-    uint64_t magnitude = static_cast<uint64_t>(c - '0');
-    int32_t count = 1;
-    c = in.digits(magnitude, count, number.spill);
-    number.magnitude = magnitude;
-    number.count = count;
-    // Up to 18 digits the magnitude is exact; past 10 it is beyond 32 bits.
-    int64_t value = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
-    if (count > 18 || value > INT32_MAX || value < INT32_MIN) {
+    number.digits.add(static_cast<unsigned>(c - '0'));
+    c = in.digits(number.digits);
+    // Up to 18 significant digits the magnitude is exact; past 10 it is
+    // beyond 32 bits.
+    const DigitRun& run = number.digits;
+    int64_t value = negative ? -static_cast<int64_t>(run.magnitude) : static_cast<int64_t>(run.magnitude);
+    if (run.significant > 18 || value > INT32_MAX || value < INT32_MIN) {
         number.status = NumberStatus::OutOfRange;
         return c;
     }
