@@ -2,9 +2,9 @@
 # Builds the Debian package with cpack in the build folder and checks it
 # with lintian: no error and no warning (info and pedantic tags are shown
 # but don't fail). Then checks what the package holds and how.
-#   check_lintian.sh CPACK BUILD_DIR PACKAGE_FILE
+#   check_lintian.sh CPACK BUILD_DIR VERSION
 set -euo pipefail
-cpack=$1 build=$2 deb=$build/$3
+cpack=$1 build=$2 deb=$build/tovaline_$3_$(dpkg --print-architecture).deb
 fail() { echo "check_lintian: error: $*" >&2; exit 1; }
 command -v lintian >/dev/null || fail "lintian is not installed (scripts/deps.sh installs it)"
 
