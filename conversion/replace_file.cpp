@@ -194,6 +194,7 @@ bool ReplaceFile::opennew()
         discard();
         return false;
     }
+    setvbuf(m_stream, m_streamBuffer, _IOFBF, sizeof m_streamBuffer);
     return true;
 }
 
@@ -221,6 +222,7 @@ bool ReplaceFile::opentemporary()
         discard();
         return false;
     }
+    setvbuf(m_stream, m_streamBuffer, _IOFBF, sizeof m_streamBuffer);
     return true;
 }
 

@@ -67,6 +67,8 @@ private:
     FILE* m_stream = nullptr;
     std::string m_tempPath; // the temporary file's name while it has one
     int m_inPlaceFile = -1; // the target, opened for the in-place write
+    // The stream's own buffer: given, it spares stdio the fstat that sizes one.
+    char m_streamBuffer[8192];
     char* m_buffer = nullptr; // the record on its way to an in-place write
     size_t m_length = 0;
 };
