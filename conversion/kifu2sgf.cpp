@@ -77,13 +77,32 @@ bool converttostream(const char* kifuPath, FILE* sgfStream, const char* sgfName)
     return true;
 }
 
+// The bytes after the reading. The LF of a CR LF whose CR the reading took
+// ends no line of its own, so it is left out: what is returned starts at
+// the place where the reading ended.
+void readafter(FILE* kifu, std::string& after)
+{
+    after.assign(KIFU_AFTER_MAX, '\0');
+    after.resize(fread(&after[0], 1, KIFU_AFTER_MAX, kifu));
+    if (after.empty() || after[0] != '\n')
+        return;
+    long at = ftell(kifu);
+    const long back = -static_cast<long>(after.size()) - 1;
+    if (at >= 0 && at + back >= 0 && fseek(kifu, back, SEEK_CUR) == 0 && fgetc(kifu) == '\r')
+        after.erase(0, 1);
+}
+
 } // namespace
 
-bool readkifufile(const char* kifuPath, KifuDiagram& diagram)
+bool readkifufile(const char* kifuPath, KifuDiagram& diagram, std::string* after)
 {
     struct stat kifuInfo;
     File kifu = openkifu(kifuPath, kifuInfo);
-    return kifu && readkifu(kifu.get(), diagram);
+    if (!kifu || !readkifu(kifu.get(), diagram))
+        return false;
+    if (after != nullptr)
+        readafter(kifu.get(), *after);
+    return true;
 }
 
 // Whatever runs out of memory on the way, every file and array is released
