@@ -107,7 +107,7 @@ std::string Words::change(const KifuChange& c) const
     case KifuFindingKind::MISPLACED:
         return "playing the stack's " + m + " at " + where(c.point) + ", empty in the diagram";
     default:
-        return "moving move " + m + " to " + where(c.point) + ", next to its point";
+        return "playing move " + m + " at " + where(c.point) + ", next to its point";
     }
 }
 
