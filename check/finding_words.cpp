@@ -179,8 +179,9 @@ std::string Words::rule(const KifuFinding& f) const
     const std::string m = number(f.move);
     if (f.kind == KifuFindingKind::OCCUPIED) {
         std::string text = "the point holds " + stonename(f.moves[0]) + ", which was never captured";
-        const std::vector<int32_t>* stack = stackat(f.point);
-        if (stack && std::find(stack->begin(), stack->end(), f.move) != stack->end()) {
+        // Unless the finding is about the mended order, the stack holds the move.
+        const std::vector<int32_t>* stack = f.mended ? nullptr : stackat(f.point);
+        if (stack) {
             text += "; the stack " + stacktext(*stack) + " plays " + m + " on it again";
             if (f.basis == KifuBasis::NO_EARLIER_SLIP)
                 text += ": no earlier slip would have captured it, so " + m + " is likely wrong in the stack";

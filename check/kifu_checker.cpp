@@ -139,11 +139,13 @@ void KifuChecker::pairmistyped()
     // The record plays the duplicate at b; try the missing number on each point.
     // Equal findings: the way with fewer moves into atari looks more real.
     m_table[missing - 1] = a;
-    const size_t withA = replay(SIZE_MAX, false).size();
+    replay(SIZE_MAX, false, 0, 0);
+    const size_t withA = m_found;
     const int32_t atariA = m_selfAtari;
     m_table[missing - 1] = b;
     m_table[duplicate - 1] = a;
-    const size_t withB = replay(withA + 1, false).size();
+    replay(withA + 1, false, 0, 0);
+    const size_t withB = m_found;
     const int32_t localB = nearness(duplicate) + nearness(missing);
     const int32_t atariB = m_selfAtari;
     std::swap(m_table[missing - 1], m_table[duplicate - 1]);
@@ -238,9 +240,10 @@ void KifuChecker::checknumbers()
     }
 }
 
-std::vector<RuleEvent> KifuChecker::replay(size_t limit, bool words, int32_t regionMove)
+std::vector<RuleEvent> KifuChecker::replay(size_t limit, bool words, int32_t regionMove, size_t keep)
 {
     std::vector<RuleEvent> events;
+    m_found = 0;
     if (limit == 0)
         return events;
     GoBoard board(m_size);
@@ -309,8 +312,9 @@ std::vector<RuleEvent> KifuChecker::replay(size_t limit, bool words, int32_t reg
         // A stack out of order has its own finding.
         if (event.rule == KifuFindingKind::OCCUPIED && m_badStack[p])
             continue;
-        events.push_back(std::move(event));
-        if (events.size() >= limit)
+        if (events.size() < keep)
+            events.push_back(std::move(event));
+        if (++m_found >= limit)
             break;
     }
     return events;

@@ -53,9 +53,10 @@ private:
     void pairhighest();
     // Distance from move's point to the nearer of the moves before and after it.
     int32_t nearness(int32_t move) const;
-    // Replays the order of play up to limit rule findings. words: with what
-    // the findings' words need; region: the stones of that move's finding.
-    std::vector<RuleEvent> replay(size_t limit, bool words, int32_t regionMove = 0);
+    // Replays the order of play up to limit rule findings and returns the
+    // first keep of them; m_found is how many it met. words: with what the
+    // findings' words need; region: the stones of that move's finding.
+    std::vector<RuleEvent> replay(size_t limit, bool words, int32_t regionMove = 0, size_t keep = SIZE_MAX);
     void explain();
     std::vector<KifuChange> candidates(const RuleEvent& first) const;
     void apply(const KifuChange& change);
@@ -89,6 +90,7 @@ private:
     std::vector<KifuFinding> m_findings;
     int64_t m_work = 0;
     int32_t m_selfAtari = 0; // of the last replay
+    size_t m_found = 0;      // rule findings of the last replay
     // Moves onto a stone that no change explains (true) or too many do (false).
     std::vector<std::pair<int32_t, bool>> m_unexplained;
 };

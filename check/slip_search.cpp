@@ -130,22 +130,24 @@ void KifuChecker::explain()
                                         ? edit
                                         : KifuChange{edit.kind, edit.move, m_table[edit.move - 1]};
             apply(edit);
-            std::vector<RuleEvent> tried = replay(bestCount + 1, false);
+            // Only the findings up to the target are looked at: the others are counted.
+            const std::vector<RuleEvent> tried = replay(bestCount + 1, false, 0, passed + 1);
+            const size_t found = m_found;
             apply(undo);
-            if (tried.size() >= base.size())
+            if (found >= base.size())
                 continue;
             // The findings passed over stay as they were, and none is added before the target.
-            bool kept = tried.size() >= passed && (tried.size() == passed || tried[passed].move > first);
+            bool kept = found >= passed && (found == passed || tried[passed].move > first);
             for (size_t i = 0; kept && i < passed; ++i)
                 kept = same(tried[i], base[i]);
             if (!kept)
                 continue;
-            if (tried.size() < bestCount) {
+            if (found < bestCount) {
                 best.clear();
                 bestAtari.clear();
-                bestCount = tried.size();
+                bestCount = found;
             }
-            if (tried.size() == bestCount) {
+            if (found == bestCount) {
                 best.push_back(edit);
                 bestAtari.push_back(m_selfAtari);
             }
@@ -181,7 +183,7 @@ void KifuChecker::explain()
         // rules comes first: the slip is more often there than elsewhere. Then
         // the one nearest the stones of the finding; the candidates come in
         // order of likelihood otherwise.
-        const std::vector<int32_t> region = replay(passed + 1, false, first)[passed].region;
+        const std::vector<int32_t> region = replay(passed + 1, false, first, passed + 1)[passed].region;
         std::stable_sort(best.begin(), best.end(), [&](const KifuChange& a, const KifuChange& b) {
             const bool atA = touches(a, first), atB = touches(b, first);
             if (atA != atB)
