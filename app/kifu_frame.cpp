@@ -1,6 +1,9 @@
 #include "kifu_frame.h"
 
+#include <wx/bitmap.h>
 #include <wx/icon.h>
+#include <wx/iconbndl.h>
+#include <wx/image.h>
 #include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
@@ -8,7 +11,7 @@
 
 #include "dnd_file.h"
 #include "kifu_version.h"
-#include "tovaline.xpm"
+#include "tovaline_icons.h"
 #include "wx_log_sink.h"
 
 wxBEGIN_EVENT_TABLE(KifuFrame, wxFrame)
@@ -16,10 +19,33 @@ wxBEGIN_EVENT_TABLE(KifuFrame, wxFrame)
     EVT_MENU(wxID_ABOUT, KifuFrame::OnAbout)
 wxEND_EVENT_TABLE()
 
+namespace {
+
+// The program icon at every size rendered from resources/tovaline.svg, so
+// that the window manager and the task bar pick a sharp one at any scale.
+wxIconBundle programicons()
+{
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    wxIconBundle icons;
+    for (int i = 0; i < TOVALINE_ICON_PNG_COUNT; i++) {
+        const TovalineIconPng& png = TOVALINE_ICON_PNGS[i];
+        wxBitmap bitmap = wxBitmap::NewFromPNGData(png.data, png.length);
+        if (!bitmap.IsOk())
+            continue;
+        wxIcon icon;
+        icon.CopyFromBitmap(bitmap);
+        icons.AddIcon(icon);
+    }
+    return icons;
+}
+
+} // namespace
+
 KifuFrame::KifuFrame(const wxString& title, const wxPoint& pos, const wxSize& size, long style)
     : wxFrame(nullptr, wxID_ANY, title, pos, size, style)
 {
-    SetIcon(wxIcon(tovaline_xpm));
+    SetIcons(programicons());
 
     wxMenu* fileMenu = new wxMenu;
     wxMenu* helpMenu = new wxMenu;
@@ -63,7 +89,7 @@ void KifuFrame::OnAbout(wxCommandEvent&)
                                         "code: the Tovaline developers\n"
                                         "concept: the Tovaline developers\n"
                                         "\n"
-                                        "contact: see README",
+                                        "contact: see Reporting problems in /usr/share/doc/tovaline/README.md",
                                         KIFU_NAME, KIFU_VERSION);
     wxMessageBox(message, wxString::Format("About %s", KIFU_NAME), wxOK | wxICON_INFORMATION, this);
 }

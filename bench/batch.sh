@@ -1,31 +1,33 @@
 #!/bin/bash
 # kifu2sgf on a batch of kifu files against cp of the same files, timed side
-# by side in one run: batch.sh [KIFU2SGF] [FILES] [REPETITIONS]
+# by side in one run: batch.sh [KIFU2SGF] [FILES] [REPETITIONS] [EACH]
 # Prints the median wall time of each and their ratio, for one invocation
-# with all the files as arguments and for one invocation per file.
+# with all FILES (default 1000) as arguments and for one invocation per file
+# over the first EACH (default 200). The files are the GNU Go games of
+# tests/data/games, taken in turn.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 kifu2sgf=$(realpath "${1:-$root/build/default/cli/kifu2sgf}")
 files=${2:-1000}
 repetitions=${3:-5}
+each=${4:-200}
 [ -x "$kifu2sgf" ] || { echo "batch.sh: no kifu2sgf at $kifu2sgf (build the default preset)" >&2; exit 1; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tovaline-batch-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/in" "$work/out"
 
-# A 19x19 game of 300 moves: 290 stones on scattered points, 10 stacked.
-awk 'BEGIN {
-  printf "Black player\nWhite player\nBenchmark game\n19\n"
-  for (p = 0; p < 361; p++) entry[p] = "0"
-  for (m = 1; m <= 290; m++) entry[((m - 1) * 7 + 3) % 361] = m
-  for (m = 291; m <= 300; m++) entry[((m - 291) * 7 + 3) % 361] = entry[((m - 291) * 7 + 3) % 361] "/" m
-  for (p = 0; p < 361; p++) printf "%s%s", entry[p], (p % 19 == 18 ? "\n" : " ")
-}' > "$work/game.kifu"
-for i in $(seq -w 1 "$files"); do cp "$work/game.kifu" "$work/in/g$i.kifu"; done
-"$kifu2sgf" "$work/game.kifu" || { echo "batch.sh: the sample doesn't convert" >&2; exit 1; }
+games=("$root"/tests/data/games/*.kifu)
+for i in $(seq -w 1 "$files"); do
+  cp "${games[$((10#$i % ${#games[@]}))]}" "$work/in/g$i.kifu"
+done
+mkdir "$work/each"
+for f in $(ls "$work"/in/*.kifu | head -n "$each"); do ln "$f" "$work/each/"; done
+for game in "${games[@]}"; do
+  "$kifu2sgf" -o /dev/null "$game" || { echo "batch.sh: $game doesn't convert" >&2; exit 1; }
+done
 
-clean() { rm -f "$work"/in/*.sgf "$work"/out/*; sync; }
+clean() { rm -f "$work"/in/*.sgf "$work"/each/*.sgf "$work"/out/*; sync; }
 # elapsed COMMAND...: runs it from a clean state, prints its wall time in ms.
 elapsed() {
   clean
@@ -39,8 +41,8 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 
 convert_all() { "$kifu2sgf" "$work"/in/*.kifu; }
 copy_all() { cp "$work"/in/*.kifu "$work/out/"; }
-convert_each() { for f in "$work"/in/*.kifu; do "$kifu2sgf" "$f"; done; }
-copy_each() { for f in "$work"/in/*.kifu; do cp "$f" "$work/out/"; done; }
+convert_each() { for f in "$work"/each/*.kifu; do "$kifu2sgf" "$f"; done; }
+copy_each() { for f in "$work"/each/*.kifu; do cp "$f" "$work/out/"; done; }
 
 report() {
   local label=$1 ours=$2 theirs=$3 a=() b=()
@@ -56,6 +58,6 @@ report() {
   }'
 }
 
-echo "$files files of $(wc -c < "$work/game.kifu") bytes, $(nproc) cores"
+echo "$files real games of $(cat "${games[@]}" | wc -c) bytes in ${#games[@]} files, taken in turn; $(nproc) cores"
 report "batch, one invocation for $files files" convert_all copy_all
-report "batch, one invocation per file" convert_each copy_each
+report "batch, one invocation per file over $each files" convert_each copy_each

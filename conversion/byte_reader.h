@@ -13,6 +13,29 @@
 // stream is used itself and when the reader goes. A byte given back is given
 // back to the stream then, so the stream stands exactly where the reading
 // stopped.
+// A run of decimal digits as written: its leading zeros, then its
+// significant digits, the first 18 as a value and the next 6 as they stand
+// (for messages that show the number).
+struct DigitRun {
+    uint64_t magnitude = 0;
+    int32_t zeros = 0;
+    int32_t significant = 0;
+    char spill[6];
+
+    void add(unsigned digit) { add(digit, magnitude, zeros, significant); }
+    // The same on copies held by the caller, which the compiler keeps in
+    // registers.
+    void add(unsigned digit, uint64_t& value, int32_t& leading, int32_t& count)
+    {
+        if (count == 0 && digit == 0)
+            ++leading;
+        else if (count++ < 18)
+            value = value * 10 + digit;
+        else if (count <= 24)
+            spill[count - 19] = static_cast<char>('0' + digit);
+    }
+};
+
 class ByteReader {
 public:
     explicit ByteReader(FILE* stream) : m_stream(stream)
@@ -43,6 +66,71 @@ public:
         if (static_cast<unsigned>(c) <= '\r')
             lineend(c);
         return c;
+    }
+
+    // Skips spaces, tabs and line ends; returns the first other byte, consumed.
+    __attribute__((always_inline)) int skipseparators()
+    {
+        for (;;) {
+#ifdef __GLIBC__
+            // Local copies stay in registers; the members are brought up
+            // to date before anything that reads them.
+            unsigned char* next = m_next;
+            unsigned char* const end = m_end;
+            while (next < end) {
+                int c = *next++;
+                if (c == ' ' || c == '\t')
+                    continue;
+                m_next = next;
+                if (c == '\n' || c == '\r') {
+                    lineend(c);
+                    continue;
+                }
+                return c;
+            }
+            m_next = next;
+#endif
+            int c = get();
+            if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
+                return c;
+        }
+    }
+
+    // Adds the run of decimal digits that comes next to run. Returns the
+    // byte after them, consumed.
+    __attribute__((always_inline)) int digits(DigitRun& run)
+    {
+        for (;;) {
+#ifdef __GLIBC__
+            unsigned char* next = m_next;
+            unsigned char* const end = m_end;
+            uint64_t magnitude = run.magnitude;
+            int32_t zeros = run.zeros, significant = run.significant;
+            while (next < end) {
+                int c = *next++;
+                unsigned digit = static_cast<unsigned>(c - '0');
+                if (digit > 9) {
+                    m_next = next;
+                    run.magnitude = magnitude;
+                    run.zeros = zeros;
+                    run.significant = significant;
+                    if (static_cast<unsigned>(c) <= '\r')
+                        lineend(c);
+                    return c;
+                }
+                run.add(digit, magnitude, zeros, significant);
+            }
+            m_next = next;
+            run.magnitude = magnitude;
+            run.zeros = zeros;
+            run.significant = significant;
+#endif
+            int c = get();
+            unsigned digit = static_cast<unsigned>(c - '0');
+            if (digit > 9)
+                return c;
+            run.add(digit);
+        }
     }
 
     // Gives back the byte just read; end of file gives back nothing.

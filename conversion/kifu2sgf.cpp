@@ -3,8 +3,6 @@
 #include <memory>
 #include <new>
 
-#include <sys/stat.h>
-
 #include "kifu_log.h"
 #include "replace_file.h"
 
@@ -16,10 +14,11 @@ struct FileCloser {
 using File = std::unique_ptr<FILE, FileCloser>;
 
 // Opens the kifu file; a folder is refused here rather than read as empty.
-File openkifu(const char* kifuPath, struct stat& info)
+File openkifu(const char* kifuPath, FileIdentity& identity)
 {
     File kifu(fopen(kifuPath, "rb"));
-    if (!kifu || fstat(fileno(kifu.get()), &info) != 0 || S_ISDIR(info.st_mode)) {
+    bool isFolder = false;
+    if (!kifu || !identifyfile(kifu.get(), identity, isFolder) || isFolder) {
         kifulogerror("can't open kifu file %s", kifuPath);
         return nullptr;
     }
@@ -39,13 +38,13 @@ bool writerecord(const KifuDiagram& diagram, FILE* stream)
 
 bool converttopath(const char* kifuPath, const char* sgfPath)
 {
-    struct stat kifuInfo;
-    File kifu = openkifu(kifuPath, kifuInfo);
+    FileIdentity kifuIdentity;
+    File kifu = openkifu(kifuPath, kifuIdentity);
     if (!kifu)
         return false;
 
     ReplaceFile sgf(sgfPath);
-    if (sgf.isfile(kifuInfo)) {
+    if (sgf.isfile(kifuIdentity)) {
         kifulogerror("sgf file %s is the kifu file itself", sgfPath);
         return false;
     }
@@ -96,8 +95,8 @@ void readafter(FILE* kifu, std::string& after)
 
 bool readkifufile(const char* kifuPath, KifuDiagram& diagram, std::string* after)
 {
-    struct stat kifuInfo;
-    File kifu = openkifu(kifuPath, kifuInfo);
+    FileIdentity kifuIdentity;
+    File kifu = openkifu(kifuPath, kifuIdentity);
     if (!kifu || !readkifu(kifu.get(), diagram))
         return false;
     if (after != nullptr)

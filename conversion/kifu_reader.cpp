@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "byte_reader.h"
 #include "kifu_log.h"
@@ -12,7 +13,6 @@ namespace {
 
 bool islineend(int c) { return c == '\r' || c == '\n'; }
 
-bool isseparator(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 bool isdigitbyte(int c) { return c >= '0' && c <= '9'; }
 
@@ -25,7 +25,33 @@ struct Number {
     NumberStatus status = NumberStatus::Missing;
     int32_t value = 0;
     KifuLocation at; // of its first byte, sign included
-    char text[32];   // as written, cut after 24 bytes, for messages
+    char sign = '\0';
+    DigitRun digits; // as written, for messages
+};
+
+// The number as written, cut after 24 bytes.
+struct NumberText {
+    explicit NumberText(const Number& number)
+    {
+        std::string written;
+        if (number.sign != '\0')
+            written += number.sign;
+        const DigitRun& run = number.digits;
+        written.append(static_cast<size_t>(std::min(run.zeros, 25)), '0');
+        if (run.significant > 0)
+            written += std::to_string(run.magnitude);
+        for (int32_t i = 18; i < run.significant && i < 24; ++i)
+            written += run.spill[i - 18];
+        size_t length = std::min<size_t>(written.size(), 24);
+        memcpy(text, written.data(), length);
+        bool cut = (number.sign != '\0') + static_cast<int64_t>(run.zeros) + run.significant > 24;
+        if (cut) {
+            memcpy(text + length, "...", 3);
+            length += 3;
+        }
+        text[length] = '\0';
+    }
+    char text[32];
 };
 
 // What a reading knows beyond the diagram, for its messages.
@@ -44,37 +70,26 @@ struct Reading {
 // sign, and then the digits follow. Returns the first byte after them,
 // which the caller has consumed. Unlike fscanf("%d"), a value beyond 32 bits
 // is reported, not undefined.
-inline int readdigits(ByteReader& in, int c, Number& number)
+__attribute__((always_inline)) inline int readdigits(ByteReader& in, int c, Number& number)
 {
     number.at = in.locationof(c);
-    size_t length = 0;
     bool negative = false;
     if (c == '+' || c == '-') {
         negative = c == '-';
-        number.text[length++] = static_cast<char>(c);
+        number.sign = static_cast<char>(c);
         c = in.get();
     }
     if (!isdigitbyte(c)) {
         number.status = NumberStatus::Missing;
-        number.text[length] = '\0';
         return c;
     }
-    int64_t magnitude = 0;
-    do {
-        if (length < 24) {
-            number.text[length++] = static_cast<char>(c);
-        } else if (length == 24) {
-            memcpy(number.text + length, "...", 3);
-            length += 3;
-        }
-        // Once past 32 bits the value only has to stay past them.
-        if (magnitude <= int64_t{INT32_MAX} + 1)
-            magnitude = magnitude * 10 + (c - '0');
-        c = in.get();
-    } while (isdigitbyte(c));
-    number.text[length] = '\0';
-    int64_t value = negative ? -magnitude : magnitude;
-    if (value > INT32_MAX || value < INT32_MIN) {
+    number.digits.add(static_cast<unsigned>(c - '0'));
+    c = in.digits(number.digits);
+    // Up to 18 significant digits the magnitude is exact; past 10 it is
+    // beyond 32 bits.
+    const DigitRun& run = number.digits;
+    int64_t value = negative ? -static_cast<int64_t>(run.magnitude) : static_cast<int64_t>(run.magnitude);
+    if (run.significant > 18 || value > INT32_MAX || value < INT32_MIN) {
         number.status = NumberStatus::OutOfRange;
         return c;
     }
@@ -105,7 +120,7 @@ bool readboardsize(Reading& reading, int32_t& size)
         return false;
     }
     if (number.status == NumberStatus::OutOfRange || number.value < 1 || number.value > KIFU_MAX_SIZE) {
-        REPORT(reading, number.at, "error in kifu file: bad board size %s, it must be 1 to %d", number.text,
+        REPORT(reading, number.at, "error in kifu file: bad board size %s, it must be 1 to %d", NumberText(number).text,
                KIFU_MAX_SIZE);
         return false;
     }
@@ -121,11 +136,12 @@ bool reportmovenumber(const Reading& reading, const Number& number, int32_t mini
         return false;
     }
     if (number.status == NumberStatus::Ok && number.value < minimum) {
-        REPORT(reading, number.at, "error in kifu file: bad move number %s in stack", number.text);
+        REPORT(reading, number.at, "error in kifu file: bad move number %s in stack", NumberText(number).text);
         return false;
     }
     if (number.status == NumberStatus::OutOfRange || number.value > KIFU_MAX_MOVE) {
-        REPORT(reading, number.at, "error in kifu file: move number %s is above %d", number.text, KIFU_MAX_MOVE);
+        REPORT(reading, number.at, "error in kifu file: move number %s is above %d", NumberText(number).text,
+               KIFU_MAX_MOVE);
         return false;
     }
     return true;
@@ -146,9 +162,7 @@ bool readentries(Reading& reading, KifuDiagram& diagram)
     diagram.cells.assign(points, 0);
     diagram.locations.resize(points);
     for (int32_t p = 0; p < points; ++p) {
-        int c = in.get();
-        while (isseparator(c))
-            c = in.get();
+        int c = in.skipseparators();
         diagram.locations[p] = in.locationof(c);
         if (c == 'H') {
             diagram.handicaps.push_back(p);

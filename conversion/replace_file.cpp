@@ -11,6 +11,9 @@
 
 namespace {
 
+// As many links as the kernel follows in one path before it gives up.
+constexpr int MAX_LINKS = 40;
+
 std::string folderof(const std::string& path)
 {
     size_t slash = path.rfind('/');
@@ -21,22 +24,31 @@ std::string folderof(const std::string& path)
     return path.substr(0, slash);
 }
 
-// Writing through a link keeps the link: the file it names is replaced.
-// Fills info and tells whether the target exists, with one lookup of a path
-// that is no link.
-std::string resolvetarget(const char* path, struct stat& info, bool& exists)
+// The path that the text of the link at linkPath names.
+std::string linktarget(const std::string& linkPath, const std::string& text)
 {
-    exists = lstat(path, &info) == 0;
-    if (!exists || !S_ISLNK(info.st_mode))
-        return path;
-    std::string target = path;
-    char* resolved = realpath(path, nullptr);
-    if (resolved != nullptr) {
-        target = resolved;
-        free(resolved);
+    if (text[0] == '/')
+        return text;
+    std::string folder = folderof(linkPath);
+    return folder == "/" ? "/" + text : folder + "/" + text;
+}
+
+// Follows path, link by link, as open() would, to a file or to the missing
+// name a dangling link ends in; a path that is no link takes one lookup.
+// False when the links never end or can't be read.
+bool followlinks(std::string& path, struct stat& info, bool& exists)
+{
+    for (int hops = 0; hops <= MAX_LINKS; ++hops) {
+        exists = lstat(path.c_str(), &info) == 0;
+        if (!exists || !S_ISLNK(info.st_mode))
+            return true;
+        char text[PATH_MAX];
+        ssize_t length = readlink(path.c_str(), text, sizeof text);
+        if (length <= 0 || static_cast<size_t>(length) >= sizeof text)
+            return false;
+        path = linktarget(path, std::string(text, static_cast<size_t>(length)));
     }
-    exists = stat(target.c_str(), &info) == 0;
-    return target;
+    return false;
 }
 
 // A fresh name beside the target, hidden, for the file on its way there.
@@ -94,9 +106,44 @@ bool linkunnamed(int fd, const std::string& path)
     return false;
 }
 
+bool writeall(int fd, const char* bytes, size_t length)
+{
+    while (length > 0) {
+        ssize_t written = write(fd, bytes, length);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        bytes += written;
+        length -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
 } // namespace
 
-ReplaceFile::ReplaceFile(const char* path) : m_target(resolvetarget(path, m_existing, m_exists)) {}
+ReplaceFile::ReplaceFile(const char* path) : m_target(path)
+{
+    struct stat info;
+    bool exists = false;
+    if (!followlinks(m_target, info, exists))
+        m_kind = Kind::Unreachable;
+    else if (!exists)
+        m_kind = Kind::Missing;
+    else if (S_ISDIR(info.st_mode))
+        m_kind = Kind::Folder;
+    else if (!S_ISREG(info.st_mode))
+        m_kind = Kind::Device;
+    else
+        m_kind = Kind::Regular;
+    if (exists) {
+        m_identity = {info.st_dev, info.st_ino};
+        m_permissions = info.st_mode & 07777;
+        m_owner = info.st_uid;
+        m_group = info.st_gid;
+        m_links = info.st_nlink;
+    }
+}
 
 ReplaceFile::~ReplaceFile() { discard(); }
 
@@ -106,30 +153,40 @@ bool ReplaceFile::open()
     // temporary file would go to the working folder.
     if (m_target.empty())
         return false;
-    if (m_exists && S_ISDIR(m_existing.st_mode))
+    switch (m_kind) {
+    case Kind::Unreachable:
+    case Kind::Folder:
         return false;
-    if (m_exists && !S_ISREG(m_existing.st_mode)) {
+    case Kind::Missing:
+        return opennew();
+    case Kind::Device:
         m_stream = fopen(m_target.c_str(), "wb");
+        m_route = Route::Direct;
         return m_stream != nullptr;
+    case Kind::Regular:
+        break;
     }
-    int fd = m_exists ? -1 : createunnamed(folderof(m_target));
-    m_unnamed = fd >= 0;
-    if (!m_unnamed)
+    // A rename asks only the folder; "wb" asks the file.
+    if (faccessat(AT_FDCWD, m_target.c_str(), W_OK, AT_EACCESS) != 0)
+        return false;
+    // A replacement would leave the other names with the old record.
+    if (m_links > 1)
+        return openinplace();
+    return opentemporary() || openinplace();
+}
+
+bool ReplaceFile::opennew()
+{
+    int fd = createunnamed(folderof(m_target));
+    m_route = Route::Unnamed;
+    if (fd < 0) {
         fd = createtemporary(folderof(m_target), m_tempPath);
+        m_route = Route::Temporary;
+    }
     if (fd < 0) {
         m_tempPath.clear();
+        m_route = Route::None;
         return false;
-    }
-    struct stat created;
-    if (m_exists && fstat(fd, &created) == 0) {
-        // The replacement keeps the mode and, where allowed, the owner of the file it replaces.
-        if ((created.st_mode & 07777) != (m_existing.st_mode & 07777))
-            fchmod(fd, m_existing.st_mode & 07777);
-        // Only root may give a file away; anyone else keeps the new file as their own.
-        if (created.st_uid != m_existing.st_uid || created.st_gid != m_existing.st_gid) {
-            int ignored = fchown(fd, m_existing.st_uid, m_existing.st_gid);
-            (void)ignored;
-        }
     }
     m_stream = fdopen(fd, "wb");
     if (m_stream == nullptr) {
@@ -140,12 +197,57 @@ bool ReplaceFile::open()
     return true;
 }
 
+// False, with nothing left behind, where the replacement can't be made in the
+// folder or couldn't keep the owner of the file it replaces.
+bool ReplaceFile::opentemporary()
+{
+    int fd = createtemporary(folderof(m_target), m_tempPath);
+    if (fd < 0) {
+        m_tempPath.clear();
+        return false;
+    }
+    m_route = Route::Temporary;
+    struct stat created;
+    bool kept = fstat(fd, &created) == 0;
+    // Only root may give a file away; changing the owner first, since that
+    // clears set-user-ID bits that the mode then restores.
+    if (kept && (created.st_uid != m_owner || created.st_gid != m_group))
+        kept = fchown(fd, static_cast<uid_t>(m_owner), static_cast<gid_t>(m_group)) == 0;
+    if (kept && (created.st_mode & 07777) != m_permissions)
+        kept = fchmod(fd, static_cast<mode_t>(m_permissions)) == 0;
+    m_stream = kept ? fdopen(fd, "wb") : nullptr;
+    if (m_stream == nullptr) {
+        ::close(fd);
+        discard();
+        return false;
+    }
+    return true;
+}
+
+// The record is gathered in memory and written over the target only once it
+// is complete, so that a failed conversion still leaves the target as it was.
+bool ReplaceFile::openinplace()
+{
+    m_inPlaceFile = ::open(m_target.c_str(), O_WRONLY | O_CLOEXEC);
+    if (m_inPlaceFile < 0)
+        return false;
+    m_stream = open_memstream(&m_buffer, &m_length);
+    if (m_stream == nullptr) {
+        discard();
+        return false;
+    }
+    m_route = Route::InPlace;
+    return true;
+}
+
 bool ReplaceFile::commit()
 {
     if (m_stream == nullptr)
         return false;
+    if (m_route == Route::InPlace)
+        return commitinplace();
     bool written = fflush(m_stream) == 0 && ferror(m_stream) == 0;
-    if (written && m_unnamed)
+    if (written && m_route == Route::Unnamed)
         return commitunnamed();
     bool closed = fclose(m_stream) == 0;
     m_stream = nullptr;
@@ -153,7 +255,7 @@ bool ReplaceFile::commit()
         discard();
         return false;
     }
-    if (m_tempPath.empty())
+    if (m_route != Route::Temporary)
         return true;
     if (rename(m_tempPath.c_str(), m_target.c_str()) != 0) {
         discard();
@@ -190,9 +292,36 @@ bool ReplaceFile::commitunnamed()
     return named;
 }
 
-bool ReplaceFile::isfile(const struct stat& other) const
+// Written first and cut to length after, so that a longer old record can't
+// outlive a shorter new one; a write that fails half way spoils the target,
+// as it would have with "wb".
+bool ReplaceFile::commitinplace()
 {
-    return m_exists && m_existing.st_dev == other.st_dev && m_existing.st_ino == other.st_ino;
+    bool gathered = fflush(m_stream) == 0 && ferror(m_stream) == 0;
+    gathered = fclose(m_stream) == 0 && gathered;
+    m_stream = nullptr;
+    bool written = gathered && writeall(m_inPlaceFile, m_buffer, m_length) &&
+                   ftruncate(m_inPlaceFile, static_cast<off_t>(m_length)) == 0;
+    written = ::close(m_inPlaceFile) == 0 && written;
+    m_inPlaceFile = -1;
+    discard();
+    return written;
+}
+
+bool identifyfile(FILE* file, FileIdentity& identity, bool& isFolder)
+{
+    struct stat info;
+    if (fstat(fileno(file), &info) != 0)
+        return false;
+    identity = FileIdentity{static_cast<unsigned long long>(info.st_dev), static_cast<unsigned long long>(info.st_ino)};
+    isFolder = S_ISDIR(info.st_mode);
+    return true;
+}
+
+bool ReplaceFile::isfile(const FileIdentity& other) const
+{
+    bool exists = m_kind == Kind::Folder || m_kind == Kind::Device || m_kind == Kind::Regular;
+    return exists && m_identity.device == other.device && m_identity.inode == other.inode;
 }
 
 void ReplaceFile::discard()
@@ -201,8 +330,16 @@ void ReplaceFile::discard()
         fclose(m_stream);
         m_stream = nullptr;
     }
+    free(m_buffer);
+    m_buffer = nullptr;
+    m_length = 0;
+    if (m_inPlaceFile >= 0) {
+        ::close(m_inPlaceFile);
+        m_inPlaceFile = -1;
+    }
     if (!m_tempPath.empty()) {
         unlink(m_tempPath.c_str());
         m_tempPath.clear();
     }
+    m_route = Route::None;
 }

@@ -1,18 +1,34 @@
 #ifndef REPLACE_FILE_H
 #define REPLACE_FILE_H
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
-#include <sys/stat.h>
+// Which file a path names, as the file system tells files apart.
+struct FileIdentity {
+    unsigned long long device;
+    unsigned long long inode;
+};
 
-// An output file that replaces its target only once it is complete: the
-// bytes go to a temporary file in the target's folder, which commit()
-// renames over the target (or, for a new target, an unnamed file that
-// commit() names). Until then, and whenever anything fails, the
-// target stays exactly as it was and the temporary file is removed.
-// A target that is a device or a pipe (/dev/null, /dev/stdout) is written
-// directly, since it can't be replaced.
+// Tells which file an open stream reads, and whether it is a folder (which
+// some systems let fopen open for reading); false when the system can't say.
+bool identifyfile(FILE* file, FileIdentity& identity, bool& isFolder);
+
+// An output file written as fopen(path, "wb") would write it, except that
+// a failure costs nothing wherever that can be had: the bytes go to a
+// temporary file in the target's folder, which commit() renames over the
+// target (or, for a new target, an unnamed file that commit() names). Until
+// then, and whenever anything fails, the target stays exactly as it was and
+// the temporary file is removed.
+//
+// Links are followed to the end, as "wb" follows them; a dangling link gets
+// its target created. The permission to write the target itself decides
+// whether it may be written, not the folder's. A target with other hard
+// links, one whose owner a replacement couldn't keep, or one in a folder
+// where no temporary file can be made is written in place once the record
+// is complete, so that it stays the same file. A target that is a device or
+// a pipe (/dev/null, /dev/stdout) is written directly.
 class ReplaceFile {
 public:
     explicit ReplaceFile(const char* path);
@@ -21,23 +37,38 @@ public:
     ReplaceFile& operator=(const ReplaceFile&) = delete;
 
     // Whether the target, as it stood when this was made, is that file.
-    bool isfile(const struct stat& other) const;
-    // Creates the temporary file; false when the target can't be written.
+    bool isfile(const FileIdentity& other) const;
+    // False when "wb" couldn't open the target either.
     bool open();
     FILE* stream() const { return m_stream; }
-    // Flushes, closes and renames; false on any write, close or rename error.
+    // Flushes, closes and puts the record in place; false on any error.
     bool commit();
 
 private:
+    enum class Kind { Missing, Unreachable, Folder, Device, Regular };
+    enum class Route { None, Direct, Unnamed, Temporary, InPlace };
+
+    bool opennew();
+    bool opentemporary();
+    bool openinplace();
     bool commitunnamed();
+    bool commitinplace();
     void discard();
 
-    struct stat m_existing = {};
-    bool m_exists = false;
-    std::string m_target;
-    std::string m_tempPath;
+    std::string m_target; // the path with every link followed
+    Kind m_kind = Kind::Missing;
+    FileIdentity m_identity = {};
+    unsigned m_permissions = 0;
+    unsigned long long m_owner = 0;
+    unsigned long long m_group = 0;
+    unsigned long long m_links = 0;
+
+    Route m_route = Route::None;
     FILE* m_stream = nullptr;
-    bool m_unnamed = false; // the file has no name until commit()
+    std::string m_tempPath; // the temporary file's name while it has one
+    int m_inPlaceFile = -1; // the target, opened for the in-place write
+    char* m_buffer = nullptr; // the record on its way to an in-place write
+    size_t m_length = 0;
 };
 
 #endif

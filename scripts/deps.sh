@@ -11,6 +11,7 @@ packages=(
   clang-14 libclang-rt-14-dev
   libgtk-3-dev fonts-dejavu-core desktop-file-utils dpkg-dev file
   time
+  librsvg2-bin man-db bash-completion lintian appstream
 )
 command -v node >/dev/null 2>&1 || packages+=(nodejs)
 command -v npm >/dev/null 2>&1 || packages+=(npm)

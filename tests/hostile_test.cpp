@@ -192,6 +192,43 @@ TEST(Hostile, ADiskFullInTheMiddleOfALargeRecordCostsNoFile)
     }
 }
 
+// A record with another name is written in place, as "wb" would write it: a
+// disk that fills up before the first byte leaves it whole, one that fills up
+// later leaves as much of the new record as it took, under both names.
+TEST(Hostile, ADiskFullWritingARecordInPlaceLeavesWhatWbWouldHave)
+{
+    TempDir dir;
+    std::string kifu = dir.write("game.kifu", "B\nW\nC\n1\n" + stack(1, 10000));
+    std::string fresh = dir.file("fresh.sgf");
+    ASSERT_TRUE(convert(kifu, fresh).ok);
+    std::string record = readfile(fresh);
+    unlink(fresh.c_str());
+    ASSERT_GT(record.size(), 40000u);
+    for (rlim_t bytes : {rlim_t{0}, rlim_t{4096}, rlim_t{40000}}) {
+        SCOPED_TRACE(bytes);
+        std::string sgf = dir.write("old.sgf", OLD_RECORD);
+        unlink(dir.file("other.sgf").c_str());
+        ASSERT_EQ(link(sgf.c_str(), dir.file("other.sgf").c_str()), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            signal(SIGXFSZ, SIG_IGN);
+            struct rlimit limit = {bytes, bytes};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            Conversion c = convert(kifu, sgf);
+            bool expected = !c.ok && c.log == "Found 10000 moves\nError: can't write sgf file " + sgf + "\n";
+            _exit(expected ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        std::string left = bytes == 0 ? OLD_RECORD : record.substr(0, bytes);
+        EXPECT_EQ(readfile(sgf), left);
+        EXPECT_EQ(readfile(dir.file("other.sgf")), left);
+        EXPECT_EQ(dir.names(), (std::vector<std::string>{"game.kifu", "old.sgf", "other.sgf"}));
+    }
+}
+
 // A new record is made without a name; should another file take the name
 // meanwhile, the record still replaces it whole and leaves nothing behind.
 TEST(Hostile, AnOutputThatAppearsDuringTheConversionIsReplacedWhole)

@@ -174,6 +174,10 @@ TEST(ReadKifu, BadTextsStopWithAClearError)
         {"1\n100001", "Error: error in kifu file: move number 100001 is above 100000", {5, 1}},
         {"1\n3/\n100001", "Error: error in kifu file: move number 100001 is above 100000", {6, 1}},
         {"1\n999999999999", "Error: error in kifu file: move number 999999999999 is above 100000", {5, 1}},
+        {"1\n0000000000000000000000000000000000000001/0",
+         "Error: error in kifu file: bad move number 0 in stack", {5, 42}},
+        {"1\n000000000000000000002147483648",
+         "Error: error in kifu file: move number 000000000000000000002147... is above 100000", {5, 1}},
         {"1\n5/99999999999999999999999999999",
          "Error: error in kifu file: move number 999999999999999999999999... is above 100000", {5, 3}},
     };

@@ -1,6 +1,7 @@
 #ifndef TEMP_DIR_H
 #define TEMP_DIR_H
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ public:
     std::string write(const std::string& name, const std::string& bytes) const;
     // The names in the folder, sorted.
     std::vector<std::string> names() const;
+    // Everything under the folder, by path from it: a file's bytes, a
+    // link's text as "-> text", a folder as "/".
+    std::map<std::string, std::string> contents() const;
 
 private:
     std::string m_path;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <wx/accel.h>
 #include <wx/app.h>
+#include <wx/iconbndl.h>
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/menu.h>
@@ -22,6 +23,23 @@ void sendmenu(wxFrame* frame, int id)
     event.SetEventObject(frame);
     frame->ProcessWindowEvent(event);
 }
+
+// How many pixels of two images of the same size differ in colour; -1 when
+// either image is missing or their sizes differ.
+int differingpixels(const wxImage& a, const wxImage& b)
+{
+    if (!a.IsOk() || !b.IsOk() || a.GetSize() != b.GetSize())
+        return -1;
+    int differing = 0;
+    for (int y = 0; y < a.GetHeight(); y++)
+        for (int x = 0; x < a.GetWidth(); x++)
+            if (a.GetRed(x, y) != b.GetRed(x, y) || a.GetGreen(x, y) != b.GetGreen(x, y) ||
+                a.GetBlue(x, y) != b.GetBlue(x, y))
+                differing++;
+    return differing;
+}
+
+const int ICON_SIZES[] = {ICON_SIZE_LIST};
 
 } // namespace
 
@@ -71,22 +89,46 @@ TEST_F(FrameFixture, TheWindowShowsTheApplicationIcon)
     EXPECT_EQ(icon.GetHeight(), 32);
 }
 
+// The sharp icons of every size, one a size, the 32-pixel one the
+// program's 32x32 image.
+TEST_F(FrameFixture, TheWindowCarriesTheIconAtEverySize)
+{
+    const wxIconBundle& icons = m_frame->GetIcons();
+    ASSERT_EQ(icons.GetIconCount(), sizeof ICON_SIZES / sizeof ICON_SIZES[0]);
+    for (int size : ICON_SIZES) {
+        SCOPED_TRACE(size);
+        wxIcon icon = icons.GetIconOfExactSize(size);
+        ASSERT_TRUE(icon.IsOk());
+        EXPECT_EQ(icon.GetHeight(), size);
+    }
+    wxImage window = icons.GetIconOfExactSize(32).ConvertToImage();
+    EXPECT_EQ(differingpixels(window, wxImage(ICON_XPM_PATH, wxBITMAP_TYPE_XPM)), 0);
+}
+
 // The desktop's PNG is the window's XPM, pixel for pixel.
 TEST(Icon, TheDesktopIconIsTheWindowIcon)
 {
     wxImage png(ICON_PNG_PATH, wxBITMAP_TYPE_PNG);
     wxImage xpm(ICON_XPM_PATH, wxBITMAP_TYPE_XPM);
-    ASSERT_TRUE(png.IsOk());
+    EXPECT_EQ(differingpixels(png, xpm), 0);
+}
+
+// The SVG draws the 32x32 image: rendered at 32 pixels, it is the image
+// pixel for pixel; rendered at twice, four and eight times that, every
+// pixel is the image's pixel at the same place, scaled up.
+TEST(Icon, TheRenderedIconsAreTheImageAtEverySize)
+{
+    wxImage xpm(ICON_XPM_PATH, wxBITMAP_TYPE_XPM);
     ASSERT_TRUE(xpm.IsOk());
-    ASSERT_EQ(png.GetSize(), wxSize(32, 32));
-    ASSERT_EQ(xpm.GetSize(), wxSize(32, 32));
-    int differing = 0;
-    for (int y = 0; y < 32; y++)
-        for (int x = 0; x < 32; x++)
-            if (png.GetRed(x, y) != xpm.GetRed(x, y) || png.GetGreen(x, y) != xpm.GetGreen(x, y) ||
-                png.GetBlue(x, y) != xpm.GetBlue(x, y))
-                differing++;
-    EXPECT_EQ(differing, 0);
+    for (int size : ICON_SIZES) {
+        SCOPED_TRACE(size);
+        wxImage png(wxString::Format("%s/%dx%d/tovaline.png", ICON_BUILD_DIR, size, size), wxBITMAP_TYPE_PNG);
+        ASSERT_TRUE(png.IsOk());
+        ASSERT_EQ(png.GetSize(), wxSize(size, size));
+        if (size % 32 == 0) {
+            EXPECT_EQ(differingpixels(png, xpm.Scale(size, size, wxIMAGE_QUALITY_NEAREST)), 0);
+        }
+    }
 }
 
 struct MenuItemCase {
@@ -144,7 +186,7 @@ TEST_F(FrameFixture, AboutShowsTheInformationBoxOverTheWindow)
                             "code: the Tovaline developers\n"
                             "concept: the Tovaline developers\n"
                             "\n"
-                            "contact: see README");
+                            "contact: see Reporting problems in /usr/share/doc/tovaline/README.md");
     EXPECT_EQ(seen.style & (wxOK | wxCANCEL | wxYES_NO), wxOK);
     EXPECT_EQ(seen.style & wxICON_MASK, wxICON_INFORMATION);
     EXPECT_EQ(seen.parent, m_frame);
