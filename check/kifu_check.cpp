@@ -1,5 +1,7 @@
 #include "kifu_check.h"
 
+#include <iterator>
+
 #include "kifu_checker.h"
 #include "layout_check.h"
 
