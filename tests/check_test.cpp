@@ -260,6 +260,28 @@ TEST(Check, SlipsPlantedInRealGames)
     }
 }
 
+// A suggestion names the fact first, the move that breaks the rules as
+// typed, then the change; and when others clear as much, what each would change.
+TEST(Check, SuggestionLines)
+{
+    KifuDiagram swapped = gamediagram("gnugo-19-h0-s2.kifu");
+    swapnumbers(swapped, 93, 94);
+    EXPECT_EQ(lines(swapped, checkkifu(swapped)),
+              "game.kifu:10:192: move 93 at rf (row 6, column 18): as typed, move 187 at rf (row 6, column 18) is "
+              "played on the black stone of move 93, which was never captured; moves 93 and 94 look swapped (94 "
+              "stands at lh (row 8, column 12)): the other way round, the replay has no finding at moves 187 and 202 "
+              "(a stone never captured)\n");
+    KifuDiagram left = gamediagram("gnugo-19-h0-s2.kifu");
+    // The number taken out of the diagram, not out of the text: the place is
+    // where 180 was typed.
+    left.cells[pointof(left, 180)] = 0;
+    EXPECT_EQ(lines(left, checkkifu(left)),
+              "game.kifu:13:206: move 180 at si (row 9, column 19): as typed, move 186 at sg (row 7, column 19) is a "
+              "suicide; move 180 stands on no point, but may belong here: placed here, the replay has no finding at "
+              "moves 186 and 212 (a suicide, a stone never captured); this is one of 2 changes that clear as much: "
+              "so would playing move 182 at si (row 9, column 19), next to its point\n");
+}
+
 // Several slips in one game: each gets its own line, at its own move.
 TEST(Check, SeveralSlipsInOneGame)
 {
