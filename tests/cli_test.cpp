@@ -2,6 +2,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -205,6 +206,20 @@ TEST(Cli, CheckPlacesWhatFollowsTheDiagram)
     EXPECT_EQ(run.err, "kifu2sgf: error: bad.kifu:7:5: error in kifu file: unknown char x\n"
                        "kifu2sgf: note: bad.kifu:3: line 3 is empty and was skipped, so the comment was read from "
                        "line 4 and the board size after it; to leave a header empty, type one space on its line\n");
+
+    // The same through a pipe, which can't be sought back in.
+    ASSERT_EQ(mkfifo(dir.file("pipe.kifu").c_str(), 0600), 0);
+    pid_t writer = fork();
+    if (writer == 0) {
+        const std::string bytes = readfile(dir.file("crlf.kifu"));
+        FILE* pipe = fopen(dir.file("pipe.kifu").c_str(), "wb");
+        _exit(pipe != nullptr && fwrite(bytes.data(), 1, bytes.size(), pipe) == bytes.size() && fclose(pipe) == 0 ? 0
+                                                                                                               : 1);
+    }
+    CliRun piped = runcli(dir, {"--check", "pipe.kifu"});
+    int written = 0;
+    waitpid(writer, &written, 0);
+    EXPECT_EQ(piped.out.substr(0, 15), "pipe.kifu:9:3: ");
 }
 
 } // namespace
