@@ -2,11 +2,15 @@
 // moves: Conversion reads the kifu text from memory and builds the SGF text,
 // FileConversion converts a kifu file into an SGF file. Both report, as
 // "check_share", the time of one check as a share of one conversion.
+// SlipSearch times the slowest searches for the slip behind findings known:
+// a slip among some 97,000 findings, and the fuzzer's slowest input.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include <benchmark/benchmark.h>
 
@@ -107,9 +111,66 @@ void FileConversion(benchmark::State& state)
     remove(sgfPath.c_str());
 }
 
+// The game with two moves in a row swapped where the check names the swap
+// within 20 moves, then moves 301 to 97300 all on one empty point: each of
+// them is played on a stone never captured. The search for the slip gets
+// its budget; listing what the change clears goes over every finding.
+KifuDiagram manyfindings()
+{
+    const KifuDiagram game = readgame(gametext());
+    for (int32_t k = game.movecount - 1; k >= 1; --k) {
+        KifuDiagram diagram = game;
+        for (int32_t& code : diagram.cells)
+            code = code == k ? k + 1 : code == k + 1 ? k : code;
+        for (std::vector<int32_t>& stack : diagram.stacks)
+            for (int32_t& n : stack)
+                n = n == k ? k + 1 : n == k + 1 ? k : n;
+        const std::vector<KifuFinding> findings = checkkifu(diagram);
+        if (findings.size() != 1 || findings[0].kind != KifuFindingKind::SWAPPED || findings[0].move != k ||
+            findings[0].broken.move > k + 20)
+            continue;
+        const auto empty = std::find(diagram.cells.begin(), diagram.cells.end(), 0);
+        std::vector<int32_t> stack;
+        for (int32_t move = game.movecount + 1; move <= game.movecount + 97000; ++move)
+            stack.push_back(move);
+        *empty = ~static_cast<int32_t>(diagram.stacks.size());
+        diagram.stacks.push_back(std::move(stack));
+        diagram.movecount += 97000;
+        return diagram;
+    }
+    return game;
+}
+
+KifuDiagram regressioninput(const char* name)
+{
+    FILE* file = fopen((std::string(FUZZ_REGRESSIONS) + "/" + name).c_str(), "rb");
+    KifuDiagram diagram;
+    if (file != nullptr) {
+        readkifu(file, diagram);
+        fclose(file);
+    }
+    return diagram;
+}
+
+void SlipSearch(benchmark::State& state, KifuDiagram (*make)())
+{
+    const KifuDiagram diagram = make();
+    size_t found = 0;
+    for (auto _ : state) {
+        std::vector<KifuFinding> findings = checkkifu(diagram);
+        found = findings.size();
+        benchmark::DoNotOptimize(findings);
+    }
+    state.counters["moves"] = diagram.movecount;
+    state.counters["findings"] = static_cast<double>(found);
+}
+
 BENCHMARK(Check);
 BENCHMARK(Conversion);
 BENCHMARK(FileConversion);
+BENCHMARK_CAPTURE(SlipSearch, many_findings, manyfindings)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SlipSearch, fuzz_slowest, [] { return regressioninput("slip-search-real-game.kifu"); })
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -19,13 +19,15 @@ int checkfiles(const std::vector<std::string>& files, CliLog& log)
             status = CHECK_UNREADABLE;
             continue;
         }
-        if (!readkifufile(file.c_str(), *diagram)) {
+        // The bytes after the diagram, for entries past its last point.
+        std::string after;
+        if (!readkifufile(file.c_str(), *diagram, &after)) {
             status = CHECK_UNREADABLE;
             continue;
         }
         std::vector<KifuFinding> findings;
         try {
-            findings = checkkifu(*diagram);
+            findings = checkkifu(*diagram, after);
         } catch (const std::bad_alloc&) {
             kifulogerror("out of memory checking the kifu file");
             status = CHECK_UNREADABLE;

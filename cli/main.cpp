@@ -26,11 +26,13 @@ const char USAGE[] =
     "  -v         report the number of moves found in each file and the\n"
     "             record written\n"
     "  --check    write no record: replay each diagram by the rules of Go\n"
-    "             and print its typing slips, one a line (a number twice\n"
-    "             or on no point, a move on a stone never captured, a\n"
-    "             suicide, a ko retaken at once, a stack out of order);\n"
-    "             exit 0 when there is none, 1 when there are, 2 when a\n"
-    "             file can't be read\n"
+    "             and print its typing slips, one a line, each as\n"
+    "             FILE:LINE:COLUMN: where the entry was typed (a line\n"
+    "             longer or shorter than a row, a number twice or on no\n"
+    "             point, a move on a stone never captured, a suicide, a\n"
+    "             ko retaken at once, a stack out of order); exit 0 when\n"
+    "             there is none, 1 when there are, 2 when a file can't be\n"
+    "             read\n"
     "  --help     print this help and exit\n"
     "  --version  print the version and exit\n";
 

@@ -2,8 +2,8 @@
 #define KIFU2SGF_H
 
 #include <cstdio>
+#include <string>
 
-#include "kifu_check.h"
 #include "kifu_diagram.h"
 #include "kifu_reader.h"
 #include "kifu_version.h"
@@ -13,9 +13,14 @@
 // every failure and returns false; sgfPath is then left exactly as it was.
 bool kifu2sgf(const char* kifuPath, const char* sgfPath);
 
+// Most bytes that readkifufile returns from after the diagram.
+constexpr size_t KIFU_AFTER_MAX = 64 * 1024;
+
 // Opens the kifu file at kifuPath and reads its diagram, logging any failure
-// as the conversion does.
-bool readkifufile(const char* kifuPath, KifuDiagram& diagram);
+// as the conversion does. With after, also returns up to KIFU_AFTER_MAX
+// bytes that follow the reading in the file, which the conversion ignores;
+// they start at diagram.end.
+bool readkifufile(const char* kifuPath, KifuDiagram& diagram, std::string* after = nullptr);
 
 // Converts the kifu file into an open stream (standard output, say), named
 // sgfName in messages. The stream is flushed, not closed.

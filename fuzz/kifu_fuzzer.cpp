@@ -6,88 +6,20 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <string>
 #include <vector>
 
-
+#include "fuzz_support.h"
 #include "kifu2sgf.h"
 #include "kifu_log.h"
 #include "reference_reader.h"
 
-// The rules check joins the fuzzed steps wherever it is built in.
-#if __has_include("kifu_check.h")
-#include "kifu_check.h"
-#define FUZZ_WITH_CHECK 1
-#endif
-
 namespace {
 
 constexpr double SLOW_INPUT_MS = 50.0;
-// The rules check may search for the slip behind its findings, replaying
-// the game up to a fixed budget of moves and board set-ups: at most some
-// 75 ms in a release build, and this instrumented build runs it some 25
-// times slower. Past this limit the budget no longer bounds the search.
-constexpr double SLOW_CHECK_MS = 5000.0;
-
-// The checks are not what is fuzzed: no coverage feedback from them.
-#define NO_COVERAGE __attribute__((no_sanitize("coverage")))
-
-// Keeps the conversion's messages of one input, to compare them.
-class KeptLog : public KifuLogSink {
-public:
-    std::string take()
-    {
-        std::string text;
-        text.swap(m_text);
-        return text;
-    }
-
-    bool wants(KifuLogLevel) const override { return true; }
-    void write(const KifuLogRecord& record) override
-    {
-        if (record.level == KifuLogLevel::ERROR)
-            m_errorAt = record.location;
-        m_text += record.level == KifuLogLevel::ERROR ? "Error: " : "";
-        m_text += record.text;
-        m_text += '\n';
-    }
-
-    // Where the last error placed itself, and forgets it.
-    KifuLocation takeerrorat()
-    {
-        KifuLocation at = m_errorAt;
-        m_errorAt = KifuLocation{};
-        return at;
-    }
-
-private:
-    std::string m_text;
-    KifuLocation m_errorAt;
-};
 
 KeptLog* g_log = nullptr;
-
-[[noreturn]] void fail(const char* what)
-{
-    fprintf(stderr, "kifu_fuzzer: %s\n", what);
-    abort();
-}
-
-void expect(bool condition, const char* what)
-{
-    if (!condition)
-        fail(what);
-}
-
-double cpums()
-{
-    timespec now;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
 
 bool terminated(const char (&header)[KIFU_HEADER_SIZE])
 {
@@ -128,41 +60,20 @@ NO_COVERAGE void checkdiagram(const KifuDiagram& d)
     }
 }
 
-// The offset of a place in the input, counting lines as the reader does (CR
-// LF, LF and a lone CR each end one); -1 for a place that isn't there.
-NO_COVERAGE long placeoffset(const uint8_t* data, size_t size, KifuLocation at)
-{
-    int32_t line = 1;
-    size_t i = 0;
-    while (line < at.line && i < size) {
-        if (data[i] == '\r' && i + 1 < size && data[i + 1] == '\n')
-            ++i;
-        if (data[i] == '\r' || data[i] == '\n')
-            ++line;
-        ++i;
-    }
-    if (line != at.line || at.column < 1)
-        return -1;
-    size_t offset = i + static_cast<size_t>(at.column) - 1;
-    for (size_t j = i; j < offset; ++j)
-        if (j >= size || data[j] == '\r' || data[j] == '\n')
-            return -1;
-    return offset <= size ? static_cast<long>(offset) : -1;
-}
-
 // Every entry's place holds the first byte of an entry, in point order.
 NO_COVERAGE void checklocations(const uint8_t* data, size_t size, const KifuDiagram& d)
 {
+    const InputPlaces places(data, size);
     expect(d.locations.size() == d.cells.size(), "not one place per point");
     long previous = -1;
     for (size_t p = 0; p < d.locations.size(); ++p) {
-        long at = placeoffset(data, size, d.locations[p]);
+        long at = places.offset(d.locations[p]);
         expect(at > previous && static_cast<size_t>(at) < size, "an entry's place is off the input");
         uint8_t c = data[at];
         expect(c == 'H' ? d.cells[p] == 0 : c >= '0' && c <= '9', "an entry's place holds no entry");
         previous = at;
     }
-    expect(placeoffset(data, size, d.end) > previous, "the end of the reading is off the input");
+    expect(places.offset(d.end) > previous, "the end of the reading is off the input");
 }
 
 NO_COVERAGE bool isboardletter(char c, int32_t size)
@@ -246,9 +157,8 @@ NO_COVERAGE void comparereadings(void* bytes, size_t size, bool ok, const KifuDi
 }
 
 // Reads the bytes and writes the record, checking every step; the CPU time
-// of the conversion alone (not of the checks) goes to converting, that of
-// the rules check to checking.
-void fuzzone(const uint8_t* data, size_t size, double& converting, double& checking)
+// of the conversion alone (not of the checks) goes to converting.
+void fuzzone(const uint8_t* data, size_t size, double& converting)
 {
     static char empty[1];
     static FILE* sink = fopen("/dev/null", "wb");
@@ -272,20 +182,12 @@ void fuzzone(const uint8_t* data, size_t size, double& converting, double& check
     expect(terminated(diagram.player1) && terminated(diagram.player2) && terminated(diagram.comment),
            "header left unterminated");
     KifuLocation errorAt = g_log->takeerrorat();
-    expect(errorAt.line == 0 || placeoffset(data, size, errorAt) >= 0, "an error's place is off the input");
+    expect(errorAt.line == 0 || InputPlaces(data, size).offset(errorAt) >= 0, "an error's place is off the input");
     comparereadings(bytes, size, ok, diagram, at);
     if (!ok)
         return;
     checkdiagram(diagram);
     checklocations(data, size, diagram);
-#ifdef FUZZ_WITH_CHECK
-    start = cpums();
-    (void)checkkifu(diagram);
-    checking += cpums() - start;
-#else
-    (void)checking;
-#endif
-
     start = cpums();
     writesgf(diagram, sink);
     converting += cpums() - start;
@@ -296,6 +198,7 @@ void fuzzone(const uint8_t* data, size_t size, double& converting, double& check
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    setfuzzername("kifu_fuzzer");
     g_log = new KeptLog;
     setkifulogsink(g_log);
     return 0;
@@ -303,19 +206,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    double converting = 0, checking = 0;
-    fuzzone(data, size, converting, checking);
+    double converting = 0;
+    fuzzone(data, size, converting);
     // On a loaded machine (or a virtual one) a run can be charged time that
     // it didn't use: a slow input must be slow three times over.
-    for (int again = 0; again < 2 && (converting > SLOW_INPUT_MS || checking > SLOW_CHECK_MS); ++again) {
-        double rerunConverting = 0, rerunChecking = 0;
-        fuzzone(data, size, rerunConverting, rerunChecking);
-        converting = std::min(converting, rerunConverting);
-        checking = std::min(checking, rerunChecking);
+    for (int again = 0; again < 2 && converting > SLOW_INPUT_MS; ++again) {
+        double rerun = 0;
+        fuzzone(data, size, rerun);
+        converting = std::min(converting, rerun);
     }
     if (converting > SLOW_INPUT_MS)
         fail("converting the input took more than 50 ms of CPU, three times over");
-    if (checking > SLOW_CHECK_MS)
-        fail("checking the input took more than 5000 ms of CPU, three times over");
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "kifu2sgf.h"
+#include "go_board.h"
 #include "kifu_check.h"
 #include "log_capture.h"
 #include "temp_dir.h"
@@ -29,6 +30,59 @@ std::string lines(const KifuDiagram& diagram, const std::vector<KifuFinding>& fi
     for (const KifuFinding& finding : findings)
         all += formatfinding("game.kifu", diagram, finding) + "\n";
     return all;
+}
+
+// The offset of a place in text: lines end at CR LF, LF or a lone CR.
+size_t offsetat(const std::string& text, KifuLocation at)
+{
+    size_t i = 0;
+    for (int32_t line = 1; line < at.line && i < text.size(); ++i)
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')))
+            ++line;
+    return i + at.column - 1;
+}
+
+// Whether the file has move at point (move 0: a handicap stone).
+bool filehas(const KifuDiagram& d, int32_t move, int32_t point)
+{
+    if (point < 0 || static_cast<size_t>(point) >= d.cells.size())
+        return false;
+    if (move == 0)
+        return std::count(d.handicaps.begin(), d.handicaps.end(), point) > 0;
+    const int32_t code = d.cells[point];
+    return code >= 0 ? code == move : std::count(d.stacks[~code].begin(), d.stacks[~code].end(), move) > 0;
+}
+
+bool ischange(KifuFindingKind kind) { return kind >= KifuFindingKind::SWAPPED; }
+
+// What every line promises: the moves, stones and points it names are
+// where the file has them, unless it says it is about the mended order,
+// and a suggested change names the first illegal move that it clears.
+void expecttrue(const KifuDiagram& d, const std::vector<KifuFinding>& findings)
+{
+    for (const KifuFinding& f : findings) {
+        const std::string line = formatfinding("game.kifu", d, f);
+        SCOPED_TRACE(line);
+        if (f.mended) {
+            EXPECT_EQ(line.find("once the change"), line.find(": ") + 2);
+            continue;
+        }
+        if (f.point >= 0 && f.kind != KifuFindingKind::PLACED && f.move > 0) {
+            EXPECT_TRUE(filehas(d, f.move, f.point));
+        }
+        if (f.kind == KifuFindingKind::OCCUPIED) {
+            EXPECT_TRUE(filehas(d, f.moves[0], f.point));
+        }
+        if (f.kind == KifuFindingKind::SWAPPED) {
+            EXPECT_TRUE(filehas(d, f.move + 1, f.points[0]));
+        }
+        if (ischange(f.kind)) {
+            EXPECT_TRUE(filehas(d, f.broken.move, f.broken.point));
+            const bool itself = f.broken.move == f.move && f.broken.point == f.point;
+            EXPECT_TRUE(itself || line.find("move " + std::to_string(f.broken.move) + " at " +
+                                            pointname(f.broken.point, d.size)) != std::string::npos);
+        }
+    }
 }
 
 struct Expected {
@@ -79,22 +133,22 @@ TEST(Check, FindingLines)
 {
     KifuDiagram occupied = diagramof("b\nw\nc\n3\n0 0 0\n0 1/3 0\n0 0 2\n");
     EXPECT_EQ(lines(occupied, checkkifu(occupied)),
-              "game.kifu: move 3 at bb (row 2, column 2): the point holds the black stone of move 1, which was never "
+              "game.kifu:6:3: move 3 at bb (row 2, column 2): the point holds the black stone of move 1, which was never "
               "captured; the stack 1/3 plays 3 on it again: no earlier slip would have captured it, so 3 is likely wrong "
               "in the stack\n");
     KifuDiagram numbers = diagramof("b\nw\nc\n3\n1 3 0\n0 0 3\n0 10 9\n");
     EXPECT_EQ(lines(numbers, checkkifu(numbers)),
               "game.kifu: move 2 stands on no point; the record makes it a pass\n"
-              "game.kifu: move 3 at ba (row 1, column 2): move 3 stands on 2 points: here and at cb (row 2, column 3); "
+              "game.kifu:5:3: move 3 at ba (row 1, column 2): move 3 stands on 2 points: here and at cb (row 2, column 3); "
               "the record keeps cb (row 2, column 3)\n"
               "game.kifu: moves 4 to 8 stand on no point; the record makes them passes\n");
     KifuDiagram highest = diagramof("b\nw\nc\n3\n1 0 0\n0 2 0\n0 0 9\n");
     EXPECT_EQ(lines(highest, checkkifu(highest)),
-              "game.kifu: move 9 at cc (row 3, column 3): move 9 stands alone after moves 3 to 8, which stand on no "
+              "game.kifu:7:5: move 9 at cc (row 3, column 3): move 9 stands alone after moves 3 to 8, which stand on no "
               "point: this 9 is probably 3; the record makes moves 3 to 8 passes\n");
     KifuDiagram group = diagramof("b\nw\nc\n3\n6 1 0\n2 3 0\n5 0 4\n");
     EXPECT_EQ(lines(group, checkkifu(group)),
-              "game.kifu: move 6 at aa (row 1, column 1): suicide: the white group of 2 stones at aa, ab would be left "
+              "game.kifu:5:1: move 6 at aa (row 1, column 1): suicide: the white group of 2 stones at aa, ab would be left "
               "without liberties; the replay leaves the stone out\n");
 }
 
@@ -170,12 +224,12 @@ TEST(Check, SlipsPlantedInRealGames)
          KifuFindingKind::MISTYPED, 57, [](const KifuDiagram& c, const KifuDiagram&) { return pointof(c, 100); }},
         // Played at the last of its points, move 40 breaks the game later.
         {"number written on a second point", "gnugo-19-h0-s2.kifu", [](KifuDiagram& d) { d.cells[360] = 40; },
-         KifuFindingKind::DUPLICATE, 40, [](const KifuDiagram&, const KifuDiagram&) { return 360; }},
+         KifuFindingKind::OTHER_POINT, 40, [](const KifuDiagram&, const KifuDiagram&) { return 360; }},
         {"number left out", "gnugo-19-h0-s2.kifu", [](KifuDiagram& d) { d.cells[pointof(d, 150)] = 0; },
          KifuFindingKind::NO_POINT, 150, [](const KifuDiagram&, const KifuDiagram&) { return -1; }},
         // Without move 180 the game breaks later: the point it needs is found.
         {"number left out, found again", "gnugo-19-h0-s2.kifu", [](KifuDiagram& d) { d.cells[pointof(d, 180)] = 0; },
-         KifuFindingKind::NO_POINT, 180, [](const KifuDiagram& c, const KifuDiagram&) { return pointof(c, 180); }},
+         KifuFindingKind::PLACED, 180, [](const KifuDiagram& c, const KifuDiagram&) { return pointof(c, 180); }},
         {"point shifted", "gnugo-9-h2-s3.kifu",
          [](KifuDiagram& d) {
              int32_t p = pointof(d, 43);
@@ -206,6 +260,28 @@ TEST(Check, SlipsPlantedInRealGames)
     }
 }
 
+// A suggestion names the fact first, the move that breaks the rules as
+// typed, then the change; and when others clear as much, what each would change.
+TEST(Check, SuggestionLines)
+{
+    KifuDiagram swapped = gamediagram("gnugo-19-h0-s2.kifu");
+    swapnumbers(swapped, 93, 94);
+    EXPECT_EQ(lines(swapped, checkkifu(swapped)),
+              "game.kifu:10:192: move 93 at rf (row 6, column 18): as typed, move 187 at rf (row 6, column 18) is "
+              "played on the black stone of move 93, which was never captured; moves 93 and 94 look swapped (94 "
+              "stands at lh (row 8, column 12)): the other way round, the replay has no finding at moves 187 and 202 "
+              "(a stone never captured)\n");
+    KifuDiagram left = gamediagram("gnugo-19-h0-s2.kifu");
+    // The number taken out of the diagram, not out of the text: the place is
+    // where 180 was typed.
+    left.cells[pointof(left, 180)] = 0;
+    EXPECT_EQ(lines(left, checkkifu(left)),
+              "game.kifu:13:206: move 180 at si (row 9, column 19): as typed, move 186 at sg (row 7, column 19) is a "
+              "suicide; move 180 stands on no point, but may belong here: placed here, the replay has no finding at "
+              "moves 186 and 212 (a suicide, a stone never captured); this is one of 2 changes that clear as much: "
+              "so would playing move 182 at si (row 9, column 19), next to its point\n");
+}
+
 // Several slips in one game: each gets its own line, at its own move.
 TEST(Check, SeveralSlipsInOneGame)
 {
@@ -229,8 +305,8 @@ TEST(Check, SeveralSlipsInOneGame)
     }
     EXPECT_EQ(findings[4].point, stack);
     // The stack's number is sent back where it was played.
-    EXPECT_NE(findings[4].text.find("may belong at " + pointname(home, diagram.size)), std::string::npos)
-        << findings[4].text;
+    EXPECT_NE(describefinding(diagram, findings[4]).find("may belong at " + pointname(home, diagram.size)), std::string::npos)
+        << lines(diagram, findings);
 }
 
 // Nothing that the reader accepts makes the check fail, and it stays
@@ -262,6 +338,173 @@ TEST(Check, LargeAndOddDiagrams)
     EXPECT_FALSE(findings.empty());
     for (size_t i = 1; i < findings.size(); ++i)
         EXPECT_LE(findings[i - 1].move, findings[i].move);
+}
+
+// However the rows are laid out, every finding on a point names the line
+// and column of the first byte of that point's entry, and rows spread
+// freely over lines are no slip.
+TEST(Check, FindingsPlaceTheEntryAsTyped)
+{
+    // A suicide of a group, a stack on a stone never captured, a number on two points.
+    const std::vector<std::string> entries = {"6", "1", "0", "0", "0", "2", "3", "0", "10/12", "0", "5", "0", "4",
+                                              "0", "11", "0", "0", "0", "9", "0", "0", "7", "0", "8", "7"};
+    struct Layout {
+        const char* name;
+        const char* between; // after an entry that ends no line
+        const char* lineEnd;
+        int perLine;
+        int width; // entries right-aligned to it, or 0
+    };
+    const Layout layouts[] = {
+        {"a row a line", " ", "\n", 5, 0},      {"tabs and CR LF", "\t", "\r\n", 5, 0},
+        {"lone CRs", " ", "\r", 5, 0},          {"aligned", "", "\n", 5, 7},
+        {"all on one line", " ", "\n", 25, 0},  {"rows spread freely", "  ", "\n", 7, 0},
+    };
+    std::string reference;
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        std::string text = std::string("b") + layout.lineEnd + "w" + layout.lineEnd + "c" + layout.lineEnd + "5" +
+                           layout.lineEnd;
+        std::vector<size_t> at;
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (layout.width > 0)
+                text.append(layout.width - entries[i].size(), ' ');
+            at.push_back(text.size());
+            text += entries[i];
+            text += (i + 1) % layout.perLine == 0 || i + 1 == entries.size() ? layout.lineEnd : layout.between;
+        }
+        const KifuDiagram diagram = diagramof(text);
+        const std::vector<KifuFinding> findings = checkkifu(diagram);
+        ASSERT_GE(findings.size(), 3u) << lines(diagram, findings);
+        std::string words;
+        for (const KifuFinding& finding : findings) {
+            EXPECT_NE(finding.kind, KifuFindingKind::LINE_LENGTH) << lines(diagram, findings);
+            words += describefinding(diagram, finding) + "\n";
+            if (finding.point < 0)
+                continue;
+            EXPECT_EQ(offsetat(text, finding.location), at[finding.point]) << lines(diagram, findings);
+        }
+        // Only the places differ from one layout to another.
+        if (reference.empty())
+            reference = words;
+        EXPECT_EQ(words, reference);
+    }
+}
+
+struct LayoutCase {
+    const char* name;
+    const char* board; // the size, then the entries and whatever follows
+    std::vector<std::pair<KifuFindingKind, KifuLocation>> findings; // of the layout
+};
+
+// An extra or a missing entry shifts every point after it: where most
+// lines hold a row, a line of another length is named, and so are entries
+// past the last point. An H typed right after a number is dropped.
+TEST(Check, SlipsOfTheLayout)
+{
+    const LayoutCase cases[] = {
+        {"an entry typed twice", "4\n0 0 0 0\n0 0 0 0 0\n0 0 0 0\n1 0 0 2\n",
+         {{KifuFindingKind::LINE_LENGTH, {6, 1}}, {KifuFindingKind::TRAILING, {8, 7}}}},
+        {"an entry left out, another typed twice", "5\n0 0 0 0 0\n1 0 0 0\n0 0 0 0 0\n0 0 0 0 0\n0 2 0 0 0 0\n",
+         {{KifuFindingKind::LINE_LENGTH, {6, 1}}, {KifuFindingKind::LINE_LENGTH, {9, 1}}}},
+        {"entries on a line of their own after the last", "3\n0 1 0\n0 0 0\n0 2 0\n\n0 3/4 \n",
+         {{KifuFindingKind::TRAILING, {9, 1}}}},
+        {"text after the diagram", "3\n0 1 0\n0 0 0\n0 2 0\nGame over 3 4\n", {}},
+        {"rows spread freely", "4\n0 0 0 0 0 0\n0 0 0 0 0 0\n1 0 0 2\n", {}},
+        {"an H right after a number", "3\n0 1 0\n0 0 0H\n0 2H 0\n",
+         {{KifuFindingKind::DROPPED_HANDICAP, {6, 5}}, {KifuFindingKind::DROPPED_HANDICAP, {7, 3}}}},
+    };
+    for (const LayoutCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = std::string("b\nw\nc\n") + c.board;
+        const KifuDiagram diagram = diagramof(text);
+        const std::string after = text.substr(offsetat(text, diagram.end));
+        const std::vector<KifuFinding> findings = checkkifu(diagram, after);
+        std::vector<std::pair<KifuFindingKind, KifuLocation>> layout;
+        for (const KifuFinding& f : findings)
+            if (f.kind <= KifuFindingKind::DROPPED_HANDICAP)
+                layout.push_back({f.kind, f.location});
+        ASSERT_EQ(layout.size(), c.findings.size()) << lines(diagram, findings);
+        for (size_t i = 0; i < layout.size(); ++i) {
+            EXPECT_EQ(layout[i].first, c.findings[i].first) << lines(diagram, findings);
+            EXPECT_EQ(layout[i].second, c.findings[i].second) << lines(diagram, findings);
+        }
+    }
+    const std::string twice = "b\nw\nc\n3\n0 1 0\n0 0 0 0\n0 2H 0\n";
+    const KifuDiagram diagram = diagramof(twice);
+    EXPECT_EQ(lines(diagram, checkkifu(diagram, twice.substr(offsetat(twice, diagram.end)))),
+              "game.kifu:6:1: line 6 holds 4 entries; a row has 3: an entry typed twice, or one split in two (\"2 4\" "
+              "for 24), shifts every point after it\n"
+              "game.kifu:7:3: move 2 at cc (row 3, column 3): the H typed right after the number is dropped, and the "
+              "record has no handicap stone for it: an H needs an entry of its own\n"
+              "game.kifu:7:6: an entry after the last point, which the record leaves out: the diagram's 9 points end "
+              "before it; an entry too many earlier shifts every point after it\n");
+}
+
+// Found by planting slips in random games: once a slip is explained, the
+// later lines still name only what the file holds, and a pairing of
+// numbers hides no other finding.
+TEST(Check, EveryLineIsTrueOfTheFile)
+{
+    const KifuDiagram mended = diagramof("B\nW\nrandom\n4\n12/15 7 3 H\n6 11 H 17\n4/20 9/10 5 8/19\n16 13 2/21 1/14/18\n");
+    const std::vector<KifuFinding> findings = checkkifu(mended);
+    ASSERT_FALSE(findings.empty());
+    expecttrue(mended, findings);
+
+    const KifuDiagram paired = diagramof("a\nb\nc\n5\n0 0 0 0 0\n0 1 0 2 0\n0 0 0 0 0\n0 2 0 3 0\n0 0 0 0 8\n");
+    EXPECT_EQ(lines(paired, checkkifu(paired)),
+              "game.kifu:6:7: move 2 at db (row 2, column 4): move 2 stands on 2 points: here and at bd (row 4, column "
+              "2); the record keeps bd (row 4, column 2)\n"
+              "game.kifu:9:9: move 8 at ee (row 5, column 5): move 8 stands alone after moves 4 to 7, which stand on "
+              "no point: this 8 is probably 4; the record makes moves 4 to 7 passes\n");
+}
+
+// One illegal move planted in each of many random legal games: every line
+// holds true of the file, and a suggested change names the move it clears.
+TEST(Check, PlantedIllegalMovesInRandomGames)
+{
+    uint32_t random = 2027;
+    auto next = [&](uint32_t n) {
+        random = random * 1103515245u + 12345u;
+        return (random >> 8) % n;
+    };
+    for (int game = 0; game < 600; ++game) {
+        const int32_t size = 5 + static_cast<int32_t>(next(9)), moves = size * size * 4 / 5;
+        GoBoard board(size);
+        std::vector<std::vector<int32_t>> numbers(size * size);
+        for (int32_t played = 0, tries = 0; played < moves && tries < 100 * moves; ++tries) {
+            const int32_t p = static_cast<int32_t>(next(size * size));
+            if (board.play(p, played % 2 == 0 ? GoBoard::BLACK : GoBoard::WHITE, played + 1) == GoBoard::Play::OK)
+                numbers[p].push_back(++played);
+        }
+        // The slip: two numbers swapped, a number moved next to its point, or
+        // one moved onto a stone.
+        const int32_t from = static_cast<int32_t>(next(size * size));
+        const uint32_t kind = next(3);
+        int32_t to = static_cast<int32_t>(next(size * size));
+        if (kind == 1)
+            to = std::min(size * size - 1, from + (next(2) == 0 ? 1 : size));
+        if (!numbers[from].empty() && (kind == 1 || !numbers[to].empty()) && from != to) {
+            if (kind == 0)
+                std::swap(numbers[from].back(), numbers[to].back());
+            else
+                numbers[to].push_back(numbers[from].back());
+            if (kind != 0)
+                numbers[from].pop_back();
+            std::sort(numbers[from].begin(), numbers[from].end());
+            std::sort(numbers[to].begin(), numbers[to].end());
+        }
+        std::string text = "b\nw\nc\n" + std::to_string(size) + "\n";
+        for (int32_t p = 0; p < size * size; ++p) {
+            std::string entry;
+            for (int32_t n : numbers[p])
+                entry += (entry.empty() ? "" : "/") + std::to_string(n);
+            text += (entry.empty() ? "0" : entry) + (p % size == size - 1 ? "\n" : " ");
+        }
+        SCOPED_TRACE(text);
+        const KifuDiagram diagram = diagramof(text);
+        expecttrue(diagram, checkkifu(diagram));
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -169,7 +170,7 @@ TEST(Cli, CheckPrintsFindingsAndWritesNoRecord)
     dir.write("slip.kifu", "b\nw\nc\n3\n0 0 0\n0 1/3 0\n0 0 2\n");
     dir.write("bad.kifu", "b\nw\nc\n3\n0 0 x\n");
     const std::string slipLine =
-        "slip.kifu: move 3 at bb (row 2, column 2): the point holds the black stone of move 1, which was never "
+        "slip.kifu:6:3: move 3 at bb (row 2, column 2): the point holds the black stone of move 1, which was never "
         "captured; the stack 1/3 plays 3 on it again: no earlier slip would have captured it, so 3 is likely wrong in "
         "the stack\n";
 
@@ -189,6 +190,36 @@ TEST(Cli, CheckPrintsFindingsAndWritesNoRecord)
     EXPECT_EQ(output.status, 2);
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"bad.kifu", "good.kifu", "slip.kifu"}));
     EXPECT_NE(runcli(dir, {"--help"}).out.find("--check"), std::string::npos);
+}
+
+// The place of an entry past the last point is counted in the file as it
+// is, CR LF line ends included; a reading error is placed as in a conversion.
+TEST(Cli, CheckPlacesWhatFollowsTheDiagram)
+{
+    TempDir dir;
+    dir.write("crlf.kifu", "b\r\nw\r\nc\r\n3\r\n0 0 0\r\n0 1 0\r\n0 0 2\r\n\r\n  5\r\n");
+    dir.write("bad.kifu", "b\nw\n\nc\n3\n0 0 0\n0 1 x\n");
+    CliRun run = runcli(dir, {"--check", "crlf.kifu", "bad.kifu"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "crlf.kifu:9:3: an entry after the last point, which the record leaves out: the diagram's 9 "
+                       "points end before it; an entry too many earlier shifts every point after it\n");
+    EXPECT_EQ(run.err, "kifu2sgf: error: bad.kifu:7:5: error in kifu file: unknown char x\n"
+                       "kifu2sgf: note: bad.kifu:3: line 3 is empty and was skipped, so the comment was read from "
+                       "line 4 and the board size after it; to leave a header empty, type one space on its line\n");
+
+    // The same through a pipe, which can't be sought back in.
+    ASSERT_EQ(mkfifo(dir.file("pipe.kifu").c_str(), 0600), 0);
+    pid_t writer = fork();
+    if (writer == 0) {
+        const std::string bytes = readfile(dir.file("crlf.kifu"));
+        FILE* pipe = fopen(dir.file("pipe.kifu").c_str(), "wb");
+        _exit(pipe != nullptr && fwrite(bytes.data(), 1, bytes.size(), pipe) == bytes.size() && fclose(pipe) == 0 ? 0
+                                                                                                               : 1);
+    }
+    CliRun piped = runcli(dir, {"--check", "pipe.kifu"});
+    int written = 0;
+    waitpid(writer, &written, 0);
+    EXPECT_EQ(piped.out.substr(0, 15), "pipe.kifu:9:3: ");
 }
 
 } // namespace

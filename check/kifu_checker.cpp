@@ -13,42 +13,16 @@ GoBoard::Colour colourof(int32_t move, bool handicap)
     return (move % 2 == 1) != handicap ? GoBoard::BLACK : GoBoard::WHITE;
 }
 
-const char* colourname(GoBoard::Colour colour) { return colour == GoBoard::BLACK ? "black" : "white"; }
-
-std::string movelist(const std::vector<int32_t>& moves)
-{
-    std::string text = moves.size() == 1 ? "move " : "moves ";
-    const size_t shown = std::min<size_t>(moves.size(), 5);
-    for (size_t i = 0; i < shown; ++i) {
-        if (i > 0)
-            text += i + 1 == moves.size() ? " and " : ", ";
-        text += std::to_string(moves[i]);
-    }
-    if (shown < moves.size())
-        text += " and " + std::to_string(moves.size() - shown) + " more";
-    return text;
-}
-
-std::string stonename(const RuleEvent& event)
-{
-    if (event.other == 0)
-        return std::string("a ") + colourname(event.otherColour) + " handicap stone";
-    return std::string("the ") + colourname(event.otherColour) + " stone of move " + std::to_string(event.other);
-}
-
-std::string stacktext(const std::vector<int32_t>& stack)
-{
-    std::string text;
-    for (size_t i = 0; i < stack.size() && i < 12; ++i)
-        text += (i > 0 ? "/" : "") + std::to_string(stack[i]);
-    if (stack.size() > 12)
-        text += "/...";
-    return text;
-}
-
 std::vector<KifuFinding> KifuChecker::run()
 {
     m_table = buildmovetable(m_diagram);
+    m_original = m_table;
+    m_changedBy.assign(m_moves, 0);
+    m_paired.assign(m_moves + 1, 0);
+    m_handicapAt.assign(m_size * m_size, 0);
+    for (int32_t point : m_diagram.handicaps)
+        if (point >= 0 && point < m_size * m_size)
+            m_handicapAt[point] = 1;
     collectpoints();
     checkstacks();
     pairmistyped();
@@ -58,6 +32,47 @@ std::vector<KifuFinding> KifuChecker::run()
     std::stable_sort(m_findings.begin(), m_findings.end(),
                      [](const KifuFinding& a, const KifuFinding& b) { return a.move < b.move; });
     return std::move(m_findings);
+}
+
+KifuFinding& KifuChecker::add(KifuFindingKind kind, int32_t move, int32_t point, int32_t lastmove)
+{
+    KifuFinding finding;
+    finding.kind = kind;
+    finding.move = move;
+    finding.lastmove = lastmove > 0 ? lastmove : move;
+    finding.point = point;
+    m_findings.push_back(std::move(finding));
+    return m_findings.back();
+}
+
+void KifuChecker::change(int32_t move, int32_t point, int32_t by)
+{
+    m_table[move - 1] = point;
+    if (m_changedBy[move - 1] == 0)
+        m_changedBy[move - 1] = by;
+}
+
+bool KifuChecker::holds(int32_t move, int32_t point) const
+{
+    if (point < 0 || point >= m_size * m_size)
+        return false;
+    if (move == 0)
+        return m_handicapAt[point] != 0;
+    if (move < 1 || move > m_moves)
+        return false;
+    return std::binary_search(m_points.begin() + m_first[move - 1], m_points.begin() + m_first[move], point);
+}
+
+void KifuChecker::markmended(KifuFinding& finding, std::initializer_list<std::pair<int32_t, int32_t>> named) const
+{
+    for (const std::pair<int32_t, int32_t>& moveAt : named) {
+        if (holds(moveAt.first, moveAt.second))
+            continue;
+        finding.mended = true;
+        const int32_t by = moveAt.first >= 1 && moveAt.first <= m_moves ? m_changedBy[moveAt.first - 1] : 0;
+        if (by != 0 && (finding.mendedby == 0 || by < finding.mendedby))
+            finding.mendedby = by;
+    }
 }
 
 void KifuChecker::collectpoints()
@@ -97,9 +112,7 @@ void KifuChecker::checkstacks()
             if (stack[i] > stack[i - 1])
                 continue;
             m_badStack[p] = 1;
-            add(KifuFindingKind::STACK_ORDER, stack[i], p,
-                "the stack " + stacktext(stack) + " does not rise: move " + std::to_string(stack[i]) +
-                    " is written after move " + std::to_string(stack[i - 1]) + "; the record plays them in number order");
+            add(KifuFindingKind::STACK_ORDER, stack[i], p).moves.push_back(stack[i - 1]);
             break;
         }
     }
@@ -126,38 +139,39 @@ void KifuChecker::pairmistyped()
     // The record plays the duplicate at b; try the missing number on each point.
     // Equal findings: the way with fewer moves into atari looks more real.
     m_table[missing - 1] = a;
-    const size_t withA = replay(SIZE_MAX, false).size();
+    replay(SIZE_MAX, false, 0, 0);
+    const size_t withA = m_found;
     const int32_t atariA = m_selfAtari;
     m_table[missing - 1] = b;
     m_table[duplicate - 1] = a;
-    const size_t withB = replay(withA + 1, false).size();
+    replay(withA + 1, false, 0, 0);
+    const size_t withB = m_found;
     const int32_t localB = nearness(duplicate) + nearness(missing);
     const int32_t atariB = m_selfAtari;
     std::swap(m_table[missing - 1], m_table[duplicate - 1]);
     const int32_t localA = nearness(duplicate) + nearness(missing);
+    m_table[missing - 1] = NO_POINT;
+    m_table[duplicate - 1] = b;
     // Still equal: moves mostly answer the move before or are answered
     // by the next, so the way that keeps both near their neighbours.
     const auto scoreA = std::make_tuple(withA, atariA, localA), scoreB = std::make_tuple(withB, atariB, localB);
     const bool tie = scoreA == scoreB;
     const bool atB = scoreB < scoreA;
     if (atB) {
-        m_table[missing - 1] = b;
-        m_table[duplicate - 1] = a;
+        change(missing, b, duplicate);
+        change(duplicate, a, duplicate);
+    } else {
+        change(missing, a, duplicate);
     }
     const int32_t wrong = atB ? b : a, right = atB ? a : b;
-    std::string text = "move " + std::to_string(duplicate) + " also stands at " + where(right) + ", and move " +
-                       std::to_string(missing) + " stands on no point: ";
-    if (tie)
-        text += "one of the two is probably " + std::to_string(missing) + "; the record keeps " + where(b) +
-                " and makes " + std::to_string(missing) + " a pass";
-    else
-        text += "this " + std::to_string(duplicate) + " is probably " + std::to_string(missing) +
-                (withA != withB     ? ", as the replay has fewer findings that way"
-                 : atariA != atariB ? ", as fewer moves then put their own stones in atari"
-                                    : ", as both then stand nearer the moves before and after them") +
-                "; the record keeps " + where(b) + " and makes " + std::to_string(missing) + " a pass";
-    add(KifuFindingKind::MISTYPED, duplicate, tie ? a : wrong, text);
-    m_numbersPaired = true;
+    KifuFinding& finding = add(KifuFindingKind::MISTYPED, duplicate, tie ? a : wrong);
+    finding.points = {right, b};
+    finding.moves = {missing};
+    finding.basis = tie                ? KifuBasis::TIE
+                    : withA != withB   ? KifuBasis::FEWER_FINDINGS
+                    : atariA != atariB ? KifuBasis::LESS_SELF_ATARI
+                                       : KifuBasis::NEARER;
+    m_paired[duplicate] = m_paired[missing] = 1;
 }
 
 // The highest number alone after two or more numbers on no point: most
@@ -165,7 +179,7 @@ void KifuChecker::pairmistyped()
 // first of the run when there is none (288 typed for 268 in a game of 270).
 void KifuChecker::pairhighest()
 {
-    if (m_numbersPaired || m_moves < 3 || m_first[m_moves] == m_first[m_moves - 1])
+    if (m_paired[m_moves] || m_moves < 3 || m_first[m_moves] == m_first[m_moves - 1])
         return;
     int32_t run = m_moves - 1;
     while (run >= 1 && m_first[run] == m_first[run - 1])
@@ -175,24 +189,22 @@ void KifuChecker::pairhighest()
         return;
     int32_t other = 0, others = 0;
     for (int32_t m = 1; m < run; ++m)
-        if (m_first[m] == m_first[m - 1]) {
+        if (m_first[m] == m_first[m - 1] && !m_paired[m]) {
             other = m;
             ++others;
         }
     if (others > 1)
         return;
     const int32_t meant = others == 1 ? other : run;
-    const std::string high = std::to_string(m_moves), low = std::to_string(meant);
-    std::string text = "move " + high + " stands alone after moves " + std::to_string(run) + " to " +
-                       std::to_string(m_moves - 1) + ", which stand on no point";
+    KifuFinding& finding = add(KifuFindingKind::HIGHEST_ALONE, m_moves, m_table[m_moves - 1]);
+    finding.moves = {meant, run, m_moves - 1};
     if (others == 1)
-        text += ", and move " + low + " stands on no point";
-    text += ": this " + high + " is probably " + low + "; the record makes moves " + std::to_string(run) + " to " +
-            std::to_string(m_moves - 1) + " passes";
-    add(KifuFindingKind::MISTYPED, m_moves, m_table[m_moves - 1], text);
-    m_table[meant - 1] = m_table[m_moves - 1];
-    m_table[m_moves - 1] = NO_POINT;
-    m_numbersPaired = true;
+        finding.moves.push_back(other);
+    change(meant, m_table[m_moves - 1], m_moves);
+    change(m_moves, NO_POINT, m_moves);
+    for (int32_t m = run; m <= m_moves; ++m)
+        m_paired[m] = 1;
+    m_paired[meant] = 1;
 }
 
 int32_t KifuChecker::nearness(int32_t move) const
@@ -208,35 +220,30 @@ int32_t KifuChecker::nearness(int32_t move) const
     return nearest;
 }
 
+// The numbers on several points and on none, except those a pairing explains.
 void KifuChecker::checknumbers()
 {
-    if (m_numbersPaired)
-        return;
     for (int32_t m = 1; m <= m_moves; ++m) {
+        if (m_paired[m])
+            continue;
         const int32_t begin = m_first[m - 1], end = m_first[m];
         if (end - begin > 1) {
-            std::string text = "move " + std::to_string(m) + " stands on " + std::to_string(end - begin) +
-                               " points: here";
-            for (int32_t i = begin + 1; i < end; ++i)
-                text += (i + 1 == end ? " and at " : ", at ") + where(m_points[i]);
-            text += "; the record keeps " + where(m_points[end - 1]);
-            add(KifuFindingKind::DUPLICATE, m, m_points[begin], text);
+            add(KifuFindingKind::DUPLICATE, m, m_points[begin]).points.assign(m_points.begin() + begin,
+                                                                             m_points.begin() + end);
         } else if (end == begin) {
             int32_t last = m;
-            while (last < m_moves && m_first[last + 1] == m_first[last])
+            while (last < m_moves && m_first[last + 1] == m_first[last] && !m_paired[last + 1])
                 ++last;
-            std::string text = last == m ? "move " + std::to_string(m) + " stands on no point; the record makes it a pass"
-                                         : "moves " + std::to_string(m) + " to " + std::to_string(last) +
-                                               " stand on no point; the record makes them passes";
-            add(KifuFindingKind::NO_POINT, m, -1, text, last);
+            add(KifuFindingKind::NO_POINT, m, -1, last);
             m = last;
         }
     }
 }
 
-std::vector<RuleEvent> KifuChecker::replay(size_t limit, bool detail)
+std::vector<RuleEvent> KifuChecker::replay(size_t limit, bool words, int32_t regionMove, size_t keep)
 {
     std::vector<RuleEvent> events;
+    m_found = 0;
     if (limit == 0)
         return events;
     GoBoard board(m_size);
@@ -267,18 +274,17 @@ std::vector<RuleEvent> KifuChecker::replay(size_t limit, bool detail)
         if (result == GoBoard::Play::OCCUPIED) {
             // The stack says the stone here was taken: take its group off,
             // so that its other points don't repeat the finding.
-            event.rule = Rule::OCCUPIED;
+            event.rule = KifuFindingKind::OCCUPIED;
             event.other = board.move(p);
-            event.otherColour = board.colour(p);
-            if (detail)
+            if (m == regionMove)
                 event.region = board.groupstones(p, 1024);
             board.removegroup(p);
             board.force(p, colour, m);
         } else if (result == GoBoard::Play::SUICIDE) {
             // The stone is not played: a stone without liberties would be taken at once.
-            event.rule = Rule::SUICIDE;
+            event.rule = KifuFindingKind::SUICIDE;
             event.groupSize = 1;
-            if (detail) {
+            if (words || m == regionMove) {
                 event.group.push_back(p);
                 std::vector<int32_t> seen;
                 const int32_t row = p / m_size, column = p % m_size;
@@ -294,65 +300,59 @@ std::vector<RuleEvent> KifuChecker::replay(size_t limit, bool detail)
                         if (event.group.size() < 6)
                             event.group.push_back(s);
                 }
+                event.region = event.group;
             }
-            event.region = event.group;
             board.pass();
         } else {
-            event.other = board.move(p);
+            event.rule = KifuFindingKind::KO;
+            event.other = m - 1;
             event.region.push_back(p);
             board.force(p, colour, m);
         }
         // A stack out of order has its own finding.
-        if (event.rule == Rule::OCCUPIED && m_badStack[p])
+        if (event.rule == KifuFindingKind::OCCUPIED && m_badStack[p])
             continue;
-        events.push_back(std::move(event));
-        if (events.size() >= limit)
+        if (events.size() < keep)
+            events.push_back(std::move(event));
+        if (++m_found >= limit)
             break;
     }
     return events;
 }
 
+KifuRuleBreak KifuChecker::rulebreak(const RuleEvent& event) const
+{
+    KifuRuleBreak broken;
+    broken.rule = event.rule;
+    broken.move = event.move;
+    broken.point = event.point;
+    if (static_cast<size_t>(event.point) < m_diagram.locations.size())
+        broken.location = m_diagram.locations[event.point];
+    broken.other = event.other;
+    return broken;
+}
+
 KifuFinding KifuChecker::rulefinding(const RuleEvent& event) const
 {
-    KifuFinding finding{KifuFindingKind::OCCUPIED, event.move, event.move, event.point, ""};
-    if (event.rule == Rule::OCCUPIED) {
-        std::string text = "the point holds " + stonename(event) + ", which was never captured";
-        const int32_t code = m_diagram.cells[event.point];
-        if (code < 0 && static_cast<size_t>(~code) < m_diagram.stacks.size()) {
-            const std::string move = std::to_string(event.move);
-            text += "; the stack " + stacktext(m_diagram.stacks[~code]) + " plays " + move + " on it again";
-            auto note = std::find_if(m_unexplained.begin(), m_unexplained.end(),
-                                     [&](const std::pair<int32_t, bool>& u) { return u.first == event.move; });
-            if (note == m_unexplained.end())
-                text += " (a wrong number in the stack, or a capture missed through an earlier slip)";
-            else if (note->second)
-                text += ": no earlier slip would have captured it, so " + move + " is likely wrong in the stack";
-            else
-                text += " (a wrong number in the stack, or one of several earlier slips that would have captured it)";
-        }
-        finding.text = text;
-    } else if (event.rule == Rule::SUICIDE) {
-        finding.kind = KifuFindingKind::SUICIDE;
-        const GoBoard::Colour colour = colourof(event.move, m_handicap);
-        std::string text = "suicide: the ";
-        text += colourname(colour);
-        if (event.groupSize == 1) {
-            text += " stone would have no liberty";
-        } else {
-            text += " group of " + std::to_string(event.groupSize) + " stones at ";
-            for (size_t i = 0; i < event.group.size(); ++i) {
-                text += i > 0 ? ", " : "";
-                text += std::string(1, sgfcoordinate(event.group[i] % m_size)) + sgfcoordinate(event.group[i] / m_size);
-            }
-            if (event.groupSize > static_cast<int32_t>(event.group.size()))
-                text += ", ...";
-            text += " would be left without liberties";
-        }
-        finding.text = text + "; the replay leaves the stone out";
+    KifuFinding finding;
+    finding.kind = event.rule;
+    finding.move = finding.lastmove = event.move;
+    finding.point = event.point;
+    if (event.rule == KifuFindingKind::OCCUPIED) {
+        finding.moves = {event.other};
+        auto note = std::find_if(m_unexplained.begin(), m_unexplained.end(),
+                                 [&](const std::pair<int32_t, bool>& u) { return u.first == event.move; });
+        finding.basis = note == m_unexplained.end() ? KifuBasis::NOT_SEARCHED
+                        : note->second              ? KifuBasis::NO_EARLIER_SLIP
+                                                    : KifuBasis::MANY_SLIPS;
+        markmended(finding, {{event.move, event.point}, {event.other, event.point}});
+    } else if (event.rule == KifuFindingKind::SUICIDE) {
+        finding.points = event.group;
+        finding.count = event.groupSize;
+        markmended(finding, {{event.move, event.point}});
     } else {
-        finding.kind = KifuFindingKind::KO;
-        finding.text = "retakes the ko at once: move " + std::to_string(event.move - 1) +
-                       " has just taken a single stone here, and a move elsewhere must come first";
+        finding.moves = {event.other};
+        markmended(finding, {{event.move, event.point}});
     }
     return finding;
 }

@@ -1,0 +1,21 @@
+#include "kifu_check.h"
+
+#include <iterator>
+
+#include "kifu_checker.h"
+#include "layout_check.h"
+
+std::vector<KifuFinding> checkkifu(const KifuDiagram& diagram, const std::string& after)
+{
+    if (diagram.size < 1 || diagram.size > KIFU_MAX_SIZE ||
+        diagram.cells.size() != static_cast<size_t>(diagram.size) * diagram.size || diagram.movecount < 0)
+        return {};
+    std::vector<KifuFinding> findings = kifucheck::checklayout(diagram, after);
+    std::vector<KifuFinding> others = kifucheck::KifuChecker(diagram).run();
+    // Every finding on a point is placed where the point's entry was typed.
+    for (KifuFinding& finding : others)
+        if (finding.point >= 0 && static_cast<size_t>(finding.point) < diagram.locations.size())
+            finding.location = diagram.locations[finding.point];
+    findings.insert(findings.end(), std::make_move_iterator(others.begin()), std::make_move_iterator(others.end()));
+    return findings;
+}

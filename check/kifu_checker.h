@@ -1,0 +1,100 @@
+#ifndef KIFU_CHECKER_H
+#define KIFU_CHECKER_H
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+#include "go_board.h"
+#include "kifu_diagram.h"
+#include "kifu_finding.h"
+
+namespace kifucheck {
+
+// Moves replayed, at most, while looking for the one slip behind the
+// findings; keeps huge diagrams from a quadratic search.
+constexpr int64_t SEARCH_BUDGET = 2500000;
+// Slips explained one after another, at most.
+constexpr int MAX_EXPLAINED = 8;
+// Other changes that clear as much, at most, for one to count as the slip.
+constexpr size_t MAX_ALTERNATIVES = 3;
+
+GoBoard::Colour colourof(int32_t move, bool handicap);
+
+// A move that breaks a rule in a replay.
+struct RuleEvent {
+    KifuFindingKind rule = KifuFindingKind::KO; // OCCUPIED, SUICIDE or KO
+    int32_t move = 0;
+    int32_t point = -1;
+    int32_t other = 0;          // OCCUPIED: move of the stone there; KO: the move that took
+    std::vector<int32_t> group; // SUICIDE: some stones of the group left without liberties
+    int32_t groupSize = 0;
+    std::vector<int32_t> region; // the stones that the finding is about, when asked for
+};
+
+// Checks one diagram's numbers, stacks and a replay by the rules, then
+// searches for the slips behind the rule findings (slip_search.cpp).
+class KifuChecker {
+public:
+    explicit KifuChecker(const KifuDiagram& diagram)
+        : m_diagram(diagram), m_size(diagram.size), m_moves(diagram.movecount), m_handicap(!diagram.handicaps.empty())
+    {
+    }
+
+    std::vector<KifuFinding> run();
+
+private:
+    void collectpoints();
+    void checkstacks();
+    void checknumbers();
+    void pairmistyped();
+    void pairhighest();
+    // Distance from move's point to the nearer of the moves before and after it.
+    int32_t nearness(int32_t move) const;
+    // Replays the order of play up to limit rule findings and returns the
+    // first keep of them; m_found is how many it met. words: with what the
+    // findings' words need; region: the stones of that move's finding.
+    std::vector<RuleEvent> replay(size_t limit, bool words, int32_t regionMove = 0, size_t keep = SIZE_MAX);
+    void explain();
+    std::vector<KifuChange> candidates(const RuleEvent& first) const;
+    void apply(const KifuChange& change);
+    int32_t distance(const KifuChange& change, const std::vector<int32_t>& region) const;
+    KifuFinding explanation(const KifuChange& change, const std::vector<KifuChange>& others, const RuleEvent& target);
+    KifuFinding rulefinding(const RuleEvent& event) const;
+    KifuRuleBreak rulebreak(const RuleEvent& event) const;
+    // Whether the file has move at point (a handicap stone for move 0).
+    bool holds(int32_t move, int32_t point) const;
+    // Marks a finding that names a move where only the mended order has it.
+    void markmended(KifuFinding& finding, std::initializer_list<std::pair<int32_t, int32_t>> named) const;
+    bool changed(int32_t move) const { return move >= 1 && move <= m_moves && m_changedBy[move - 1] != 0; }
+    void change(int32_t move, int32_t point, int32_t by);
+    KifuFinding& add(KifuFindingKind kind, int32_t move, int32_t point, int32_t lastmove = 0);
+
+    const KifuDiagram& m_diagram;
+    const int32_t m_size;
+    const int32_t m_moves;
+    const bool m_handicap;
+    std::vector<int32_t> m_original; // the order of play, as the record has it
+    std::vector<int32_t> m_table;    // the same, as mended by the changes suggested
+    // By move: the move of the suggestion that changed its point, or 0.
+    std::vector<int32_t> m_changedBy;
+    // By move: its numbers are explained by a pairing, and need no finding of their own.
+    std::vector<char> m_paired;
+    // Distinct points of each move number, in point order: m_points[m_first[m - 1] .. m_first[m]).
+    std::vector<int32_t> m_first;
+    std::vector<int32_t> m_points;
+    std::vector<char> m_badStack; // by point: a stack that doesn't rise
+    std::vector<char> m_handicapAt; // by point
+    std::vector<KifuFinding> m_findings;
+    int64_t m_work = 0;
+    int32_t m_selfAtari = 0; // of the last replay
+    size_t m_found = 0;      // rule findings of the last replay
+    // Moves onto a stone that no change explains (true) or too many do (false).
+    std::vector<std::pair<int32_t, bool>> m_unexplained;
+};
+
+} // namespace kifucheck
+
+#endif

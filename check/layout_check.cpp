@@ -1,0 +1,132 @@
+#include "layout_check.h"
+
+#include <algorithm>
+
+namespace kifucheck {
+
+namespace {
+
+bool isseparator(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+bool isdigitbyte(char c) { return c >= '0' && c <= '9'; }
+
+// The places of the entries in after, which starts at start: a run of
+// bytes other than white space that starts with a digit or an H, a stack
+// going on over white space after a /. Counting stops at the first run
+// that is no entry: text after the diagram is no slip of it.
+std::vector<KifuLocation> trailingentries(const std::string& after, KifuLocation start)
+{
+    std::vector<KifuLocation> entries;
+    KifuLocation at = start;
+    bool stackGoesOn = false;
+    size_t i = 0;
+    while (i < after.size()) {
+        const char c = after[i];
+        if (isseparator(c)) {
+            // CR LF, LF and a lone CR each end a line.
+            if (c == '\r' || c == '\n') {
+                if (c == '\r' && i + 1 < after.size() && after[i + 1] == '\n')
+                    ++i;
+                ++at.line;
+                at.column = 1;
+            } else {
+                ++at.column;
+            }
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        while (end < after.size() && !isseparator(after[end]))
+            ++end;
+        if (!stackGoesOn && after[i] != '/') {
+            if (!isdigitbyte(c) && c != 'H')
+                break;
+            entries.push_back(at);
+        }
+        stackGoesOn = after[end - 1] == '/';
+        at.column += static_cast<int32_t>(end - i);
+        i = end;
+    }
+    return entries;
+}
+
+struct Line {
+    int32_t line = 0;
+    int32_t column = 0;   // of its first entry
+    int32_t entries = 0;  // all that stand on it
+    int32_t trailing = 0; // of them, those after the last point
+    int32_t firstPoint = -1;
+    int32_t lastPoint = -1;
+};
+
+void count(std::vector<Line>& lines, KifuLocation at, int32_t point)
+{
+    if (lines.empty() || lines.back().line != at.line)
+        lines.push_back({at.line, at.column, 0, 0, point, point});
+    Line& line = lines.back();
+    ++line.entries;
+    if (point < 0)
+        ++line.trailing;
+    else
+        line.lastPoint = point;
+    if (line.firstPoint < 0)
+        line.firstPoint = point;
+}
+
+} // namespace
+
+std::vector<KifuFinding> checklayout(const KifuDiagram& diagram, const std::string& after)
+{
+    std::vector<KifuFinding> findings;
+    const int32_t points = diagram.size * diagram.size;
+    if (diagram.locations.size() != static_cast<size_t>(points))
+        return findings;
+    for (int32_t p : diagram.droppedhandicaps) {
+        if (p < 0 || p >= points)
+            continue;
+        KifuFinding finding;
+        finding.kind = KifuFindingKind::DROPPED_HANDICAP;
+        const int32_t code = diagram.cells[p];
+        finding.move = finding.lastmove =
+            code >= 0 ? code : static_cast<size_t>(~code) < diagram.stacks.size() ? diagram.stacks[~code][0] : 0;
+        finding.point = p;
+        finding.location = diagram.locations[p];
+        findings.push_back(finding);
+    }
+    const std::vector<KifuLocation> trailing = trailingentries(after, diagram.end);
+    std::vector<Line> lines;
+    for (int32_t p = 0; p < points; ++p)
+        count(lines, diagram.locations[p], p);
+    for (KifuLocation at : trailing)
+        count(lines, at, -1);
+    // A typist types one row a line: where most lines are rows, a line of
+    // another length is a slip.
+    const size_t rows = std::count_if(lines.begin(), lines.end(), [&](const Line& l) { return l.entries == diagram.size; });
+    if (2 * rows > lines.size())
+        for (const Line& line : lines) {
+            if (line.entries == diagram.size || line.trailing == line.entries)
+                continue;
+            KifuFinding finding;
+            finding.kind = KifuFindingKind::LINE_LENGTH;
+            finding.location = KifuLocation{line.line, line.column};
+            finding.count = line.entries;
+            finding.size = diagram.size;
+            for (int32_t p = line.firstPoint; p >= 0 && p <= line.lastPoint; ++p)
+                finding.points.push_back(p);
+            findings.push_back(finding);
+        }
+    if (!trailing.empty()) {
+        KifuFinding finding;
+        finding.kind = KifuFindingKind::TRAILING;
+        finding.location = trailing[0];
+        finding.count = static_cast<int32_t>(trailing.size());
+        findings.push_back(finding);
+    }
+    std::stable_sort(findings.begin(), findings.end(), [](const KifuFinding& a, const KifuFinding& b) {
+        return a.location.line != b.location.line ? a.location.line < b.location.line
+                                                  : a.location.column < b.location.column;
+    });
+    return findings;
+}
+
+} // namespace kifucheck

@@ -1,0 +1,187 @@
+// libFuzzer target of the rules check: reads arbitrary bytes as a kifu
+// file and, where the reader accepts them, checks the diagram and every
+// finding: it is placed on its point's entry in the input, it names moves
+// where the file has them (or says that it is about the mended order), and
+// a suggested change names the first illegal move that it clears. Any
+// crash, sanitizer report, leak, broken promise or check slower than
+// SLOW_CHECK_MS of CPU (the fastest of three runs) aborts.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "fuzz_support.h"
+#include "kifu2sgf.h"
+#include "kifu_check.h"
+
+namespace {
+
+// The check may search for the slip behind its findings, replaying the
+// game up to a fixed budget of moves and board set-ups: at most some 75 ms
+// in a release build, and this instrumented build runs it some 25 times
+// slower. Past this limit the budget no longer bounds the search.
+constexpr double SLOW_CHECK_MS = 5000.0;
+
+NO_COVERAGE bool holds(const KifuDiagram& d, int32_t move, int32_t point)
+{
+    if (point < 0 || static_cast<size_t>(point) >= d.cells.size())
+        return false;
+    const int32_t code = d.cells[point];
+    if (move == 0)
+        return std::binary_search(d.handicaps.begin(), d.handicaps.end(), point);
+    if (code >= 0)
+        return code == move;
+    const std::vector<int32_t>& stack = d.stacks[~code];
+    return std::find(stack.begin(), stack.end(), move) != stack.end();
+}
+
+NO_COVERAGE bool isentrybyte(long at, const uint8_t* data, size_t size)
+{
+    return at >= 0 && static_cast<size_t>(at) < size &&
+           ((data[at] >= '0' && data[at] <= '9') || data[at] == 'H');
+}
+
+NO_COVERAGE bool islayout(KifuFindingKind kind)
+{
+    return kind == KifuFindingKind::LINE_LENGTH || kind == KifuFindingKind::TRAILING ||
+           kind == KifuFindingKind::DROPPED_HANDICAP;
+}
+
+NO_COVERAGE bool ischange(KifuFindingKind kind)
+{
+    return kind >= KifuFindingKind::SWAPPED;
+}
+
+// Every finding of the diagram read from data, whose reading ended at offset end.
+NO_COVERAGE void checkfindings(const uint8_t* data, size_t size, long end, const KifuDiagram& d,
+                               const std::vector<KifuFinding>& findings)
+{
+    const InputPlaces places(data, size);
+    const int32_t points = d.size * d.size;
+    bool layoutDone = false;
+    int32_t lastMove = 0;
+    KifuLocation lastPlace;
+    for (const KifuFinding& f : findings) {
+        // Layout first, in file order; the others by move.
+        if (islayout(f.kind)) {
+            expect(!layoutDone, "a finding of the layout after the others");
+            expect(f.location.line > lastPlace.line ||
+                       (f.location.line == lastPlace.line && f.location.column >= lastPlace.column),
+                   "findings of the layout out of file order");
+            lastPlace = f.location;
+        } else {
+            layoutDone = true;
+            expect(f.move >= lastMove, "findings out of move order");
+            lastMove = f.move;
+        }
+        const std::string words = describefinding(d, f);
+        const std::string line = formatfinding("f", d, f);
+        expect(!words.empty(), "a finding without words");
+        const std::string place =
+            f.location.line > 0 ? ":" + std::to_string(f.location.line) + ":" + std::to_string(f.location.column) : "";
+        expect(line == "f" + place + ": " + words, "a finding's line is not its place and its words");
+
+        if (f.point >= 0) {
+            expect(f.point < points, "a finding's point is off the board");
+            expect(f.location == d.locations[f.point], "a finding's place is not its point's entry");
+        } else if (f.kind == KifuFindingKind::LINE_LENGTH) {
+            expect(isentrybyte(places.offset(f.location), data, size), "a line's place holds no entry");
+            expect(f.points.empty() || f.location == d.locations[f.points[0]], "a line's place is not its first entry");
+        } else if (f.kind == KifuFindingKind::TRAILING) {
+            const long at = places.offset(f.location);
+            expect(at >= end && isentrybyte(at, data, size), "an entry after the last point is not one");
+        } else {
+            expect(f.location.line == 0, "a finding without a point has a place");
+        }
+
+        // What a line names, the file holds, unless it says it is about the mended order.
+        if (f.mended)
+            continue;
+        switch (f.kind) {
+        case KifuFindingKind::PLACED:
+            expect(!holds(d, f.move, f.point), "a move on no point said to be on no point is on its point");
+            break;
+        case KifuFindingKind::LINE_LENGTH:
+        case KifuFindingKind::TRAILING:
+        case KifuFindingKind::NO_POINT:
+            break;
+        case KifuFindingKind::DROPPED_HANDICAP:
+            expect(f.move == 0 || holds(d, f.move, f.point), "a dropped H names a move not on its point");
+            break;
+        default:
+            expect(holds(d, f.move, f.point), "a finding names a move where the file does not have it");
+        }
+        if (f.kind == KifuFindingKind::OCCUPIED)
+            expect(holds(d, f.moves.at(0), f.point), "a finding names a stone where the file does not have it");
+        if (f.kind == KifuFindingKind::SWAPPED)
+            expect(holds(d, f.move + 1, f.points.at(0)), "a swap names a move where the file does not have it");
+        if (ischange(f.kind)) {
+            const KifuRuleBreak& b = f.broken;
+            expect(b.point >= 0 && b.point < points && b.location == d.locations[b.point],
+                   "a change's illegal move is not placed on its entry");
+            expect(holds(d, b.move, b.point), "a change's illegal move is not where the file has it");
+            expect(b.rule != KifuFindingKind::OCCUPIED || holds(d, b.other, b.point),
+                   "a change's illegal move names a stone where the file does not have it");
+            const bool itself = b.move == f.move && b.point == f.point;
+            expect(words.find("move " + std::to_string(b.move) + " at " + pointname(b.point, d.size)) !=
+                           std::string::npos ||
+                       (itself && (words.find("this move") != std::string::npos ||
+                                   f.kind == KifuFindingKind::MISPLACED || f.kind == KifuFindingKind::STACK_NUMBER)),
+                   "a change's line does not name the illegal move it clears");
+            expect(std::find(f.moves.begin(), f.moves.end(), b.move) != f.moves.end(),
+                   "a change does not clear the illegal move it names");
+        }
+    }
+}
+
+// Reads and checks the bytes; the CPU time of the check goes to checking.
+void fuzzone(const uint8_t* data, size_t size, double& checking)
+{
+    static char empty[1];
+    void* bytes = size > 0 ? const_cast<uint8_t*>(data) : static_cast<void*>(empty);
+    FILE* in = fmemopen(bytes, size, "rb");
+    if (in == nullptr)
+        fail("fmemopen failed");
+    KifuDiagram diagram;
+    const bool ok = readkifu(in, diagram);
+    long end = ftell(in);
+    fclose(in);
+    if (!ok)
+        return;
+    // As readkifufile returns them: the LF of a CR LF whose CR was read is left out.
+    if (end > 0 && static_cast<size_t>(end) < size && data[end] == '\n' && data[end - 1] == '\r')
+        ++end;
+    const std::string after(reinterpret_cast<const char*>(data) + end,
+                            std::min<size_t>(size - static_cast<size_t>(end), KIFU_AFTER_MAX));
+    const double start = cpums();
+    std::vector<KifuFinding> findings = checkkifu(diagram, after);
+    checking += cpums() - start;
+    checkfindings(data, size, end, diagram, findings);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    // No sink: the reader's messages are dropped unformatted.
+    setfuzzername("check_fuzzer");
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    double checking = 0;
+    fuzzone(data, size, checking);
+    // On a loaded machine (or a virtual one) a run can be charged time that
+    // it didn't use: a slow input must be slow three times over.
+    for (int again = 0; again < 2 && checking > SLOW_CHECK_MS; ++again) {
+        double rerun = 0;
+        fuzzone(data, size, rerun);
+        checking = std::min(checking, rerun);
+    }
+    if (checking > SLOW_CHECK_MS)
+        fail("checking the input took more than 5000 ms of CPU, three times over");
+    return 0;
+}
