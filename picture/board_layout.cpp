@@ -1,6 +1,7 @@
 #include "board_layout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "picture_text.h"
@@ -347,7 +348,8 @@ BoardLayout layoutboard(const KifuDiagram& diagram, const DiagramFindings& findi
                       "");
     }
     const double boardBottom = gridSize + 2 * MARGIN;
-    layout.height = y > boardBottom ? y + S / 2 : boardBottom;
+    // Whole units, so that a renderer at scale 1 fills whole pixels.
+    layout.height = std::ceil(y > boardBottom ? y + S / 2 : boardBottom);
     layout.shapes.front().y2 = layout.height;
     return layout;
 }
