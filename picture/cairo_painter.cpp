@@ -71,6 +71,13 @@ cairo_status_t writetostream(void* closure, const unsigned char* data, unsigned 
 void paintlayout(cairo_t* cr, const BoardLayout& layout)
 {
     cairo_save(cr);
+    // Unhinted glyph advances, as SVG renderers lay text out: a line of text
+    // then has the same length at every scale and in every renderer.
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_get_font_options(cr, options);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_set_font_options(cr, options);
+    cairo_font_options_destroy(options);
     for (const BoardShape& shape : layout.shapes) {
         const ShapeStyle& style = shapestyle(shape.role);
         switch (shape.kind) {
