@@ -7,6 +7,7 @@
 #include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
+#include <wx/textctrl.h>
 
 #include "board_canvas.h"
 #include "picture_file.h"
@@ -19,7 +20,7 @@ wxBEGIN_EVENT_TABLE(BoardFrame, wxFrame)
 wxEND_EVENT_TABLE()
 
 BoardFrame::BoardFrame(wxWindow* parent)
-    : wxFrame(parent, wxID_ANY, "Board", wxDefaultPosition, wxSize(900, 640))
+    : wxFrame(parent, wxID_ANY, "Board", wxDefaultPosition, wxSize(760, 640))
 {
     wxMenu* fileMenu = new wxMenu;
     fileMenu->Append(ID_SAVE_PICTURE, "&Save Picture...\tCtrl-S", "Save the diagram as SVG, PNG or PDF");
@@ -29,10 +30,15 @@ BoardFrame::BoardFrame(wxWindow* parent)
     SetMenuBar(menuBar);
 
     m_canvas = new BoardCanvas(this);
-    m_findings = new wxListBox(this, ID_FINDINGS, wxDefaultPosition, wxSize(300, -1));
+    m_findings = new wxListBox(this, ID_FINDINGS, wxDefaultPosition, wxSize(300, -1), 0, nullptr, wxLB_SINGLE | wxLB_HSCROLL);
+    m_details = new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, wxSize(300, -1),
+                               wxTE_MULTILINE | wxTE_READONLY | wxTE_WORDWRAP);
+    wxBoxSizer* side = new wxBoxSizer(wxVERTICAL);
+    side->Add(m_findings, 1, wxEXPAND);
+    side->Add(m_details, 1, wxEXPAND);
     wxBoxSizer* sizer = new wxBoxSizer(wxHORIZONTAL);
     sizer->Add(m_canvas, 1, wxEXPAND);
-    sizer->Add(m_findings, 0, wxEXPAND);
+    sizer->Add(side, 0, wxEXPAND);
     SetSizer(sizer);
     GetMenuBar()->Enable(ID_SAVE_PICTURE, false);
 }
@@ -52,6 +58,12 @@ void BoardFrame::ShowDiagram(const DroppedDiagramPtr& diagram)
     if (items.empty())
         items.Add("No findings");
     m_findings->Set(items);
+    // The first finding is the one to fix first: it starts selected.
+    const bool any = !findings.first.empty();
+    if (any)
+        m_findings->SetSelection(0);
+    m_canvas->SelectFinding(any ? findings.first.front().number : 0);
+    m_details->SetValue(any ? items.front() : wxString());
     GetMenuBar()->Enable(ID_SAVE_PICTURE, true);
 }
 
@@ -87,4 +99,5 @@ void BoardFrame::OnFindingSelected(wxCommandEvent& event)
     const int selection = event.GetSelection();
     const bool isFinding = m_diagram && selection >= 0 && static_cast<size_t>(selection) < m_diagram->findings.first.size();
     m_canvas->SelectFinding(isFinding ? m_diagram->findings.first[selection].number : 0);
+    m_details->SetValue(isFinding ? m_findings->GetString(selection) : wxString());
 }

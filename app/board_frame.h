@@ -7,6 +7,7 @@
 
 class BoardCanvas;
 class wxListBox;
+class wxTextCtrl;
 
 enum {
     ID_SAVE_PICTURE = 100,
@@ -16,7 +17,8 @@ enum {
 
 // The board window: the diagram of the last kifu file dropped, drawn as a
 // book prints it, with the check's findings marked on it and listed beside
-// it. Selecting a finding highlights its mark.
+// it. The selected finding (at first the first) has its mark highlighted
+// and its whole text shown under the list.
 class BoardFrame : public wxFrame {
 public:
     explicit BoardFrame(wxWindow* parent);
@@ -25,6 +27,7 @@ public:
 
     BoardCanvas* canvas() const { return m_canvas; }
     wxListBox* findings() const { return m_findings; }
+    wxTextCtrl* details() const { return m_details; }
 
     void OnSavePicture(wxCommandEvent& event);
     void OnClose(wxCommandEvent& event);
@@ -34,6 +37,7 @@ private:
     DroppedDiagramPtr m_diagram;
     BoardCanvas* m_canvas;
     wxListBox* m_findings;
+    wxTextCtrl* m_details;
 
     wxDECLARE_EVENT_TABLE();
 };

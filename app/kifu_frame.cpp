@@ -77,7 +77,9 @@ void KifuFrame::OnAbout(wxCommandEvent&)
 void KifuFrame::OnBoard(wxCommandEvent&)
 {
     if (!m_board) {
+        // Beside the log, so that the typist sees both.
         m_board = new BoardFrame(this);
+        m_board->Move(GetScreenRect().GetRight() + 10, GetScreenRect().GetTop());
         if (m_lastDiagram)
             m_board->ShowDiagram(m_lastDiagram);
     }

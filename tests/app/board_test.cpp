@@ -6,6 +6,7 @@
 #include <wx/app.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
+#include <wx/textctrl.h>
 #include <wx/weakref.h>
 
 #include "board_canvas.h"
@@ -49,16 +50,17 @@ std::vector<Mark> marks(const BoardCanvas* canvas)
     return found;
 }
 
-// The centre of the point (row, column from 1) in the picture, found from
-// the stone drawn there.
+// The centre of the stone that shows number: the circle drawn just before
+// the number.
 bool stonecentre(const BoardCanvas* canvas, const std::string& number, double& x, double& y)
 {
-    for (const BoardShape& shape : canvas->layout().shapes)
-        if (shape.kind == ShapeKind::TEXT && shape.text == number &&
-            (shape.role == ShapeRole::NUMBER_ON_BLACK || shape.role == ShapeRole::NUMBER_ON_WHITE)) {
-            x = shape.x;
-            y = shape.y;
-            return true;
+    const std::vector<BoardShape>& shapes = canvas->layout().shapes;
+    for (size_t i = 1; i < shapes.size(); ++i)
+        if (shapes[i].kind == ShapeKind::TEXT && shapes[i].text == number &&
+            (shapes[i].role == ShapeRole::NUMBER_ON_BLACK || shapes[i].role == ShapeRole::NUMBER_ON_WHITE)) {
+            x = shapes[i - 1].x;
+            y = shapes[i - 1].y;
+            return shapes[i - 1].kind == ShapeKind::CIRCLE;
         }
     return false;
 }
@@ -112,7 +114,11 @@ TEST_F(BoardWindow, OpensOnlyByItsCommandAndShowsTheLastDrop)
     ASSERT_TRUE(stonecentre(board->canvas(), "101", x, y));
     EXPECT_EQ(shown[0].finding, 1);
     EXPECT_EQ(shown[0].x, x);
-    EXPECT_FALSE(shown[0].selected);
+    EXPECT_EQ(shown[0].y, y);
+    // The first finding starts selected, its whole text under the list.
+    EXPECT_TRUE(shown[0].selected);
+    EXPECT_EQ(board->findings()->GetSelection(), 0);
+    EXPECT_EQ(board->details()->GetValue(), board->findings()->GetString(0));
 
     // A second command raises the same window.
     EXPECT_EQ(openboard(), board);
@@ -132,10 +138,12 @@ TEST_F(BoardWindow, FollowsEachNewDropAndHighlightsTheSelectedFinding)
     ASSERT_EQ(listed.size(), 2u);
     EXPECT_EQ(listed[0], "1. move 5 stands on no point; the record makes it a pass");
     EXPECT_EQ(listed[1].compare(0, 37, "2. move 7 at bc (row 3, column 2): th"), 0);
-    // Move 5 stands on no point: only move 7 has a mark, on the stone of 3.
+    // Move 5 stands on no point: only move 7 has a mark, on the stone of 3,
+    // and it stands out only once its finding is selected.
     std::vector<Mark> shown = marks(board->canvas());
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].finding, 2);
+    EXPECT_FALSE(shown[0].selected);
 
     board->findings()->SetSelection(1);
     wxCommandEvent select(wxEVT_LISTBOX, ID_FINDINGS);
@@ -145,6 +153,7 @@ TEST_F(BoardWindow, FollowsEachNewDropAndHighlightsTheSelectedFinding)
     shown = marks(board->canvas());
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_TRUE(shown[0].selected);
+    EXPECT_EQ(std::string(board->details()->GetValue().utf8_str()), listed[1]);
 
     // A clean game replaces it, marks and list alike.
     dropfile("clean.kifu", readfile(TEST_DATA_DIR "/games/gnugo-9-h0-s1.kifu"));
