@@ -273,21 +273,30 @@ BoardLayout layoutboard(const KifuDiagram& diagram, const DiagramFindings& findi
     for (int32_t point : diagram.handicaps)
         if (point >= 0 && static_cast<size_t>(point) < diagram.cells.size())
             add.circle(ShapeRole::HANDICAP_STONE, px(point), py(point), STONE_RADIUS);
-    for (int32_t point = 0; point < n * n; ++point) {
+    const auto firstmove = [&](int32_t point) {
         const int32_t code = diagram.cells[point];
-        int32_t move = code;
-        if (code < 0) {
-            const size_t stack = static_cast<size_t>(~code);
-            move = stack < diagram.stacks.size() && !diagram.stacks[stack].empty() ? diagram.stacks[stack][0] : 0;
+        if (code >= 0)
+            return code;
+        const size_t stack = static_cast<size_t>(~code);
+        return stack < diagram.stacks.size() && !diagram.stacks[stack].empty() ? diagram.stacks[stack][0] : 0;
+    };
+    // All stones of a colour, then all numbers: stones never overlap, and
+    // runs of like shapes let a painter draw them in one go.
+    for (const bool black : {true, false})
+        for (int32_t point = 0; point < n * n; ++point) {
+            const int32_t move = firstmove(point);
+            if (move > 0 && (colourofmove(move, handicap) == 'B') == black)
+                add.circle(black ? ShapeRole::BLACK_STONE : ShapeRole::WHITE_STONE, px(point), py(point),
+                           STONE_RADIUS);
         }
+    for (int32_t point = 0; point < n * n; ++point) {
+        const int32_t move = firstmove(point);
         if (move <= 0)
             continue;
-        const bool isBlack = colourofmove(move, handicap) == 'B';
-        add.circle(isBlack ? ShapeRole::BLACK_STONE : ShapeRole::WHITE_STONE, px(point), py(point), STONE_RADIUS);
         const std::string number = std::to_string(move);
         const double size = numbersize(number.size());
-        add.text(isBlack ? ShapeRole::NUMBER_ON_BLACK : ShapeRole::NUMBER_ON_WHITE, px(point),
-                 py(point) + DIGIT_CENTRE * size, size, TextAnchor::MIDDLE, number);
+        add.text(colourofmove(move, handicap) == 'B' ? ShapeRole::NUMBER_ON_BLACK : ShapeRole::NUMBER_ON_WHITE,
+                 px(point), py(point) + DIGIT_CENTRE * size, size, TextAnchor::MIDDLE, number);
     }
 
     // A ring on the point of each finding and, beside it, the numbers of the

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include <cairo-pdf.h>
 
@@ -56,8 +57,70 @@ void painttext(cairo_t* cr, const BoardShape& shape, const ShapeStyle& style)
         x -= shape.anchor == TextAnchor::MIDDLE ? extents.x_advance / 2 : extents.x_advance;
     }
     cairo_move_to(cr, x, shape.y);
-    cairo_text_path(cr, shape.text.c_str());
-    finish(cr, style);
+    if (style.stroke) {
+        cairo_text_path(cr, shape.text.c_str());
+        finish(cr, style);
+    } else if (style.fill) {
+        // Glyphs from cairo's cache: far cheaper than filling their outlines.
+        setcolour(cr, style.fill);
+        cairo_show_text(cr, shape.text.c_str());
+    }
+}
+
+// Whether cr paints pixels (a PNG, a window) rather than vectors (a PDF).
+bool israster(cairo_t* cr)
+{
+    const cairo_surface_type_t type = cairo_surface_get_type(cairo_get_target(cr));
+    return type == CAIRO_SURFACE_TYPE_IMAGE || type == CAIRO_SURFACE_TYPE_XLIB || type == CAIRO_SURFACE_TYPE_XCB;
+}
+
+bool isstone(ShapeRole role)
+{
+    return role == ShapeRole::BLACK_STONE || role == ShapeRole::WHITE_STONE || role == ShapeRole::HANDICAP_STONE;
+}
+
+// Paints a run of stones of one role and radius, shapes[first] to
+// shapes[last], on a raster target: the stone is drawn once at the
+// target's resolution (device scale included, so sharp on a high-DPI
+// screen), then copied to each point at the nearest device pixel. A full
+// 52x52 board is thus some ten times cheaper than as thousands of paths.
+void paintstonesprites(cairo_t* cr, const std::vector<BoardShape>& shapes, size_t first, size_t last,
+                       const ShapeStyle& style)
+{
+    double unit = 1, zero = 0;
+    cairo_user_to_device_distance(cr, &unit, &zero);
+    const double pixelsPerUnit = std::hypot(unit, zero);
+    double deviceScale = 1, deviceScaleY = 1;
+    cairo_surface_get_device_scale(cairo_get_target(cr), &deviceScale, &deviceScaleY);
+    const double radius = shapes[first].radius + style.strokeWidth;
+    // Even, so that a centre on a pixel corner stays on one.
+    const int side = 2 * static_cast<int>(std::ceil(radius * pixelsPerUnit)) + 2; // logical pixels
+    cairo_surface_t* sprite = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(side * deviceScale),
+                                                         static_cast<int>(side * deviceScale));
+    cairo_surface_set_device_scale(sprite, deviceScale, deviceScale);
+    cairo_t* sc = cairo_create(sprite);
+    cairo_translate(sc, side / 2.0, side / 2.0);
+    cairo_scale(sc, pixelsPerUnit, pixelsPerUnit);
+    cairo_arc(sc, 0, 0, shapes[first].radius, 0, 2 * PI);
+    finish(sc, style);
+    cairo_destroy(sc);
+
+    cairo_matrix_t toDevice;
+    cairo_get_matrix(cr, &toDevice);
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    for (size_t i = first; i <= last; ++i) {
+        double x = shapes[i].x, y = shapes[i].y;
+        cairo_matrix_transform_point(&toDevice, &x, &y);
+        // To the device's pixel grid, in the logical units of identity space.
+        x = std::round((x - side / 2.0) * deviceScale) / deviceScale;
+        y = std::round((y - side / 2.0) * deviceScale) / deviceScale;
+        cairo_set_source_surface(cr, sprite, x, y);
+        cairo_rectangle(cr, x, y, side, side);
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);
+    cairo_surface_destroy(sprite);
 }
 
 cairo_status_t writetostream(void* closure, const unsigned char* data, unsigned int length)
@@ -78,7 +141,10 @@ void paintlayout(cairo_t* cr, const BoardLayout& layout)
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
     cairo_set_font_options(cr, options);
     cairo_font_options_destroy(options);
-    for (const BoardShape& shape : layout.shapes) {
+    const std::vector<BoardShape>& shapes = layout.shapes;
+    const bool raster = israster(cr);
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        const BoardShape& shape = shapes[i];
         const ShapeStyle& style = shapestyle(shape.role);
         switch (shape.kind) {
         case ShapeKind::RECT:
@@ -91,6 +157,15 @@ void paintlayout(cairo_t* cr, const BoardLayout& layout)
             finish(cr, style);
             break;
         case ShapeKind::CIRCLE:
+            if (raster && isstone(shape.role)) {
+                size_t last = i;
+                while (last + 1 < shapes.size() && shapes[last + 1].kind == ShapeKind::CIRCLE &&
+                       shapes[last + 1].role == shape.role && shapes[last + 1].radius == shape.radius)
+                    ++last;
+                paintstonesprites(cr, shapes, i, last, style);
+                i = last;
+                break;
+            }
             cairo_new_sub_path(cr);
             cairo_arc(cr, shape.x, shape.y, shape.radius, 0, 2 * PI);
             finish(cr, style);

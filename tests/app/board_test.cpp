@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -50,18 +51,22 @@ std::vector<Mark> marks(const BoardCanvas* canvas)
     return found;
 }
 
-// The centre of the stone that shows number: the circle drawn just before
-// the number.
+// The centre of the stone that shows number: the stone under the number.
 bool stonecentre(const BoardCanvas* canvas, const std::string& number, double& x, double& y)
 {
     const std::vector<BoardShape>& shapes = canvas->layout().shapes;
-    for (size_t i = 1; i < shapes.size(); ++i)
-        if (shapes[i].kind == ShapeKind::TEXT && shapes[i].text == number &&
-            (shapes[i].role == ShapeRole::NUMBER_ON_BLACK || shapes[i].role == ShapeRole::NUMBER_ON_WHITE)) {
-            x = shapes[i - 1].x;
-            y = shapes[i - 1].y;
-            return shapes[i - 1].kind == ShapeKind::CIRCLE;
-        }
+    for (const BoardShape& text : shapes) {
+        if (text.kind != ShapeKind::TEXT || text.text != number ||
+            (text.role != ShapeRole::NUMBER_ON_BLACK && text.role != ShapeRole::NUMBER_ON_WHITE))
+            continue;
+        for (const BoardShape& stone : shapes)
+            if ((stone.role == ShapeRole::BLACK_STONE || stone.role == ShapeRole::WHITE_STONE) &&
+                std::hypot(stone.x - text.x, stone.y - text.y) < stone.radius) {
+                x = stone.x;
+                y = stone.y;
+                return true;
+            }
+    }
     return false;
 }
 
