@@ -68,5 +68,6 @@ int picturefiles(const std::vector<std::string>& files, const std::string* outpu
         if (!pictureone(file, output))
             status = 1;
     }
+    releasepicturecaches();
     return status;
 }

@@ -3,6 +3,9 @@
 #include <new>
 #include <strings.h>
 
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
 #include "board_layout.h"
 #include "cairo_painter.h"
 #include "kifu_log.h"
@@ -63,4 +66,10 @@ bool savepicture(const KifuDiagram& diagram, const DiagramFindings& findings, co
         return false;
     }
     return true;
+}
+
+void releasepicturecaches()
+{
+    cairo_debug_reset_static_data();
+    FcFini();
 }

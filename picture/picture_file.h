@@ -25,4 +25,9 @@ bool writepicture(const KifuDiagram& diagram, const DiagramFindings& findings, P
 // a file there only once the picture is complete. Logs every failure.
 bool savepicture(const KifuDiagram& diagram, const DiagramFindings& findings, const char* path);
 
+// Frees what cairo and fontconfig keep for drawing text until the process
+// ends, so that a command line that drew pictures exits with nothing held.
+// Only once nothing will be drawn again.
+void releasepicturecaches();
+
 #endif

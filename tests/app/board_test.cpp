@@ -203,6 +203,7 @@ TEST_F(BoardWindow, ClosesWithTheMainWindow)
     ASSERT_TRUE(board);
     m_frame->Close(true);
     wxTheApp->ProcessIdle();
+    m_frame = nullptr; // gone, and so must the board window be
     EXPECT_FALSE(board);
     EXPECT_EQ(wxTopLevelWindows.GetCount(), 1u);
 }
