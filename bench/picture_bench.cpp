@@ -2,7 +2,8 @@
 // Conversion reads the kifu text from memory and builds the SGF text;
 // PictureSvg reads the same text, runs the rules check and builds the SVG
 // text, as kifu2sgf --picture does; PicturePng paints and encodes the PNG of
-// the read diagram. Each picture reports "over_conversion", its time as a
+// the read diagram; DrawingSvg builds the SVG of the diagram already read
+// and checked. Each picture reports "over_conversion", its time as a
 // multiple of one conversion. Paint52 paints a full 52x52 board, as the
 // board window does on every paint, onto a 1000x1000 surface; Layout52 lays
 // it out, as the window does once per diagram.
@@ -70,6 +71,20 @@ void PictureSvg(benchmark::State& state)
     state.counters["over_conversion"] = seconds / g_conversionSeconds;
 }
 
+// The drawing alone: the layout and the SVG text of a diagram already read
+// and checked, as the window's Save does.
+void DrawingSvg(benchmark::State& state)
+{
+    const KifuDiagram diagram = readtext(gamekifu());
+    const DiagramFindings findings = diagramfindings(diagram, MAX_PICTURE_FINDINGS);
+    double seconds = timeloop(state, [&] {
+        std::string svg = svgdocument(layoutboard(diagram, findings, LayoutOptions()));
+        benchmark::DoNotOptimize(svg);
+    });
+    state.counters["over_conversion"] = seconds / g_conversionSeconds;
+    state.counters["findings"] = static_cast<double>(findings.total);
+}
+
 void PicturePng(benchmark::State& state)
 {
     const KifuDiagram diagram = readtext(gamekifu());
@@ -112,7 +127,8 @@ void Paint52(benchmark::State& state)
 }
 
 BENCHMARK(Conversion);
-BENCHMARK(PictureSvg);
+BENCHMARK(PictureSvg)->Unit(benchmark::kMillisecond);
+BENCHMARK(DrawingSvg)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PicturePng)->Unit(benchmark::kMillisecond);
 BENCHMARK(Layout52)->Unit(benchmark::kMillisecond);
 BENCHMARK(Paint52)->Unit(benchmark::kMillisecond);

@@ -1,22 +1,36 @@
 #include "svg_writer.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 
 #include "picture_style.h"
 #include "picture_text.h"
 
 namespace {
 
-std::string number(double value)
+// A coordinate with at most two decimals and no trailing zeros.
+void appendnumber(std::string& svg, double value)
 {
     char text[32];
-    snprintf(text, sizeof text, "%.2f", value);
-    std::string s = text;
-    while (s.back() == '0')
-        s.pop_back();
-    if (s.back() == '.')
-        s.pop_back();
-    return s == "-0" ? "0" : s;
+    const double rounded = std::round(value * 100) / 100;
+    char* end = rounded == std::floor(rounded) && std::fabs(rounded) < 1e9
+                    ? std::to_chars(text, text + sizeof text, static_cast<long>(rounded)).ptr
+                    : std::to_chars(text, text + sizeof text, rounded, std::chars_format::fixed, 2).ptr;
+    while (end[-1] == '0' && std::find(text, end, '.') != end)
+        --end;
+    if (end[-1] == '.')
+        --end;
+    svg.append(text, end);
+}
+
+void appendattribute(std::string& svg, const char* name, double value)
+{
+    svg += ' ';
+    svg += name;
+    svg += "=\"";
+    appendnumber(svg, value);
+    svg += '"';
 }
 
 const char* anchorname(TextAnchor anchor)
@@ -31,19 +45,30 @@ const char* anchorname(TextAnchor anchor)
 
 void appendshape(std::string& svg, const BoardShape& shape)
 {
-    const std::string cls = std::string(" class=\"") + shapeclass(shape.role) + "\"";
+    static const char* const ELEMENTS[] = {"<rect", "<line", "<circle", "<text"};
+    svg += ELEMENTS[static_cast<int>(shape.kind)];
+    svg += " class=\"";
+    svg += shapeclass(shape.role);
+    svg += '"';
     switch (shape.kind) {
     case ShapeKind::RECT:
-        svg += "<rect" + cls + " x=\"" + number(shape.x) + "\" y=\"" + number(shape.y) + "\" width=\"" +
-               number(shape.x2 - shape.x) + "\" height=\"" + number(shape.y2 - shape.y) + "\"/>\n";
+        appendattribute(svg, "x", shape.x);
+        appendattribute(svg, "y", shape.y);
+        appendattribute(svg, "width", shape.x2 - shape.x);
+        appendattribute(svg, "height", shape.y2 - shape.y);
+        svg += "/>\n";
         break;
     case ShapeKind::LINE:
-        svg += "<line" + cls + " x1=\"" + number(shape.x) + "\" y1=\"" + number(shape.y) + "\" x2=\"" +
-               number(shape.x2) + "\" y2=\"" + number(shape.y2) + "\"/>\n";
+        appendattribute(svg, "x1", shape.x);
+        appendattribute(svg, "y1", shape.y);
+        appendattribute(svg, "x2", shape.x2);
+        appendattribute(svg, "y2", shape.y2);
+        svg += "/>\n";
         break;
     case ShapeKind::CIRCLE:
-        svg += "<circle" + cls + " cx=\"" + number(shape.x) + "\" cy=\"" + number(shape.y) + "\" r=\"" +
-               number(shape.radius) + "\"";
+        appendattribute(svg, "cx", shape.x);
+        appendattribute(svg, "cy", shape.y);
+        appendattribute(svg, "r", shape.radius);
         if (shape.finding > 0) {
             // A finding's mark says which finding it is, also as a tooltip.
             svg += " data-finding=\"" + std::to_string(shape.finding) + "\"><title>" + xmlescaped(shape.text) +
@@ -53,11 +78,17 @@ void appendshape(std::string& svg, const BoardShape& shape)
         }
         break;
     case ShapeKind::TEXT:
-        svg += "<text" + cls + " x=\"" + number(shape.x) + "\" y=\"" + number(shape.y) + "\" font-size=\"" +
-               number(shape.fontSize) + "\"";
-        if (shape.anchor != TextAnchor::START)
-            svg += std::string(" text-anchor=\"") + anchorname(shape.anchor) + "\"";
-        svg += ">" + xmlescaped(shape.text) + "</text>\n";
+        appendattribute(svg, "x", shape.x);
+        appendattribute(svg, "y", shape.y);
+        appendattribute(svg, "font-size", shape.fontSize);
+        if (shape.anchor != TextAnchor::START) {
+            svg += " text-anchor=\"";
+            svg += anchorname(shape.anchor);
+            svg += '"';
+        }
+        svg += '>';
+        svg += xmlescaped(shape.text);
+        svg += "</text>\n";
         break;
     }
 }
@@ -66,9 +97,11 @@ void appendshape(std::string& svg, const BoardShape& shape)
 
 std::string svgdocument(const BoardLayout& layout)
 {
-    const std::string width = number(layout.width), height = number(layout.height);
+    std::string width, height;
+    appendnumber(width, layout.width);
+    appendnumber(height, layout.height);
     std::string svg;
-    svg.reserve(256 + layout.shapes.size() * 100);
+    svg.reserve(1024 + layout.shapes.size() * 100);
     svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"kifu-diagram\" viewBox=\"0 0 " +
            width + " " + height + "\" width=\"" + width + "\" height=\"" + height + "\">\n";
