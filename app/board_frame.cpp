@@ -30,7 +30,8 @@ BoardFrame::BoardFrame(wxWindow* parent)
     SetMenuBar(menuBar);
 
     m_canvas = new BoardCanvas(this);
-    m_findings = new wxListBox(this, ID_FINDINGS, wxDefaultPosition, wxSize(300, -1), 0, nullptr, wxLB_SINGLE | wxLB_HSCROLL);
+    m_findings = new wxListBox(this, ID_FINDINGS, wxDefaultPosition, wxSize(300, -1), 0, nullptr,
+                               wxLB_SINGLE | wxLB_HSCROLL);
     m_details = new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, wxSize(300, -1),
                                wxTE_MULTILINE | wxTE_READONLY | wxTE_WORDWRAP);
     wxBoxSizer* side = new wxBoxSizer(wxVERTICAL);
@@ -97,7 +98,8 @@ void BoardFrame::OnClose(wxCommandEvent&)
 void BoardFrame::OnFindingSelected(wxCommandEvent& event)
 {
     const int selection = event.GetSelection();
-    const bool isFinding = m_diagram && selection >= 0 && static_cast<size_t>(selection) < m_diagram->findings.first.size();
+    const bool isFinding =
+        m_diagram && selection >= 0 && static_cast<size_t>(selection) < m_diagram->findings.first.size();
     m_canvas->SelectFinding(isFinding ? m_diagram->findings.first[selection].number : 0);
     m_details->SetValue(isFinding ? m_findings->GetString(selection) : wxString());
 }

@@ -197,6 +197,21 @@ TEST_F(BoardWindow, SavesThePictureAsSvgPngAndPdf)
     }
 }
 
+// 1352 findings: the list and the marks stop at 99 and count the rest.
+TEST_F(BoardWindow, BoundsTheFindingsOfAHostileDiagram)
+{
+    std::string kifu = "B\nW\nC\n52\n";
+    for (int i = 0; i < 52 * 52; ++i)
+        kifu += std::to_string(i / 2 + 1) + (i % 52 == 51 ? "\n" : " ");
+    BoardFrame* board = openboard();
+    ASSERT_NE(board, nullptr);
+    dropfile("hostile.kifu", kifu);
+    std::vector<std::string> listed = items(board->findings());
+    ASSERT_EQ(listed.size(), 100u);
+    EXPECT_EQ(listed.back(), "... and 1253 more findings");
+    EXPECT_EQ(marks(board->canvas()).size(), 99u);
+}
+
 TEST_F(BoardWindow, ClosesWithTheMainWindow)
 {
     wxWeakRef<BoardFrame> board = openboard();

@@ -90,7 +90,8 @@ class RealRenderers : public testing::Test {
 protected:
     void SetUp() override
     {
-        const std::string kifu = m_dir.write("game.kifu", readfile(TEST_DATA_DIR "/slips/gnugo-19-typed-101-for-100.kifu"));
+        const std::string kifu =
+            m_dir.write("game.kifu", readfile(TEST_DATA_DIR "/slips/gnugo-19-typed-101-for-100.kifu"));
         ASSERT_TRUE(run(std::string(KIFU2SGF_PATH) + " --picture " + quoted(kifu)));
         ASSERT_TRUE(run(std::string(KIFU2SGF_PATH) + " --picture -o " + quoted(m_dir.file("game.png")) + " " +
                         quoted(kifu)));
