@@ -11,7 +11,7 @@ packages=(
   clang-14 libclang-rt-14-dev
   libgtk-3-dev fonts-dejavu-core desktop-file-utils dpkg-dev file
   time
-  libcairo2-dev librsvg2-bin chromium imagemagick
+  libcairo2-dev libfontconfig-dev librsvg2-bin chromium imagemagick
 )
 command -v node >/dev/null 2>&1 || packages+=(nodejs)
 command -v npm >/dev/null 2>&1 || packages+=(npm)
