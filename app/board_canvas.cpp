@@ -58,6 +58,8 @@ void BoardCanvas::OnPaint(wxPaintEvent&)
     if (m_layout.width <= 0 || m_layout.height <= 0)
         return;
     const double scale = std::min(size.x / m_layout.width, size.y / m_layout.height);
+    if (scale <= 0)
+        return; // a window shrunk to nothing; a zero scale would break the context
     cairo_translate(cr, (size.x - m_layout.width * scale) / 2, (size.y - m_layout.height * scale) / 2);
     cairo_scale(cr, scale, scale);
     paintlayout(cr, m_layout);
