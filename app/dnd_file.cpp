@@ -1,10 +1,16 @@
 #include "dnd_file.h"
 
+#include <memory>
+#include <new>
+
 #include <wx/filedlg.h>
 #include <wx/log.h>
 #include <wx/textctrl.h>
 
 #include "kifu2sgf.h"
+#include "kifu_log.h"
+#include "picture_file.h"
+#include "picture_text.h"
 
 namespace {
 
@@ -22,7 +28,10 @@ bool iskifupath(const wxString& path)
 
 } // namespace
 
-DnDFile::DnDFile(wxTextCtrl* textCtrl) : m_textCtrl(textCtrl) {}
+DnDFile::DnDFile(wxTextCtrl* textCtrl, DiagramHandler onDiagram)
+    : m_textCtrl(textCtrl), m_onDiagram(std::move(onDiagram))
+{
+}
 
 bool DnDFile::OnDropFiles(wxCoord, wxCoord, const wxArrayString& filenames)
 {
@@ -54,6 +63,40 @@ bool DnDFile::OnDropFiles(wxCoord, wxCoord, const wxArrayString& filenames)
         else
             converted = kifu2sgf(kifuName.data(), sgfName.data());
         m_textCtrl->AppendText(converted ? "Conversion done\n" : "Conversion failed\n");
+        if (converted)
+            CheckDiagram(kifuPath, kifuName.data());
     }
     return true;
+}
+
+// Reads the converted file again, silently (the conversion has said all
+// there is to say about the reading), and logs the check's findings.
+void DnDFile::CheckDiagram(const wxString& kifuPath, const char* kifuName)
+{
+    auto dropped = std::make_shared<DroppedDiagram>();
+    dropped->path = kifuPath;
+    KifuLogSink* sink = setkifulogsink(nullptr);
+    bool read = false;
+    try {
+        std::string after;
+        read = readkifufile(kifuName, dropped->diagram, &after);
+        if (read)
+            dropped->findings = diagramfindings(dropped->diagram, MAX_PICTURE_FINDINGS, after);
+    } catch (const std::bad_alloc&) {
+        read = false;
+    }
+    setkifulogsink(sink);
+    if (!read)
+        return;
+
+    const DiagramFindings& findings = dropped->findings;
+    wxString lines;
+    for (size_t i = 0; i < findings.first.size() && i < MAX_LOGGED_FINDINGS; ++i)
+        lines += wxString::FromUTF8(displaytext(findings.first[i].text)) + "\n";
+    if (findings.total > MAX_LOGGED_FINDINGS)
+        lines += wxString::Format("... and %zu more findings\n", findings.total - MAX_LOGGED_FINDINGS);
+    if (!lines.empty())
+        m_textCtrl->AppendText(lines);
+    if (m_onDiagram)
+        m_onDiagram(dropped);
 }

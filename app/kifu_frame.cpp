@@ -9,6 +9,7 @@
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 
+#include "board_frame.h"
 #include "dnd_file.h"
 #include "kifu_version.h"
 #include "tovaline_icons.h"
@@ -17,6 +18,7 @@
 wxBEGIN_EVENT_TABLE(KifuFrame, wxFrame)
     EVT_MENU(ID_QUIT, KifuFrame::OnQuit)
     EVT_MENU(wxID_ABOUT, KifuFrame::OnAbout)
+    EVT_MENU(ID_BOARD, KifuFrame::OnBoard)
 wxEND_EVENT_TABLE()
 
 namespace {
@@ -48,12 +50,15 @@ KifuFrame::KifuFrame(const wxString& title, const wxPoint& pos, const wxSize& si
     SetIcons(programicons());
 
     wxMenu* fileMenu = new wxMenu;
+    wxMenu* viewMenu = new wxMenu;
     wxMenu* helpMenu = new wxMenu;
+    viewMenu->Append(ID_BOARD, "&Board\tCtrl-B", "Show the last dropped diagram as a board");
     helpMenu->Append(wxID_ABOUT, "&About...\tF1", "Show about dialog");
     fileMenu->Append(ID_QUIT, "E&xit\tAlt-X", "Quit this program");
 
     wxMenuBar* menuBar = new wxMenuBar;
     menuBar->Append(fileMenu, "&File");
+    menuBar->Append(viewMenu, "&View");
     menuBar->Append(helpMenu, "&Help");
     SetMenuBar(menuBar);
 
@@ -67,7 +72,8 @@ KifuFrame::KifuFrame(const wxString& title, const wxPoint& pos, const wxSize& si
     delete wxLog::SetActiveTarget(m_logTarget);
     installwxlogsink();
 
-    m_textCtrl->SetDropTarget(new DnDFile(m_textCtrl));
+    m_textCtrl->SetDropTarget(
+        new DnDFile(m_textCtrl, [this](const DroppedDiagramPtr& diagram) { OnDiagram(diagram); }));
 }
 
 KifuFrame::~KifuFrame()
@@ -92,4 +98,24 @@ void KifuFrame::OnAbout(wxCommandEvent&)
                                         "contact: see Reporting problems in /usr/share/doc/tovaline/README.md",
                                         KIFU_NAME, KIFU_VERSION);
     wxMessageBox(message, wxString::Format("About %s", KIFU_NAME), wxOK | wxICON_INFORMATION, this);
+}
+
+void KifuFrame::OnBoard(wxCommandEvent&)
+{
+    if (!m_board) {
+        // Beside the log, so that the typist sees both.
+        m_board = new BoardFrame(this);
+        m_board->Move(GetScreenRect().GetRight() + 10, GetScreenRect().GetTop());
+        if (m_lastDiagram)
+            m_board->ShowDiagram(m_lastDiagram);
+    }
+    m_board->Show();
+    m_board->Raise();
+}
+
+void KifuFrame::OnDiagram(const DroppedDiagramPtr& diagram)
+{
+    m_lastDiagram = diagram;
+    if (m_board)
+        m_board->ShowDiagram(diagram);
 }

@@ -8,13 +8,16 @@
 
 #include "cli_check.h"
 #include "cli_log.h"
+#include "cli_picture.h"
 #include "kifu2sgf.h"
+#include "picture_file.h"
 
 namespace {
 
 const char USAGE[] =
     "usage: kifu2sgf [options] FILE.kifu...\n"
     "       kifu2sgf --check FILE.kifu...\n"
+    "       kifu2sgf --picture FILE.kifu...\n"
     "\n"
     "Converts Go game records typed as numbered kifu diagrams into SGF.\n"
     "Each FILE.kifu is written to FILE.sgf beside it; an existing record\n"
@@ -33,6 +36,11 @@ const char USAGE[] =
     "             ko retaken at once, a stack out of order); exit 0 when\n"
     "             there is none, 1 when there are, 2 when a file can't be\n"
     "             read\n"
+    "  --picture  write no record: draw each diagram as a numbered board\n"
+    "             with the check's findings marked, FILE.svg beside\n"
+    "             FILE.kifu; -o PATH names it, its extension (.svg, .png\n"
+    "             or .pdf) choosing the format, and -o - writes SVG to\n"
+    "             standard output\n"
     "  --help     print this help and exit\n"
     "  --version  print the version and exit\n";
 
@@ -44,6 +52,7 @@ struct Options {
     bool hasOutput = false;
     bool verbose = false;
     bool check = false;
+    bool picture = false;
     bool help = false;
     bool version = false;
 };
@@ -71,6 +80,8 @@ bool parseoptions(int argc, char** argv, Options& options, std::string& error)
             options.version = true;
         } else if (arg == "--check") {
             options.check = true;
+        } else if (arg == "--picture") {
+            options.picture = true;
         } else if (arg == "-v") {
             options.verbose = true;
         } else if (arg == "-o" || arg.compare(0, 2, "-o") == 0) {
@@ -148,6 +159,11 @@ int main(int argc, char** argv)
         return usageerror("no input file");
     if (options.check && options.hasOutput)
         return usageerror("--check writes no record, so -o has no use");
+    if (options.check && options.picture)
+        return usageerror("--check and --picture can't be given together");
+    if (options.picture && options.hasOutput && options.output != "-" &&
+        pictureformat(options.output) == PictureFormat::NONE)
+        return usageerror("the picture's name must end in .svg, .png or .pdf");
     if (options.hasOutput && options.files.size() > 1)
         return usageerror("-o takes a single input file");
 
@@ -156,6 +172,8 @@ int main(int argc, char** argv)
     int status = EXIT_CONVERTED;
     if (options.check) {
         status = checkfiles(options.files, log);
+    } else if (options.picture) {
+        status = picturefiles(options.files, options.hasOutput ? &options.output : nullptr, log);
     } else {
         for (const std::string& file : options.files)
             if (!convert(file, options, log))

@@ -21,14 +21,13 @@ void appendpoint(std::string& record, int32_t point, int32_t size)
     record += ']';
 }
 
-// Without handicap Black plays the odd moves; with handicap White moves first.
+} // namespace
+
 char colourofmove(int32_t move, bool handicap)
 {
     bool odd = move % 2 == 1;
     return odd != handicap ? 'B' : 'W';
 }
-
-} // namespace
 
 std::vector<int32_t> buildmovetable(const KifuDiagram& diagram)
 {

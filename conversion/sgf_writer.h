@@ -33,6 +33,10 @@ void foreachplacement(const KifuDiagram& diagram, Use&& use)
 // several points, the last in point order wins.
 std::vector<int32_t> buildmovetable(const KifuDiagram& diagram);
 
+// 'B' or 'W': without handicap Black plays the odd moves; with handicap
+// White moves first.
+char colourofmove(int32_t move, bool handicap);
+
 // SGF letter of a row or column index: a-z for 0-25, A-Z for 26-51.
 char sgfcoordinate(int32_t index);
 

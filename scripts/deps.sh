@@ -12,6 +12,7 @@ packages=(
   libgtk-3-dev fonts-dejavu-core desktop-file-utils dpkg-dev file
   time
   librsvg2-bin man-db bash-completion lintian appstream
+  libcairo2-dev libfontconfig-dev chromium imagemagick
 )
 command -v node >/dev/null 2>&1 || packages+=(nodejs)
 command -v npm >/dev/null 2>&1 || packages+=(npm)

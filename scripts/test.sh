@@ -1,7 +1,7 @@
 #!/bin/bash
 # Builds Tovaline and runs every test: a warnings-as-errors build, then the
 # whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer,
-# then a bounded run of the kifu fuzzer (clang, libFuzzer).
+# then bounded runs of the fuzzers (clang, libFuzzer).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh

@@ -223,3 +223,72 @@ TEST(Cli, CheckPlacesWhatFollowsTheDiagram)
 }
 
 } // namespace
+
+TEST(Cli, PictureWritesSvgBesideEachFileAndChoosesTheFormatByTheOutputsName)
+{
+    TempDir dir;
+    dir.write("a.kifu", GOOD);
+    dir.write("B.KIFU", GOOD);
+    CliRun beside = runcli(dir, {"--picture", "a.kifu", "B.KIFU"});
+    EXPECT_EQ(beside.status, 0);
+    EXPECT_EQ(beside.out, "");
+    EXPECT_EQ(beside.err, "");
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"B.KIFU", "B.svg", "a.kifu", "a.svg"}));
+    const std::string svg = readfile(dir.file("a.svg"));
+    EXPECT_EQ(svg.compare(0, 38, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"), 0);
+    // The check's finding on 3/7 is marked, as in the window.
+    EXPECT_NE(svg.find("class=\"finding-mark\" cx=\"168\" cy=\"84\""), std::string::npos);
+
+    struct Case {
+        const char* output;
+        std::string magic;
+    } cases[] = {
+        {"out.svg", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg "},
+        {"out.PNG", "\x89PNG\r\n\x1a\n"},
+        {"out.pdf", "%PDF-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.output);
+        CliRun run = runcli(dir, {"--picture", "-o", c.output, "a.kifu"});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(readfile(dir.file(c.output)).compare(0, c.magic.size(), c.magic), 0);
+    }
+    CliRun out = runcli(dir, {"--picture", "-o", "-", "a.kifu"});
+    EXPECT_EQ(out.status, 0);
+    EXPECT_EQ(out.out, svg);
+    CliRun verbose = runcli(dir, {"--picture", "-v", "a.kifu"});
+    EXPECT_EQ(verbose.err, "kifu2sgf: a.kifu: Found 7 moves\nkifu2sgf: a.kifu: wrote a.svg\n");
+}
+
+TEST(Cli, PictureErrorsAndStatusAreThoseOfTheConversion)
+{
+    TempDir dir;
+    dir.write("a.kifu", GOOD);
+    dir.write("bad.kifu", "B\nW\nC\n2\n1 x 0 0\n");
+    dir.write("notes.txt", GOOD);
+    CliRun run = runcli(dir, {"--picture", "bad.kifu", "missing.kifu", "notes.txt", "a.kifu"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "kifu2sgf: error: bad.kifu:5:3: error in kifu file: unknown char x\n"
+                       "kifu2sgf: error: missing.kifu: can't open kifu file missing.kifu\n"
+                       "kifu2sgf: error: notes.txt: notes.txt is not a kifu file (name the picture with -o)\n");
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"a.kifu", "a.svg", "bad.kifu", "notes.txt"}));
+
+    CliRun folder = runcli(dir, {"--picture", "-o", "no-folder/a.svg", "a.kifu"});
+    EXPECT_EQ(folder.status, 1);
+    EXPECT_EQ(folder.err, "kifu2sgf: error: a.kifu: can't open picture file no-folder/a.svg\n");
+
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string error;
+    } usage[] = {
+        {{"--picture", "-o", "a.gif", "a.kifu"}, "the picture's name must end in .svg, .png or .pdf"},
+        {{"--picture", "--check", "a.kifu"}, "--check and --picture can't be given together"},
+        {{"--picture", "-o", "x.svg", "a.kifu", "a.kifu"}, "-o takes a single input file"},
+    };
+    for (const Case& c : usage) {
+        CliRun bad = runcli(dir, c.arguments);
+        EXPECT_EQ(bad.status, 2);
+        EXPECT_EQ(bad.err, "kifu2sgf: error: " + c.error + "\nrun 'kifu2sgf --help' for usage\n");
+    }
+}

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,12 @@ namespace {
 
 const char WILDCARD[] = "SGF files (*.sgf)|*.sgf|All files(*.*)|*.*";
 const char TITLE[] = "Select the SGF to be saved";
+// The rules check's findings on the teaching diagram, as the log shows them
+// after its conversion.
+const std::string TEACHING_FINDINGS =
+    "move 5 stands on no point; the record makes it a pass\n"
+    "move 7 at bc (row 3, column 2): the point holds the white stone of move 3, which was never captured; the "
+    "stack 3/7 plays 7 on it again: no earlier slip would have captured it, so 7 is likely wrong in the stack\n";
 
 // A wxString for a file name as the toolkit decodes it from the file system.
 wxString towx(const std::string& bytes)
@@ -84,10 +91,10 @@ TEST_F(DropTarget, OneDropOfATextFileAndTwoKifuFiles)
     EXPECT_EQ(logged(), a + " is not a kifu file\n"
                             "Parsing " + b + "...\n"
                             "TIME: Found 7 moves\n"
-                            "Conversion done\n"
+                            "Conversion done\n" + TEACHING_FINDINGS +
                             "Parsing " + c + "...\n"
                             "TIME: Found 7 moves\n"
-                            "Conversion done\n");
+                            "Conversion done\n" + TEACHING_FINDINGS);
     EXPECT_EQ(m_dir.names(), (std::vector<std::string>{"C.KIFU", "C.sgf", "a.txt", "b.kifu", "b.sgf"}));
     EXPECT_EQ(readfile(m_dir.file("b.sgf")), m_teachingSgf);
     EXPECT_EQ(readfile(m_dir.file("C.sgf")), m_teachingSgf);
@@ -103,7 +110,7 @@ TEST_F(DropTarget, CancelSkipsAFileSilentlyAndTheNextDialogFollows)
     EXPECT_TRUE(result);
     expectsavedialog(seenFirst, m_dir.file("first.sgf"));
     expectsavedialog(seenSecond, m_dir.file("second.sgf"));
-    EXPECT_EQ(logged(), "Parsing " + second + "...\nTIME: Found 7 moves\nConversion done\n");
+    EXPECT_EQ(logged(), "Parsing " + second + "...\nTIME: Found 7 moves\nConversion done\n" + TEACHING_FINDINGS);
     EXPECT_FALSE(fileexists(m_dir.file("first.sgf")));
     EXPECT_EQ(readfile(m_dir.file("second.sgf")), m_teachingSgf);
 }
@@ -130,7 +137,7 @@ TEST_F(DropTarget, AConversionErrorStandsBetweenParsingAndFailed)
                         "Conversion failed\n"
                         "Parsing " + good + "...\n"
                         "TIME: Found 7 moves\n"
-                        "Conversion done\n");
+                        "Conversion done\n" + TEACHING_FINDINGS);
     EXPECT_EQ(readfile(m_dir.file("good.sgf")), m_teachingSgf);
 }
 
@@ -143,7 +150,7 @@ TEST_F(DropTarget, TheChosenPathIsWrittenUnchanged)
     std::string chosen = other.file("renamed.txt");
     SaveDialogSeen seen;
     wxTEST_DIALOG(drop({kifu}), SaveAs(&seen, wxID_OK, towx(chosen)));
-    EXPECT_EQ(logged(), "Parsing " + kifu + "...\nTIME: Found 7 moves\nConversion done\n");
+    EXPECT_EQ(logged(), "Parsing " + kifu + "...\nTIME: Found 7 moves\nConversion done\n" + TEACHING_FINDINGS);
     EXPECT_EQ(readfile(chosen), m_teachingSgf);
     EXPECT_FALSE(fileexists(m_dir.file("game.sgf")));
 }
@@ -164,7 +171,7 @@ TEST_F(DropTarget, PathsReachTheConversionAsTheirBytes)
         EXPECT_EQ(readfile(m_dir.file(stem + ".sgf")), m_teachingSgf);
         wxString text = m_log->GetValue();
         EXPECT_TRUE(text.StartsWith("Drop the kifu file here !\nParsing " + towx(kifu) + "...\n"));
-        EXPECT_TRUE(text.EndsWith(": Found 7 moves\nConversion done\n"));
+        EXPECT_TRUE(text.EndsWith(": Found 7 moves\nConversion done\n" + wxString::FromUTF8(TEACHING_FINDINGS)));
     }
 }
 
@@ -209,4 +216,52 @@ TEST_F(DropTarget, TheExtensionTestTakesTheLastFiveCharacters)
     EXPECT_TRUE(drop({"kifu", ""}));
     EXPECT_TRUE(drop({}));
     EXPECT_EQ(m_log->GetValue(), "kifu is not a kifu file\n is not a kifu file\n");
+}
+
+struct FindingsCase {
+    const char* file;
+    const char* moves;
+    std::string findings;
+};
+
+// The check's findings follow the result line, in its own words; a clean
+// diagram adds no line, and the record is written all the same.
+TEST_F(DropTarget, TheFindingsOfTheCheckFollowTheResultLine)
+{
+    const FindingsCase cases[] = {
+        {"/games/gnugo-19-h0-s2.kifu", "216", ""},
+        {"/slips/gnugo-19-typed-101-for-100.kifu", "216",
+         "move 101 at lj (row 10, column 12): move 101 also stands at rl (row 12, column 18), and move 100 stands "
+         "on no point: this 101 is probably 100, as fewer moves then put their own stones in atari; the record "
+         "keeps rl (row 12, column 18) and makes 100 a pass\n"},
+    };
+    for (const FindingsCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        m_log->SetValue("Drop the kifu file here !\n");
+        std::string kifu = m_dir.write("game.kifu", readfile(std::string(TEST_DATA_DIR) + c.file));
+        SaveDialogSeen seen;
+        wxTEST_DIALOG(drop({kifu}), SaveAs(&seen));
+        EXPECT_EQ(logged(), "Parsing " + kifu + "...\nTIME: Found " + c.moves + " moves\nConversion done\n" +
+                                c.findings);
+        EXPECT_TRUE(fileexists(m_dir.file("game.sgf")));
+    }
+}
+
+// Tens of thousands of findings would drown the log and stall the window:
+// the first few are shown and the rest counted.
+TEST_F(DropTarget, AHostileDiagramLogsItsFirstFindingsAndCountsTheRest)
+{
+    std::string kifu = "B\nW\nC\n52\n";
+    for (int i = 0; i < 52 * 52; ++i)
+        kifu += std::to_string(i / 2 + 1) + (i % 52 == 51 ? "\n" : " ");
+    std::string path = m_dir.write("hostile.kifu", kifu);
+    SaveDialogSeen seen;
+    wxTEST_DIALOG(drop({path}), SaveAs(&seen));
+    std::string log = logged();
+    const std::string done = "Conversion done\n";
+    ASSERT_NE(log.find(done), std::string::npos);
+    std::string findings = log.substr(log.find(done) + done.size());
+    EXPECT_EQ(findings.compare(0, 36, "move 1 at aa (row 1, column 1): move"), 0) << findings;
+    EXPECT_EQ(std::count(findings.begin(), findings.end(), '\n'), 21);
+    EXPECT_NE(findings.find("\n... and 1332 more findings\n"), std::string::npos) << findings;
 }

@@ -2,12 +2,13 @@
 # Drives the built program as a person would, on an X server of its own:
 # drags files from a GTK drag source onto the log, answers the save dialogs
 # from the keyboard, reads the log back through the clipboard, opens About
-# with F1 and quits with Alt+X.
-#   end_to_end.sh TOVALINE DRAG_SOURCE TEACHING.kifu TEACHING.sgf
-# TOVALINE_SCREENSHOT=file.png also saves a picture of the window after the
-# drops (needs ImageMagick's import).
+# with F1, opens the board window with Ctrl+B and quits with Alt+X.
+#   end_to_end.sh TOVALINE DRAG_SOURCE TEACHING.kifu TEACHING.sgf SLIPPED.kifu
+# SLIPPED.kifu is a real game with a slip that the check finds. A screenshot
+# of the log beside the board window is taken with ImageMagick's import;
+# TOVALINE_SCREENSHOT=file.png keeps it.
 set -euo pipefail
-tovaline=$1 dragsource=$2 teachingkifu=$3 teachingsgf=$4
+tovaline=$1 dragsource=$2 teachingkifu=$3 teachingsgf=$4 slippedkifu=$5
 
 fail() {
     echo "end_to_end: error: $*" >&2
@@ -18,7 +19,7 @@ fail() {
     exit 1
 }
 
-for tool in Xvfb xdotool xwininfo xclip; do
+for tool in Xvfb xdotool xwininfo xclip import; do
     command -v "$tool" >/dev/null || fail "$tool is missing; scripts/deps.sh installs it"
 done
 
@@ -166,6 +167,7 @@ printf 'not a diagram\n' >"$files/notes.txt"
 cp "$teachingkifu" "$files/黒 白.kifu"
 cp "$teachingkifu" "$files/second.KIFU"
 printf 'B\nW\nC\n2\n1 x 0 0\n' >"$files/bad.kifu"
+cp "$slippedkifu" "$files/slipped.kifu"
 
 # One drop: a text file, a kifu file accepted as proposed, one cancelled.
 dropfiles "$files/notes.txt" "$files/黒 白.kifu" "$files/second.KIFU"
@@ -181,13 +183,16 @@ answersave Return bad
 waitfor 30 dragended || fail "the second drag did not end"
 kill "$DRAG_SOURCE" 2>/dev/null || true
 
+# A third: a real game of 216 moves with 101 typed for 100.
+dropfiles "$files/slipped.kifu"
+answersave Return slipped
+waitfor 30 dragended || fail "the third drag did not end"
+kill "$DRAG_SOURCE" 2>/dev/null || true
+
 cmp -s "$files/黒 白.sgf" "$teachingsgf" || fail "黒 白.sgf is not the teaching record"
 [ ! -e "$files/second.sgf" ] || fail "second.sgf was written although its dialog was cancelled"
 [ ! -e "$files/bad.sgf" ] || fail "bad.sgf was written although the conversion failed"
-
-if [ -n "${TOVALINE_SCREENSHOT:-}" ]; then
-    import -window "$window" "$TOVALINE_SCREENSHOT"
-fi
+[ -s "$files/slipped.sgf" ] || fail "the findings kept slipped.sgf from being written"
 
 # Typing into the log changes nothing: it is read-only.
 xdotool windowfocus --sync "$window"
@@ -201,7 +206,7 @@ logtext() {
     xdotool mousemove --window "$window" 200 200 click 1
     xdotool key --clearmodifiers ctrl+a ctrl+c
     sleep 0.2
-    xclip -o -selection clipboard >"$work/log.txt" 2>/dev/null && grep -q "Conversion failed" "$work/log.txt"
+    xclip -o -selection clipboard >"$work/log.txt" 2>/dev/null && grep -q "^move 101 at lj" "$work/log.txt"
 }
 waitfor 30 logtext || fail "could not copy the log"
 sed -E 's/^[0-9]{2}:[0-9]{2}:[0-9]{2}: /TIME: /' "$work/log.txt" >"$work/log.norm"
@@ -211,9 +216,15 @@ $files/notes.txt is not a kifu file
 Parsing $files/黒 白.kifu...
 TIME: Found 7 moves
 Conversion done
+move 5 stands on no point; the record makes it a pass
+move 7 at bc (row 3, column 2): the point holds the white stone of move 3, which was never captured; the stack 3/7 plays 7 on it again: no earlier slip would have captured it, so 7 is likely wrong in the stack
 Parsing $files/bad.kifu...
 TIME: Error: error in kifu file: unknown char x
 Conversion failed
+Parsing $files/slipped.kifu...
+TIME: Found 216 moves
+Conversion done
+move 101 at lj (row 10, column 12): move 101 also stands at rl (row 12, column 18), and move 100 stands on no point: this 101 is probably 100, as fewer moves then put their own stones in atari; the record keeps rl (row 12, column 18) and makes 100 a pass
 EXPECTED
 diff -u "$work/log.expected" "$work/log.norm" >&2 || fail "the log is not as expected"
 
@@ -221,6 +232,20 @@ diff -u "$work/log.expected" "$work/log.norm" >&2 || fail "the log is not as exp
 presskey "$window" F1 haswindow "$app" "About Tovaline" || fail "F1 did not open About Tovaline"
 about=$(findwindow "$app" "About Tovaline")
 presskey "$about" Return windowgone "$app" "$about" || fail "the About box stayed open"
+
+# Ctrl+B opens the board window beside the log, showing the last drop.
+presskey "$window" ctrl+b haswindow "$app" "Board - slipped.kifu" || fail "Ctrl+B did not open the board window"
+board=$(findwindow "$app" "Board - slipped.kifu")
+sleep 1
+shot=${TOVALINE_SCREENSHOT:-$work/screenshot.png}
+import -window root -crop 1280x720+0+0 "$shot"
+# The board's wood, painted in the middle of the board window's canvas.
+eval "$(xwininfo -id "$board" | sed -n 's/^ *Absolute upper-left X: *\([0-9]*\)/bx=\1/p; s/^ *Absolute upper-left Y: *\([0-9]*\)/by=\1/p')"
+colour=$(convert "$shot" -format "%[pixel:p{$((bx + 8)),$((by + 300))}]" info:)
+case "$colour" in
+    "srgb(227,191,114)") ;;
+    *) fail "no board in the board window's screenshot (found $colour at $((bx + 8)),$((by + 300)))" ;;
+esac
 
 # Alt+X ends the program at once, with status 0.
 exited() { ! kill -0 "$app" 2>/dev/null; }

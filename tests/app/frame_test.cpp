@@ -141,14 +141,15 @@ struct MenuItemCase {
     int accelKey;
 };
 
-TEST_F(FrameFixture, MenusHoldExitAndAboutWithTheirAccelerators)
+TEST_F(FrameFixture, MenusHoldExitBoardAndAboutWithTheirAccelerators)
 {
     wxMenuBar* bar = m_frame->GetMenuBar();
     ASSERT_NE(bar, nullptr);
-    ASSERT_EQ(bar->GetMenuCount(), 2u);
+    ASSERT_EQ(bar->GetMenuCount(), 3u);
     const MenuItemCase cases[] = {
         {0, "&File", 1, "E&xit\tAlt-X", "Quit this program", wxACCEL_ALT, 'X'},
-        {1, "&Help", wxID_ABOUT, "&About...\tF1", "Show about dialog", wxACCEL_NORMAL, WXK_F1},
+        {1, "&View", ID_BOARD, "&Board\tCtrl-B", "Show the last dropped diagram as a board", wxACCEL_CTRL, 'B'},
+        {2, "&Help", wxID_ABOUT, "&About...\tF1", "Show about dialog", wxACCEL_NORMAL, WXK_F1},
     };
     for (const MenuItemCase& c : cases) {
         SCOPED_TRACE(c.title);

@@ -1,0 +1,105 @@
+#include "board_frame.h"
+
+#include <algorithm>
+
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/listbox.h>
+#include <wx/menu.h>
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
+
+#include "board_canvas.h"
+#include "picture_file.h"
+#include "picture_text.h"
+
+wxBEGIN_EVENT_TABLE(BoardFrame, wxFrame)
+    EVT_MENU(ID_SAVE_PICTURE, BoardFrame::OnSavePicture)
+    EVT_MENU(ID_CLOSE_BOARD, BoardFrame::OnClose)
+    EVT_LISTBOX(ID_FINDINGS, BoardFrame::OnFindingSelected)
+wxEND_EVENT_TABLE()
+
+BoardFrame::BoardFrame(wxWindow* parent)
+    : wxFrame(parent, wxID_ANY, "Board", wxDefaultPosition, wxSize(760, 640))
+{
+    wxMenu* fileMenu = new wxMenu;
+    fileMenu->Append(ID_SAVE_PICTURE, "&Save Picture...\tCtrl-S", "Save the diagram as SVG, PNG or PDF");
+    fileMenu->Append(ID_CLOSE_BOARD, "&Close\tCtrl-W", "Close the board window");
+    wxMenuBar* menuBar = new wxMenuBar;
+    menuBar->Append(fileMenu, "&File");
+    SetMenuBar(menuBar);
+
+    m_canvas = new BoardCanvas(this);
+    m_findings = new wxListBox(this, ID_FINDINGS, wxDefaultPosition, wxSize(300, -1), 0, nullptr,
+                               wxLB_SINGLE | wxLB_HSCROLL);
+    m_details = new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, wxSize(300, -1),
+                               wxTE_MULTILINE | wxTE_READONLY | wxTE_WORDWRAP);
+    wxBoxSizer* side = new wxBoxSizer(wxVERTICAL);
+    side->Add(m_findings, 1, wxEXPAND);
+    side->Add(m_details, 1, wxEXPAND);
+    wxBoxSizer* sizer = new wxBoxSizer(wxHORIZONTAL);
+    sizer->Add(m_canvas, 1, wxEXPAND);
+    sizer->Add(side, 0, wxEXPAND);
+    SetSizer(sizer);
+    GetMenuBar()->Enable(ID_SAVE_PICTURE, false);
+}
+
+void BoardFrame::ShowDiagram(const DroppedDiagramPtr& diagram)
+{
+    m_diagram = diagram;
+    SetTitle("Board - " + wxFileName(diagram->path).GetFullName());
+    m_canvas->SetDiagram(diagram);
+
+    const DiagramFindings& findings = diagram->findings;
+    wxArrayString items;
+    for (const DiagramFinding& finding : findings.first)
+        items.Add(wxString::Format("%d. %s", finding.number, wxString::FromUTF8(displaytext(finding.text))));
+    if (findings.total > findings.first.size())
+        items.Add(wxString::Format("... and %zu more findings", findings.total - findings.first.size()));
+    if (items.empty())
+        items.Add("No findings");
+    m_findings->Set(items);
+    // The first finding is the one to fix first: it starts selected.
+    const bool any = !findings.first.empty();
+    if (any)
+        m_findings->SetSelection(0);
+    m_canvas->SelectFinding(any ? findings.first.front().number : 0);
+    m_details->SetValue(any ? items.front() : wxString());
+    GetMenuBar()->Enable(ID_SAVE_PICTURE, true);
+}
+
+void BoardFrame::OnSavePicture(wxCommandEvent&)
+{
+    if (!m_diagram)
+        return;
+    wxFileName proposed(m_diagram->path);
+    proposed.SetExt("svg");
+    wxFileDialog dialog(this, "Save the picture", proposed.GetPath(), proposed.GetFullName(),
+                        "SVG pictures (*.svg)|*.svg|PNG pictures (*.png)|*.png|PDF documents (*.pdf)|*.pdf",
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    // The extension names the format; a name without one takes the chosen filter's.
+    wxString path = dialog.GetPath();
+    if (pictureformat(std::string(path.fn_str())) == PictureFormat::NONE) {
+        static const char* const EXTENSIONS[] = {".svg", ".png", ".pdf"};
+        path += EXTENSIONS[std::min(std::max(dialog.GetFilterIndex(), 0), 2)];
+    }
+    const wxScopedCharBuffer name = path.fn_str();
+    if (name.data())
+        savepicture(m_diagram->diagram, m_diagram->findings, name.data());
+}
+
+void BoardFrame::OnClose(wxCommandEvent&)
+{
+    Close(true);
+}
+
+void BoardFrame::OnFindingSelected(wxCommandEvent& event)
+{
+    const int selection = event.GetSelection();
+    const bool isFinding =
+        m_diagram && selection >= 0 && static_cast<size_t>(selection) < m_diagram->findings.first.size();
+    m_canvas->SelectFinding(isFinding ? m_diagram->findings.first[selection].number : 0);
+    m_details->SetValue(isFinding ? m_findings->GetString(selection) : wxString());
+}

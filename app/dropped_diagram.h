@@ -1,0 +1,21 @@
+#ifndef DROPPED_DIAGRAM_H
+#define DROPPED_DIAGRAM_H
+
+#include <memory>
+
+#include <wx/string.h>
+
+#include "diagram_findings.h"
+#include "kifu_diagram.h"
+
+// A converted kifu file's diagram and the findings of the rules check on
+// it, as the board window shows them.
+struct DroppedDiagram {
+    wxString path;
+    KifuDiagram diagram;
+    DiagramFindings findings;
+};
+
+using DroppedDiagramPtr = std::shared_ptr<const DroppedDiagram>;
+
+#endif

@@ -1,0 +1,74 @@
+#include "cli_picture.h"
+
+#include <cstdio>
+#include <memory>
+#include <new>
+#include <strings.h>
+
+#include <sys/stat.h>
+
+#include "diagram_findings.h"
+#include "kifu2sgf.h"
+#include "kifu_log.h"
+#include "picture_file.h"
+
+namespace {
+
+bool samefile(const std::string& a, const std::string& b)
+{
+    struct stat sa, sb;
+    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+bool pictureone(const std::string& file, const std::string* output)
+{
+    std::string path;
+    if (output) {
+        path = *output;
+    } else if (file.size() >= 5 && strcasecmp(file.c_str() + file.size() - 5, ".kifu") == 0) {
+        path = file.substr(0, file.size() - 5) + ".svg";
+    } else {
+        kifulogerror("%s is not a kifu file (name the picture with -o)", file.c_str());
+        return false;
+    }
+    std::unique_ptr<KifuDiagram> diagram(new (std::nothrow) KifuDiagram);
+    if (!diagram) {
+        kifulogerror("out of memory reading the kifu file");
+        return false;
+    }
+    std::string after;
+    if (!readkifufile(file.c_str(), *diagram, &after))
+        return false;
+    DiagramFindings findings;
+    try {
+        findings = diagramfindings(*diagram, MAX_PICTURE_FINDINGS, after);
+    } catch (const std::bad_alloc&) {
+        kifulogerror("out of memory checking the kifu file");
+        return false;
+    }
+    if (path == "-")
+        return writepicture(*diagram, findings, PictureFormat::SVG, stdout, "standard output");
+    if (samefile(file, path)) {
+        kifulogerror("picture file %s is the kifu file itself", path.c_str());
+        return false;
+    }
+    if (!savepicture(*diagram, findings, path.c_str()))
+        return false;
+    kifulogmessage("wrote %s", path.c_str());
+    return true;
+}
+
+} // namespace
+
+int picturefiles(const std::vector<std::string>& files, const std::string* output, CliLog& log)
+{
+    int status = 0;
+    for (const std::string& file : files) {
+        log.SetFile(file);
+        if (!pictureone(file, output))
+            status = 1;
+    }
+    releasepicturecaches();
+    return status;
+}

@@ -1,0 +1,364 @@
+#include "board_layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "picture_text.h"
+#include "sgf_writer.h"
+
+namespace {
+
+constexpr double S = BOARD_SPACING;
+constexpr double MARGIN = 1.5 * S;      // around the grid, for the coordinates
+constexpr double MIN_WIDTH = 16 * S;    // room for the notes under a small board
+constexpr double STONE_RADIUS = 0.47 * S;
+constexpr double COORDINATE_SIZE = 0.42 * S;
+constexpr double NOTE_SIZE = 0.5 * S;
+constexpr double CAPTION_SIZE = 0.58 * S;
+constexpr double LABEL_SIZE = 0.4 * S;
+constexpr double LINE_GAP = 1.45;       // line height over font size
+// Digits are 0.64 em wide in DejaVu Sans; most text is narrower.
+constexpr double CHAR_WIDTH = 0.6;
+// Baseline offset that centres digits (0.73 em high) on a point.
+constexpr double DIGIT_CENTRE = 0.365;
+
+// Font size of a move number inside a stone, by its count of digits.
+double numbersize(size_t digits)
+{
+    static const double sizes[] = {0.5, 0.5, 0.5, 0.42, 0.33, 0.27, 0.22};
+    return sizes[std::min<size_t>(digits, 6)] * S;
+}
+
+// Points of the star points (hoshi) on a board of the size.
+std::vector<int32_t> starpoints(int32_t size)
+{
+    std::vector<int32_t> lines;
+    if (size >= 13)
+        lines = {3, size / 2, size - 4};
+    else if (size >= 7)
+        lines = {2, size / 2, size - 3};
+    const bool middle = size % 2 == 1 && size >= 9;
+    std::vector<int32_t> points;
+    for (size_t r = 0; r < lines.size(); ++r)
+        for (size_t c = 0; c < lines.size(); ++c) {
+            const bool isMiddle = r == 1 || c == 1;
+            if (isMiddle && !(middle && (size >= 13 || (r == 1 && c == 1))))
+                continue;
+            points.push_back(lines[r] * size + lines[c]);
+        }
+    return points;
+}
+
+class Builder {
+public:
+    explicit Builder(BoardLayout& layout) : m_layout(layout) {}
+
+    void rect(ShapeRole role, double x, double y, double x2, double y2)
+    {
+        BoardShape shape;
+        shape.kind = ShapeKind::RECT;
+        shape.role = role;
+        shape.x = x;
+        shape.y = y;
+        shape.x2 = x2;
+        shape.y2 = y2;
+        m_layout.shapes.push_back(std::move(shape));
+    }
+
+    void line(ShapeRole role, double x, double y, double x2, double y2)
+    {
+        rect(role, x, y, x2, y2);
+        m_layout.shapes.back().kind = ShapeKind::LINE;
+    }
+
+    void circle(ShapeRole role, double x, double y, double radius, int32_t finding = 0)
+    {
+        BoardShape shape;
+        shape.kind = ShapeKind::CIRCLE;
+        shape.role = role;
+        shape.x = x;
+        shape.y = y;
+        shape.radius = radius;
+        shape.finding = finding;
+        m_layout.shapes.push_back(std::move(shape));
+    }
+
+    void text(ShapeRole role, double x, double y, double size, TextAnchor anchor, std::string text)
+    {
+        BoardShape shape;
+        shape.kind = ShapeKind::TEXT;
+        shape.role = role;
+        shape.x = x;
+        shape.y = y;
+        shape.fontSize = size;
+        shape.anchor = anchor;
+        shape.text = std::move(text);
+        m_layout.shapes.push_back(std::move(shape));
+    }
+
+private:
+    BoardLayout& m_layout;
+};
+
+// Lines of at most width characters, the items joined by separator; an
+// item longer than a line is broken at its blanks.
+std::vector<std::string> wraplines(const std::vector<std::string>& items, const std::string& separator, size_t width)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    for (size_t i = 0; i < items.size(); ++i) {
+        std::string item = items[i] + (i + 1 < items.size() ? separator : "");
+        if (!line.empty() && line.size() + item.size() > width + separator.size()) {
+            lines.push_back(line);
+            line.clear();
+        }
+        // An item too long for a line of its own is broken at blanks.
+        while (line.empty() && item.size() > width) {
+            size_t cut = item.rfind(' ', width);
+            if (cut == std::string::npos || cut == 0) {
+                // Never inside a character's UTF-8 sequence.
+                cut = std::min(item.size(), width);
+                while (cut > 1 && (static_cast<unsigned char>(item[cut]) & 0xC0) == 0x80)
+                    --cut;
+            }
+            lines.push_back(item.substr(0, cut));
+            item.erase(0, cut + (cut < item.size() && item[cut] == ' ' ? 1 : 0));
+        }
+        line += item;
+    }
+    if (!line.empty())
+        lines.push_back(line);
+    for (std::string& l : lines)
+        while (!l.empty() && l.back() == ' ')
+            l.pop_back();
+    return lines;
+}
+
+// "7, 11 at 3" for each stack, ordered by its first later move; the moves
+// past the bound are counted in hidden.
+std::vector<std::string> stacknotes(const KifuDiagram& diagram, size_t& hidden)
+{
+    std::vector<const std::vector<int32_t>*> stacks;
+    for (int32_t code : diagram.cells)
+        if (code < 0 && static_cast<size_t>(~code) < diagram.stacks.size() && diagram.stacks[~code].size() >= 2)
+            stacks.push_back(&diagram.stacks[~code]);
+    std::stable_sort(stacks.begin(), stacks.end(),
+                     [](const std::vector<int32_t>* a, const std::vector<int32_t>* b) { return (*a)[1] < (*b)[1]; });
+    std::vector<std::string> notes;
+    size_t shown = 0;
+    hidden = 0;
+    for (const std::vector<int32_t>* stack : stacks) {
+        std::string note;
+        for (size_t i = 1; i < stack->size(); ++i) {
+            if (shown == MAX_STACK_NOTES) {
+                hidden += stack->size() - i;
+                break;
+            }
+            note += (note.empty() ? "" : ", ") + std::to_string((*stack)[i]);
+            ++shown;
+        }
+        if (!note.empty())
+            notes.push_back(note + " at " + std::to_string(stack->front()));
+    }
+    return notes;
+}
+
+// "5", "120-123": the runs of moves that stand on no point.
+std::vector<std::string> passruns(const KifuDiagram& diagram, size_t& hidden, size_t& count)
+{
+    const std::vector<int32_t> table = buildmovetable(diagram);
+    std::vector<std::string> runs;
+    hidden = 0;
+    count = 0;
+    for (size_t k = 0; k < table.size(); ++k) {
+        if (table[k] != NO_POINT)
+            continue;
+        size_t last = k;
+        while (last + 1 < table.size() && table[last + 1] == NO_POINT)
+            ++last;
+        count += last - k + 1;
+        if (runs.size() == MAX_PASS_RUNS) {
+            hidden += last - k + 1;
+        } else {
+            std::string run = std::to_string(k + 1);
+            if (last > k)
+                run += (last == k + 1 ? ", " : "\xE2\x80\x93") + std::to_string(last + 1);
+            runs.push_back(run);
+        }
+        k = last;
+    }
+    return runs;
+}
+
+std::string plural(size_t count, const char* one, const char* many)
+{
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+} // namespace
+
+const char* shapeclass(ShapeRole role)
+{
+    switch (role) {
+    case ShapeRole::PAGE: return "page";
+    case ShapeRole::BOARD: return "board";
+    case ShapeRole::GRID_LINE: return "grid-line";
+    case ShapeRole::STAR_POINT: return "star-point";
+    case ShapeRole::COORDINATE: return "coordinate";
+    case ShapeRole::BLACK_STONE: return "stone black";
+    case ShapeRole::WHITE_STONE: return "stone white";
+    case ShapeRole::HANDICAP_STONE: return "stone black handicap";
+    case ShapeRole::NUMBER_ON_BLACK: return "move-number on-black";
+    case ShapeRole::NUMBER_ON_WHITE: return "move-number on-white";
+    case ShapeRole::FINDING_MARK: return "finding-mark";
+    case ShapeRole::SELECTED_FINDING_MARK: return "finding-mark selected";
+    case ShapeRole::FINDING_LABEL: return "finding-label";
+    case ShapeRole::CAPTION: return "caption";
+    case ShapeRole::STACK_NOTE: return "note stack-note";
+    case ShapeRole::PASS_NOTE: return "note pass-note";
+    case ShapeRole::FINDING_NOTE: return "note finding-note";
+    }
+    return "";
+}
+
+BoardLayout layoutboard(const KifuDiagram& diagram, const DiagramFindings& findings, const LayoutOptions& options)
+{
+    BoardLayout layout;
+    const int32_t n = diagram.size;
+    if (n < 1 || n > KIFU_MAX_SIZE || diagram.cells.size() != static_cast<size_t>(n) * n)
+        return layout;
+    Builder add(layout);
+
+    const double gridSize = (n - 1) * S;
+    const double boardWidth = 2 * MARGIN + gridSize;
+    layout.width = std::max(boardWidth, MIN_WIDTH);
+    const double x0 = (layout.width - boardWidth) / 2 + MARGIN;
+    const double y0 = MARGIN;
+    const auto px = [&](int32_t point) { return x0 + (point % n) * S; };
+    const auto py = [&](int32_t point) { return y0 + (point / n) * S; };
+
+    const std::string black = displaytext(diagram.player1);
+    const std::string white = displaytext(diagram.player2);
+    const std::string comment = displaytext(diagram.comment);
+    layout.title = black.empty() && white.empty() ? "Kifu diagram" : "Black: " + black + ", White: " + white;
+
+    // The page, the board's wood, then the grid and the star points.
+    add.rect(ShapeRole::PAGE, 0, 0, layout.width, 0);
+    add.rect(ShapeRole::BOARD, x0 - MARGIN, 0, x0 + gridSize + MARGIN, gridSize + 2 * MARGIN);
+    for (int32_t i = 0; i < n; ++i) {
+        add.line(ShapeRole::GRID_LINE, x0, y0 + i * S, x0 + gridSize, y0 + i * S);
+        add.line(ShapeRole::GRID_LINE, x0 + i * S, y0, x0 + i * S, y0 + gridSize);
+    }
+    for (int32_t point : starpoints(n))
+        add.circle(ShapeRole::STAR_POINT, px(point), py(point), 0.1 * S);
+
+    // Rows and columns from 1 as the check names them, at the top and the
+    // left; their SGF letters at the bottom and the right.
+    const double digitRise = DIGIT_CENTRE * COORDINATE_SIZE;
+    for (int32_t i = 0; i < n; ++i) {
+        const std::string number = std::to_string(i + 1);
+        const std::string letter(1, sgfcoordinate(i));
+        const double x = x0 + i * S, y = y0 + i * S;
+        add.text(ShapeRole::COORDINATE, x, y0 - 0.75 * S, COORDINATE_SIZE, TextAnchor::MIDDLE, number);
+        add.text(ShapeRole::COORDINATE, x, y0 + gridSize + 0.75 * S + 2 * digitRise, COORDINATE_SIZE,
+                 TextAnchor::MIDDLE, letter);
+        add.text(ShapeRole::COORDINATE, x0 - 0.7 * S, y + digitRise, COORDINATE_SIZE, TextAnchor::END, number);
+        add.text(ShapeRole::COORDINATE, x0 + gridSize + 0.7 * S, y + digitRise, COORDINATE_SIZE, TextAnchor::START,
+                 letter);
+    }
+
+    // Stones: each point's first move, in the colour the record gives it.
+    const bool handicap = !diagram.handicaps.empty();
+    for (int32_t point : diagram.handicaps)
+        if (point >= 0 && static_cast<size_t>(point) < diagram.cells.size())
+            add.circle(ShapeRole::HANDICAP_STONE, px(point), py(point), STONE_RADIUS);
+    const auto firstmove = [&](int32_t point) {
+        const int32_t code = diagram.cells[point];
+        if (code >= 0)
+            return code;
+        const size_t stack = static_cast<size_t>(~code);
+        return stack < diagram.stacks.size() && !diagram.stacks[stack].empty() ? diagram.stacks[stack][0] : 0;
+    };
+    // All stones of a colour, then all numbers: stones never overlap, and
+    // runs of like shapes let a painter draw them in one go.
+    for (const bool black : {true, false})
+        for (int32_t point = 0; point < n * n; ++point) {
+            const int32_t move = firstmove(point);
+            if (move > 0 && (colourofmove(move, handicap) == 'B') == black)
+                add.circle(black ? ShapeRole::BLACK_STONE : ShapeRole::WHITE_STONE, px(point), py(point),
+                           STONE_RADIUS);
+        }
+    for (int32_t point = 0; point < n * n; ++point) {
+        const int32_t move = firstmove(point);
+        if (move <= 0)
+            continue;
+        const std::string number = std::to_string(move);
+        const double size = numbersize(number.size());
+        add.text(colourofmove(move, handicap) == 'B' ? ShapeRole::NUMBER_ON_BLACK : ShapeRole::NUMBER_ON_WHITE,
+                 px(point), py(point) + DIGIT_CENTRE * size, size, TextAnchor::MIDDLE, number);
+    }
+
+    // A ring on the point of each finding and, beside it, the numbers of the
+    // findings there.
+    std::map<int32_t, std::string> labels;
+    for (const DiagramFinding& finding : findings.first) {
+        if (finding.point < 0 || finding.point >= n * n)
+            continue;
+        const bool selected = finding.number == options.selectedFinding;
+        add.circle(selected ? ShapeRole::SELECTED_FINDING_MARK : ShapeRole::FINDING_MARK, px(finding.point),
+                   py(finding.point), selected ? 0.62 * S : 0.55 * S, finding.number);
+        layout.shapes.back().text = std::to_string(finding.number) + ". " + displaytext(finding.text);
+        std::string& label = labels[finding.point];
+        label += (label.empty() ? "" : ",") + std::to_string(finding.number);
+    }
+    for (const auto& [point, label] : labels)
+        add.text(ShapeRole::FINDING_LABEL, px(point) + 0.4 * S, py(point) - 0.4 * S, LABEL_SIZE, TextAnchor::START,
+                 label);
+
+    // Under the board: the caption, the notes, and the findings.
+    double y = gridSize + 2 * MARGIN;
+    const double left = S / 2;
+    const auto paragraph = [&](ShapeRole role, double size, const std::vector<std::string>& items,
+                               const std::string& separator) {
+        const size_t width = static_cast<size_t>((layout.width - 2 * left) / (CHAR_WIDTH * size));
+        for (const std::string& line : wraplines(items, separator, std::max<size_t>(width, 8))) {
+            y += LINE_GAP * size;
+            add.text(role, left, y, size, TextAnchor::START, line);
+        }
+    };
+    if (!black.empty() || !white.empty())
+        paragraph(ShapeRole::CAPTION, CAPTION_SIZE, {"Black: " + black + ",", "White: " + white}, " ");
+    if (!comment.empty())
+        paragraph(ShapeRole::CAPTION, CAPTION_SIZE, {comment}, "");
+
+    size_t hiddenNotes = 0;
+    std::vector<std::string> notes = stacknotes(diagram, hiddenNotes);
+    if (hiddenNotes > 0)
+        notes.push_back("and " + plural(hiddenNotes, "more move", "more moves") + " on earlier stones");
+    paragraph(ShapeRole::STACK_NOTE, NOTE_SIZE, notes, "; ");
+
+    size_t hiddenPasses = 0, passCount = 0;
+    std::vector<std::string> passes = passruns(diagram, hiddenPasses, passCount);
+    if (!passes.empty()) {
+        passes.front() = (passCount == 1 ? "Pass: " : "Passes: ") + passes.front();
+        if (hiddenPasses > 0)
+            passes.push_back("and " + plural(hiddenPasses, "more pass", "more passes"));
+        paragraph(ShapeRole::PASS_NOTE, NOTE_SIZE, passes, ", ");
+    }
+
+    if (options.listFindings) {
+        for (const DiagramFinding& finding : findings.first)
+            paragraph(ShapeRole::FINDING_NOTE, NOTE_SIZE,
+                      {std::to_string(finding.number) + ". " + displaytext(finding.text)}, "");
+        if (findings.total > findings.first.size())
+            paragraph(ShapeRole::FINDING_NOTE, NOTE_SIZE,
+                      {"... and " + plural(findings.total - findings.first.size(), "more finding", "more findings")},
+                      "");
+    }
+    const double boardBottom = gridSize + 2 * MARGIN;
+    // Whole units, so that a renderer at scale 1 fills whole pixels.
+    layout.height = std::ceil(y > boardBottom ? y + S / 2 : boardBottom);
+    layout.shapes.front().y2 = layout.height;
+    return layout;
+}

@@ -1,0 +1,83 @@
+#ifndef BOARD_LAYOUT_H
+#define BOARD_LAYOUT_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "diagram_findings.h"
+#include "kifu_diagram.h"
+
+// What a shape of the picture is; it gives the shape its CSS class and its
+// default look (picture_style.h).
+enum class ShapeRole {
+    PAGE,
+    BOARD,
+    GRID_LINE,
+    STAR_POINT,
+    COORDINATE,
+    BLACK_STONE,
+    WHITE_STONE,
+    HANDICAP_STONE,
+    NUMBER_ON_BLACK,
+    NUMBER_ON_WHITE,
+    FINDING_MARK,
+    SELECTED_FINDING_MARK,
+    FINDING_LABEL,
+    CAPTION,
+    STACK_NOTE,
+    PASS_NOTE,
+    FINDING_NOTE,
+};
+
+enum class ShapeKind { RECT, LINE, CIRCLE, TEXT };
+enum class TextAnchor { START, MIDDLE, END };
+
+// One shape in the picture's units (one grid spacing is BOARD_SPACING).
+// RECT: corner x, y and x2, y2 the opposite one. LINE: from x, y to x2, y2.
+// CIRCLE: centre x, y and radius. TEXT: its baseline point x, y; text is
+// UTF-8. A finding's mark holds the finding's words in text.
+struct BoardShape {
+    ShapeKind kind = ShapeKind::RECT;
+    ShapeRole role = ShapeRole::PAGE;
+    double x = 0, y = 0, x2 = 0, y2 = 0;
+    double radius = 0;
+    double fontSize = 0;
+    TextAnchor anchor = TextAnchor::START;
+    std::string text;
+    int32_t finding = 0; // the number of the finding a mark shows, else 0
+};
+
+// The whole picture, in the order of painting.
+struct BoardLayout {
+    double width = 0;
+    double height = 0;
+    std::string title;
+    std::vector<BoardShape> shapes;
+};
+
+constexpr double BOARD_SPACING = 24.0;
+// At most this many moves are listed as played on an earlier stone ("7 at
+// 3"), and this many runs of passes; the rest is counted.
+constexpr size_t MAX_STACK_NOTES = 500;
+constexpr size_t MAX_PASS_RUNS = 100;
+
+struct LayoutOptions {
+    // The findings as lines under the board; the window lists them itself.
+    bool listFindings = true;
+    // The finding whose mark stands out (its number), 0 for none.
+    int32_t selectedFinding = 0;
+};
+
+// The numbered diagram as books print it: each point's first move as a
+// numbered stone in the colour of that move, handicap stones unnumbered,
+// the later moves of each stack and the passes in notes under the board,
+// the players and the comment as a caption, and a mark on the point of
+// each finding.
+BoardLayout layoutboard(const KifuDiagram& diagram, const DiagramFindings& findings, const LayoutOptions& options);
+
+// The CSS class names of a role, as the SVG writes them.
+const char* shapeclass(ShapeRole role);
+
+#endif

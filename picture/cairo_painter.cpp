@@ -1,0 +1,207 @@
+#include "cairo_painter.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include <cairo-pdf.h>
+
+#include "picture_style.h"
+
+namespace {
+
+constexpr double PI = 3.14159265358979323846;
+
+void setcolour(cairo_t* cr, const char* hex)
+{
+    const unsigned long rgb = std::strtoul(hex + 1, nullptr, 16);
+    cairo_set_source_rgb(cr, (rgb >> 16 & 0xFF) / 255.0, (rgb >> 8 & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
+}
+
+// Fills and strokes the current path in the style's order.
+void finish(cairo_t* cr, const ShapeStyle& style)
+{
+    const auto stroke = [&](bool preserve) {
+        setcolour(cr, style.stroke);
+        cairo_set_line_width(cr, style.strokeWidth);
+        preserve ? cairo_stroke_preserve(cr) : cairo_stroke(cr);
+    };
+    const auto fill = [&](bool preserve) {
+        setcolour(cr, style.fill);
+        preserve ? cairo_fill_preserve(cr) : cairo_fill(cr);
+    };
+    if (style.stroke && style.strokeUnder) {
+        stroke(style.fill != nullptr);
+        if (style.fill)
+            fill(false);
+    } else if (style.fill) {
+        fill(style.stroke != nullptr);
+        if (style.stroke)
+            stroke(false);
+    } else if (style.stroke) {
+        stroke(false);
+    } else {
+        cairo_new_path(cr);
+    }
+}
+
+void painttext(cairo_t* cr, const BoardShape& shape, const ShapeStyle& style)
+{
+    cairo_select_font_face(cr, PICTURE_FONT, CAIRO_FONT_SLANT_NORMAL,
+                           style.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, shape.fontSize);
+    double x = shape.x;
+    if (shape.anchor != TextAnchor::START) {
+        cairo_text_extents_t extents;
+        cairo_text_extents(cr, shape.text.c_str(), &extents);
+        x -= shape.anchor == TextAnchor::MIDDLE ? extents.x_advance / 2 : extents.x_advance;
+    }
+    cairo_move_to(cr, x, shape.y);
+    if (style.stroke) {
+        cairo_text_path(cr, shape.text.c_str());
+        finish(cr, style);
+    } else if (style.fill) {
+        // Glyphs from cairo's cache: far cheaper than filling their outlines.
+        setcolour(cr, style.fill);
+        cairo_show_text(cr, shape.text.c_str());
+    }
+}
+
+// Whether cr paints pixels (a PNG, a window) rather than vectors (a PDF).
+bool israster(cairo_t* cr)
+{
+    const cairo_surface_type_t type = cairo_surface_get_type(cairo_get_target(cr));
+    return type == CAIRO_SURFACE_TYPE_IMAGE || type == CAIRO_SURFACE_TYPE_XLIB || type == CAIRO_SURFACE_TYPE_XCB;
+}
+
+bool isstone(ShapeRole role)
+{
+    return role == ShapeRole::BLACK_STONE || role == ShapeRole::WHITE_STONE || role == ShapeRole::HANDICAP_STONE;
+}
+
+// Paints a run of stones of one role and radius, shapes[first] to
+// shapes[last], on a raster target: the stone is drawn once at the
+// target's resolution (device scale included, so sharp on a high-DPI
+// screen), then copied to each point at the nearest device pixel. A full
+// 52x52 board is thus some ten times cheaper than as thousands of paths.
+void paintstonesprites(cairo_t* cr, const std::vector<BoardShape>& shapes, size_t first, size_t last,
+                       const ShapeStyle& style)
+{
+    double unit = 1, zero = 0;
+    cairo_user_to_device_distance(cr, &unit, &zero);
+    const double pixelsPerUnit = std::hypot(unit, zero);
+    double deviceScale = 1, deviceScaleY = 1;
+    cairo_surface_get_device_scale(cairo_get_target(cr), &deviceScale, &deviceScaleY);
+    const double radius = shapes[first].radius + style.strokeWidth;
+    // Even, so that a centre on a pixel corner stays on one.
+    const int side = 2 * static_cast<int>(std::ceil(radius * pixelsPerUnit)) + 2; // logical pixels
+    cairo_surface_t* sprite = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(side * deviceScale),
+                                                         static_cast<int>(side * deviceScale));
+    cairo_surface_set_device_scale(sprite, deviceScale, deviceScale);
+    cairo_t* sc = cairo_create(sprite);
+    cairo_translate(sc, side / 2.0, side / 2.0);
+    cairo_scale(sc, pixelsPerUnit, pixelsPerUnit);
+    cairo_arc(sc, 0, 0, shapes[first].radius, 0, 2 * PI);
+    finish(sc, style);
+    cairo_destroy(sc);
+
+    cairo_matrix_t toDevice;
+    cairo_get_matrix(cr, &toDevice);
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    for (size_t i = first; i <= last; ++i) {
+        double x = shapes[i].x, y = shapes[i].y;
+        cairo_matrix_transform_point(&toDevice, &x, &y);
+        // To the device's pixel grid, in the logical units of identity space.
+        x = std::round((x - side / 2.0) * deviceScale) / deviceScale;
+        y = std::round((y - side / 2.0) * deviceScale) / deviceScale;
+        cairo_set_source_surface(cr, sprite, x, y);
+        cairo_rectangle(cr, x, y, side, side);
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);
+    cairo_surface_destroy(sprite);
+}
+
+cairo_status_t writetostream(void* closure, const unsigned char* data, unsigned int length)
+{
+    FILE* stream = static_cast<FILE*>(closure);
+    return fwrite(data, 1, length, stream) == length ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+}
+
+} // namespace
+
+void paintlayout(cairo_t* cr, const BoardLayout& layout)
+{
+    cairo_save(cr);
+    // Unhinted glyph advances, as SVG renderers lay text out: a line of text
+    // then has the same length at every scale and in every renderer.
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_get_font_options(cr, options);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_set_font_options(cr, options);
+    cairo_font_options_destroy(options);
+    const std::vector<BoardShape>& shapes = layout.shapes;
+    const bool raster = israster(cr);
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        const BoardShape& shape = shapes[i];
+        const ShapeStyle& style = shapestyle(shape.role);
+        switch (shape.kind) {
+        case ShapeKind::RECT:
+            cairo_rectangle(cr, shape.x, shape.y, shape.x2 - shape.x, shape.y2 - shape.y);
+            finish(cr, style);
+            break;
+        case ShapeKind::LINE:
+            cairo_move_to(cr, shape.x, shape.y);
+            cairo_line_to(cr, shape.x2, shape.y2);
+            finish(cr, style);
+            break;
+        case ShapeKind::CIRCLE:
+            if (raster && isstone(shape.role)) {
+                size_t last = i;
+                while (last + 1 < shapes.size() && shapes[last + 1].kind == ShapeKind::CIRCLE &&
+                       shapes[last + 1].role == shape.role && shapes[last + 1].radius == shape.radius)
+                    ++last;
+                paintstonesprites(cr, shapes, i, last, style);
+                i = last;
+                break;
+            }
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, shape.x, shape.y, shape.radius, 0, 2 * PI);
+            finish(cr, style);
+            break;
+        case ShapeKind::TEXT:
+            painttext(cr, shape, style);
+            break;
+        }
+    }
+    cairo_restore(cr);
+}
+
+bool writepng(const BoardLayout& layout, FILE* stream)
+{
+    const int width = static_cast<int>(std::ceil(layout.width * PNG_SCALE));
+    const int height = static_cast<int>(std::ceil(layout.height * PNG_SCALE));
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, PNG_SCALE, PNG_SCALE);
+    paintlayout(cr, layout);
+    bool written = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+    cairo_destroy(cr);
+    written = written && cairo_surface_write_to_png_stream(surface, writetostream, stream) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+    return written;
+}
+
+bool writepdf(const BoardLayout& layout, FILE* stream)
+{
+    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(writetostream, stream, layout.width, layout.height);
+    cairo_t* cr = cairo_create(surface);
+    paintlayout(cr, layout);
+    bool written = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    written = written && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+    return written;
+}

@@ -1,0 +1,20 @@
+#include "diagram_findings.h"
+
+#include "kifu_check.h"
+
+// Every use of the rules check's interface is kept here.
+DiagramFindings diagramfindings(const KifuDiagram& diagram, size_t limit, const std::string& after)
+{
+    const std::vector<KifuFinding> findings = checkkifu(diagram, after);
+    DiagramFindings result;
+    result.total = findings.size();
+    for (size_t i = 0; i < findings.size() && i < limit; ++i) {
+        DiagramFinding shown;
+        shown.number = static_cast<int32_t>(i + 1);
+        shown.move = findings[i].move;
+        shown.point = findings[i].point;
+        shown.text = describefinding(diagram, findings[i]);
+        result.first.push_back(shown);
+    }
+    return result;
+}

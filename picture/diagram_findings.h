@@ -1,0 +1,32 @@
+#ifndef DIAGRAM_FINDINGS_H
+#define DIAGRAM_FINDINGS_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "kifu_diagram.h"
+
+// One finding of the rules check, as the log, the board window and the
+// picture show it.
+struct DiagramFinding {
+    int32_t number = 0; // 1 for the first finding: the label of its mark
+    int32_t move = 0;
+    int32_t point = -1; // -1 when the finding stands on no point
+    std::string text;   // the check's words, without the file and the place
+};
+
+// The first findings of a diagram and how many there are in all. A hostile
+// diagram can have tens of thousands; nobody reads past the first few.
+struct DiagramFindings {
+    std::vector<DiagramFinding> first;
+    size_t total = 0;
+};
+
+// Runs the rules check on diagram (after: the bytes that follow it in the
+// file, as readkifufile returns them) and keeps at most limit findings, in
+// the check's order (the first is the one to fix first).
+DiagramFindings diagramfindings(const KifuDiagram& diagram, size_t limit, const std::string& after = std::string());
+
+#endif

@@ -1,0 +1,75 @@
+#include "picture_file.h"
+
+#include <new>
+#include <strings.h>
+
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
+#include "board_layout.h"
+#include "cairo_painter.h"
+#include "kifu_log.h"
+#include "replace_file.h"
+#include "svg_writer.h"
+
+PictureFormat pictureformat(const std::string& path)
+{
+    const auto endswith = [&](const char* extension) {
+        return path.size() >= 4 && strcasecmp(path.c_str() + path.size() - 4, extension) == 0;
+    };
+    return endswith(".svg") ? PictureFormat::SVG
+           : endswith(".png") ? PictureFormat::PNG
+           : endswith(".pdf") ? PictureFormat::PDF
+                              : PictureFormat::NONE;
+}
+
+bool writepicture(const KifuDiagram& diagram, const DiagramFindings& findings, PictureFormat format, FILE* stream,
+                  const char* name)
+{
+    bool written = false;
+    try {
+        const BoardLayout layout = layoutboard(diagram, findings, LayoutOptions());
+        if (format == PictureFormat::SVG) {
+            const std::string svg = svgdocument(layout);
+            written = fwrite(svg.data(), 1, svg.size(), stream) == svg.size();
+        } else if (format == PictureFormat::PNG) {
+            written = writepng(layout, stream);
+        } else if (format == PictureFormat::PDF) {
+            written = writepdf(layout, stream);
+        }
+    } catch (const std::bad_alloc&) {
+        kifulogerror("out of memory drawing the picture");
+        return false;
+    }
+    written = written && fflush(stream) == 0 && !ferror(stream);
+    if (!written)
+        kifulogerror("can't write picture file %s", name);
+    return written;
+}
+
+bool savepicture(const KifuDiagram& diagram, const DiagramFindings& findings, const char* path)
+{
+    const PictureFormat format = pictureformat(path);
+    if (format == PictureFormat::NONE) {
+        kifulogerror("picture file %s must end in .svg, .png or .pdf", path);
+        return false;
+    }
+    ReplaceFile file(path);
+    if (!file.open()) {
+        kifulogerror("can't open picture file %s", path);
+        return false;
+    }
+    if (!writepicture(diagram, findings, format, file.stream(), path))
+        return false;
+    if (!file.commit()) {
+        kifulogerror("can't write picture file %s", path);
+        return false;
+    }
+    return true;
+}
+
+void releasepicturecaches()
+{
+    cairo_debug_reset_static_data();
+    FcFini();
+}

@@ -1,0 +1,33 @@
+#ifndef PICTURE_FILE_H
+#define PICTURE_FILE_H
+
+#include <cstdio>
+#include <string>
+
+#include "diagram_findings.h"
+#include "kifu_diagram.h"
+
+enum class PictureFormat { NONE, SVG, PNG, PDF };
+
+// The format that a file name's extension (in any case) asks for.
+PictureFormat pictureformat(const std::string& path);
+
+// At most this many findings are marked and listed in a picture or the
+// board window.
+constexpr size_t MAX_PICTURE_FINDINGS = 99;
+
+// Writes the diagram's picture, its findings marked and listed, to stream.
+// Logs a failure through the conversion's log and returns false.
+bool writepicture(const KifuDiagram& diagram, const DiagramFindings& findings, PictureFormat format, FILE* stream,
+                  const char* name);
+
+// Writes the picture to path in the format its extension names, replacing
+// a file there only once the picture is complete. Logs every failure.
+bool savepicture(const KifuDiagram& diagram, const DiagramFindings& findings, const char* path);
+
+// Frees what cairo and fontconfig keep for drawing text until the process
+// ends, so that a command line that drew pictures exits with nothing held.
+// Only once nothing will be drawn again.
+void releasepicturecaches();
+
+#endif

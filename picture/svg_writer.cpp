@@ -1,0 +1,114 @@
+#include "svg_writer.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "picture_style.h"
+#include "picture_text.h"
+
+namespace {
+
+// A coordinate with at most two decimals and no trailing zeros.
+void appendnumber(std::string& svg, double value)
+{
+    char text[32];
+    const double rounded = std::round(value * 100) / 100;
+    char* end = rounded == std::floor(rounded) && std::fabs(rounded) < 1e9
+                    ? std::to_chars(text, text + sizeof text, static_cast<long>(rounded)).ptr
+                    : std::to_chars(text, text + sizeof text, rounded, std::chars_format::fixed, 2).ptr;
+    while (end[-1] == '0' && std::find(text, end, '.') != end)
+        --end;
+    if (end[-1] == '.')
+        --end;
+    svg.append(text, end);
+}
+
+void appendattribute(std::string& svg, const char* name, double value)
+{
+    svg += ' ';
+    svg += name;
+    svg += "=\"";
+    appendnumber(svg, value);
+    svg += '"';
+}
+
+const char* anchorname(TextAnchor anchor)
+{
+    switch (anchor) {
+    case TextAnchor::START: return "start";
+    case TextAnchor::MIDDLE: return "middle";
+    case TextAnchor::END: return "end";
+    }
+    return "start";
+}
+
+void appendshape(std::string& svg, const BoardShape& shape)
+{
+    static const char* const ELEMENTS[] = {"<rect", "<line", "<circle", "<text"};
+    svg += ELEMENTS[static_cast<int>(shape.kind)];
+    svg += " class=\"";
+    svg += shapeclass(shape.role);
+    svg += '"';
+    switch (shape.kind) {
+    case ShapeKind::RECT:
+        appendattribute(svg, "x", shape.x);
+        appendattribute(svg, "y", shape.y);
+        appendattribute(svg, "width", shape.x2 - shape.x);
+        appendattribute(svg, "height", shape.y2 - shape.y);
+        svg += "/>\n";
+        break;
+    case ShapeKind::LINE:
+        appendattribute(svg, "x1", shape.x);
+        appendattribute(svg, "y1", shape.y);
+        appendattribute(svg, "x2", shape.x2);
+        appendattribute(svg, "y2", shape.y2);
+        svg += "/>\n";
+        break;
+    case ShapeKind::CIRCLE:
+        appendattribute(svg, "cx", shape.x);
+        appendattribute(svg, "cy", shape.y);
+        appendattribute(svg, "r", shape.radius);
+        if (shape.finding > 0) {
+            // A finding's mark says which finding it is, also as a tooltip.
+            svg += " data-finding=\"" + std::to_string(shape.finding) + "\"><title>" + xmlescaped(shape.text) +
+                   "</title></circle>\n";
+        } else {
+            svg += "/>\n";
+        }
+        break;
+    case ShapeKind::TEXT:
+        appendattribute(svg, "x", shape.x);
+        appendattribute(svg, "y", shape.y);
+        appendattribute(svg, "font-size", shape.fontSize);
+        if (shape.anchor != TextAnchor::START) {
+            svg += " text-anchor=\"";
+            svg += anchorname(shape.anchor);
+            svg += '"';
+        }
+        svg += '>';
+        svg += xmlescaped(shape.text);
+        svg += "</text>\n";
+        break;
+    }
+}
+
+} // namespace
+
+std::string svgdocument(const BoardLayout& layout)
+{
+    std::string width, height;
+    appendnumber(width, layout.width);
+    appendnumber(height, layout.height);
+    std::string svg;
+    svg.reserve(1024 + layout.shapes.size() * 100);
+    svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"kifu-diagram\" viewBox=\"0 0 " +
+           width + " " + height + "\" width=\"" + width + "\" height=\"" + height + "\">\n";
+    svg += "<title>" + xmlescaped(layout.title) + "</title>\n";
+    svg += "<style>\n" + picturecss() + "</style>\n";
+    for (const BoardShape& shape : layout.shapes)
+        appendshape(svg, shape);
+    svg += "</svg>\n";
+    return svg;
+}
