@@ -13,6 +13,7 @@
 #include "diagram_findings.h"
 #include "kifu2sgf.h"
 #include "kifu_log.h"
+#include "picture_file.h"
 #include "temp_dir.h"
 
 namespace {
@@ -35,6 +36,15 @@ Image paint(const BoardLayout& layout, int width, int height, double userScale, 
     cairo_surface_flush(image.get());
     return image;
 }
+
+// Text drawn in this process fills cairo's and fontconfig's caches; they are
+// freed once every test has run, as kifu2sgf frees them before it exits.
+class PictureCaches : public testing::Environment {
+public:
+    void TearDown() override { releasepicturecaches(); }
+};
+
+testing::Environment* const g_pictureCaches = testing::AddGlobalTestEnvironment(new PictureCaches);
 
 } // namespace
 
