@@ -69,6 +69,12 @@ run 2 "no input"
 run 2 "unknown option" -x game.kifu
 run 2 "-o without a path" game.kifu -o
 run 2 "-o with two inputs" -o x.sgf game.kifu other.kifu
+run 0 "check, clean" --check "$data/games/gnugo-9-h2-s3.kifu"
+run 1 "check, findings" --check game.kifu other.kifu
+run 2 "check, unreadable" --check bad.kifu missing.kifu
+run 0 "picture, svg" --picture -o picture.svg game.kifu
+run 0 "picture, png" --picture -o picture.png game.kifu
+run 1 "picture, bad entry" --picture bad.kifu
 run 0 "help" --help
 run 0 "version" --version
 
