@@ -188,14 +188,7 @@ bool ReplaceFile::opennew()
         m_route = Route::None;
         return false;
     }
-    m_stream = fdopen(fd, "wb");
-    if (m_stream == nullptr) {
-        ::close(fd);
-        discard();
-        return false;
-    }
-    setvbuf(m_stream, m_streamBuffer, _IOFBF, sizeof m_streamBuffer);
-    return true;
+    return streamto(fd);
 }
 
 // False, with nothing left behind, where the replacement can't be made in the
@@ -216,7 +209,19 @@ bool ReplaceFile::opentemporary()
         kept = fchown(fd, static_cast<uid_t>(m_owner), static_cast<gid_t>(m_group)) == 0;
     if (kept && (created.st_mode & 07777) != m_permissions)
         kept = fchmod(fd, static_cast<mode_t>(m_permissions)) == 0;
-    m_stream = kept ? fdopen(fd, "wb") : nullptr;
+    if (!kept) {
+        ::close(fd);
+        discard();
+        return false;
+    }
+    return streamto(fd);
+}
+
+// The record's stream over the file just made; false, with nothing left
+// behind, where there is none.
+bool ReplaceFile::streamto(int fd)
+{
+    m_stream = fdopen(fd, "wb");
     if (m_stream == nullptr) {
         ::close(fd);
         discard();

@@ -51,6 +51,7 @@ private:
     bool opennew();
     bool opentemporary();
     bool openinplace();
+    bool streamto(int fd);
     bool commitunnamed();
     bool commitinplace();
     void discard();
