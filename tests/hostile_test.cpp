@@ -167,6 +167,25 @@ TEST(Hostile, OutputsThatCantBeWrittenCostNothing)
 
 // A disk that fills up before, or in the middle of, a record larger than the
 // stream's buffer; simulated by a file-size limit in a child process.
+// Converts the 10000-move kifu to sgf in a child whose files may grow to
+// bytes at most: whether the conversion failed with the write error alone.
+bool failsonafulldisk(const std::string& kifu, const std::string& sgf, rlim_t bytes)
+{
+    pid_t child = fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = {bytes, bytes};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        Conversion c = convert(kifu, sgf);
+        bool expected = !c.ok && c.log == "Found 10000 moves\nError: can't write sgf file " + sgf + "\n";
+        _exit(expected ? 0 : 1);
+    }
+    int status = 0;
+    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 TEST(Hostile, ADiskFullInTheMiddleOfALargeRecordCostsNoFile)
 {
     TempDir dir;
@@ -174,19 +193,7 @@ TEST(Hostile, ADiskFullInTheMiddleOfALargeRecordCostsNoFile)
     std::string sgf = dir.write("old.sgf", OLD_RECORD);
     for (rlim_t bytes : {rlim_t{0}, rlim_t{4096}, rlim_t{40000}}) {
         SCOPED_TRACE(bytes);
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            signal(SIGXFSZ, SIG_IGN);
-            struct rlimit limit = {bytes, bytes};
-            setrlimit(RLIMIT_FSIZE, &limit);
-            Conversion c = convert(kifu, sgf);
-            bool expected = !c.ok && c.log == "Found 10000 moves\nError: can't write sgf file " + sgf + "\n";
-            _exit(expected ? 0 : 1);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_TRUE(failsonafulldisk(kifu, sgf, bytes));
         EXPECT_EQ(readfile(sgf), OLD_RECORD);
         EXPECT_EQ(dir.names(), (std::vector<std::string>{"game.kifu", "old.sgf"}));
     }
@@ -209,19 +216,7 @@ TEST(Hostile, ADiskFullWritingARecordInPlaceLeavesWhatWbWouldHave)
         std::string sgf = dir.write("old.sgf", OLD_RECORD);
         unlink(dir.file("other.sgf").c_str());
         ASSERT_EQ(link(sgf.c_str(), dir.file("other.sgf").c_str()), 0);
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            signal(SIGXFSZ, SIG_IGN);
-            struct rlimit limit = {bytes, bytes};
-            setrlimit(RLIMIT_FSIZE, &limit);
-            Conversion c = convert(kifu, sgf);
-            bool expected = !c.ok && c.log == "Found 10000 moves\nError: can't write sgf file " + sgf + "\n";
-            _exit(expected ? 0 : 1);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_TRUE(failsonafulldisk(kifu, sgf, bytes));
         std::string left = bytes == 0 ? OLD_RECORD : record.substr(0, bytes);
         EXPECT_EQ(readfile(sgf), left);
         EXPECT_EQ(readfile(dir.file("other.sgf")), left);
