@@ -139,11 +139,7 @@ NO_COVERAGE void checkfindings(const uint8_t* data, size_t size, long end, const
 // Reads and checks the bytes; the CPU time of the check goes to checking.
 void fuzzone(const uint8_t* data, size_t size, double& checking)
 {
-    static char empty[1];
-    void* bytes = size > 0 ? const_cast<uint8_t*>(data) : static_cast<void*>(empty);
-    FILE* in = fmemopen(bytes, size, "rb");
-    if (in == nullptr)
-        fail("fmemopen failed");
+    FILE* in = openinput(data, size);
     KifuDiagram diagram;
     const bool ok = readkifu(in, diagram);
     long end = ftell(in);
@@ -172,15 +168,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    double checking = 0;
-    fuzzone(data, size, checking);
-    // On a loaded machine (or a virtual one) a run can be charged time that
-    // it didn't use: a slow input must be slow three times over.
-    for (int again = 0; again < 2 && checking > SLOW_CHECK_MS; ++again) {
-        double rerun = 0;
-        fuzzone(data, size, rerun);
-        checking = std::min(checking, rerun);
-    }
+    const double checking = fastestrun(
+        [&] {
+            double run = 0;
+            fuzzone(data, size, run);
+            return run;
+        },
+        SLOW_CHECK_MS);
     if (checking > SLOW_CHECK_MS)
         fail("checking the input took more than 5000 ms of CPU, three times over");
     return 0;

@@ -1,5 +1,6 @@
 #include "fuzz_support.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -56,4 +57,22 @@ NO_COVERAGE long InputPlaces::offset(KifuLocation at) const
     // A place may be just after a line's last byte (its line end, or the
     // end of the input), never past it.
     return offset <= m_lineEnd[at.line - 1] && offset <= m_size ? static_cast<long>(offset) : -1;
+}
+
+FILE* openinput(const uint8_t* data, size_t size)
+{
+    static char empty[1];
+    void* bytes = size > 0 ? const_cast<uint8_t*>(data) : static_cast<void*>(empty);
+    FILE* in = fmemopen(bytes, size, "rb");
+    if (in == nullptr)
+        fail("fmemopen failed");
+    return in;
+}
+
+double fastestrun(const std::function<double()>& run, double limitMs)
+{
+    double fastest = run();
+    for (int again = 0; again < 2 && fastest > limitMs; ++again)
+        fastest = std::min(fastest, run());
+    return fastest;
 }

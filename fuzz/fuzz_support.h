@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,14 @@ inline void expect(bool condition, const char* what)
 
 // CPU time of the process, in milliseconds.
 double cpums();
+
+// A stream that reads the input's bytes, an empty input's too.
+FILE* openinput(const uint8_t* data, size_t size);
+
+// The CPU time that run returns, taken again, up to twice, while it is over
+// limitMs: on a loaded machine (or a virtual one) a run can be charged time
+// that it didn't use, so a slow input must be slow three times over.
+double fastestrun(const std::function<double()>& run, double limitMs);
 
 // The lines of an input, counted as the reader counts them (CR LF, LF and
 // a lone CR each end one), to turn places into offsets.

@@ -133,12 +133,10 @@ NO_COVERAGE void checkrecord(const std::string& record, const KifuDiagram& d)
 // The reader as first written must read the bytes the same way: the same
 // outcome and message, the same headers, and on success the same diagram
 // and the stream left at the same place.
-NO_COVERAGE void comparereadings(void* bytes, size_t size, bool ok, const KifuDiagram& d, long at)
+NO_COVERAGE void comparereadings(const uint8_t* data, size_t size, bool ok, const KifuDiagram& d, long at)
 {
     std::string logged = g_log->take();
-    FILE* in = fmemopen(bytes, size, "rb");
-    if (in == nullptr)
-        fail("fmemopen failed");
+    FILE* in = openinput(data, size);
     KifuDiagram e;
     bool expectedOk = reference::readkifu(in, e);
     long expectedAt = ftell(in);
@@ -160,14 +158,10 @@ NO_COVERAGE void comparereadings(void* bytes, size_t size, bool ok, const KifuDi
 // of the conversion alone (not of the checks) goes to converting.
 void fuzzone(const uint8_t* data, size_t size, double& converting)
 {
-    static char empty[1];
     static FILE* sink = fopen("/dev/null", "wb");
     if (sink == nullptr)
         fail("can't open /dev/null");
-    void* bytes = size > 0 ? const_cast<uint8_t*>(data) : static_cast<void*>(empty);
-    FILE* in = fmemopen(bytes, size, "rb");
-    if (in == nullptr)
-        fail("fmemopen failed");
+    FILE* in = openinput(data, size);
 
     // The headers must be overwritten by every reading, whatever it meets.
     KifuDiagram diagram;
@@ -183,7 +177,7 @@ void fuzzone(const uint8_t* data, size_t size, double& converting)
            "header left unterminated");
     KifuLocation errorAt = g_log->takeerrorat();
     expect(errorAt.line == 0 || InputPlaces(data, size).offset(errorAt) >= 0, "an error's place is off the input");
-    comparereadings(bytes, size, ok, diagram, at);
+    comparereadings(data, size, ok, diagram, at);
     if (!ok)
         return;
     checkdiagram(diagram);
@@ -206,15 +200,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    double converting = 0;
-    fuzzone(data, size, converting);
-    // On a loaded machine (or a virtual one) a run can be charged time that
-    // it didn't use: a slow input must be slow three times over.
-    for (int again = 0; again < 2 && converting > SLOW_INPUT_MS; ++again) {
-        double rerun = 0;
-        fuzzone(data, size, rerun);
-        converting = std::min(converting, rerun);
-    }
+    const double converting = fastestrun(
+        [&] {
+            double run = 0;
+            fuzzone(data, size, run);
+            return run;
+        },
+        SLOW_INPUT_MS);
     if (converting > SLOW_INPUT_MS)
         fail("converting the input took more than 50 ms of CPU, three times over");
     return 0;

@@ -17,33 +17,13 @@
 
 #include "board_layout.h"
 #include "diagram_findings.h"
+#include "fuzz_support.h"
 #include "kifu_reader.h"
 #include "svg_writer.h"
 
 namespace {
 
 constexpr double SLOW_PICTURE_MS = 500.0;
-
-#define NO_COVERAGE __attribute__((no_sanitize("coverage")))
-
-[[noreturn]] void fail(const char* what)
-{
-    fprintf(stderr, "picture_fuzzer: %s\n", what);
-    abort();
-}
-
-void expect(bool condition, const char* what)
-{
-    if (!condition)
-        fail(what);
-}
-
-double cpums()
-{
-    timespec now;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
 
 NO_COVERAGE size_t utf8length(const std::string& s, size_t i)
 {
@@ -251,11 +231,7 @@ NO_COVERAGE DiagramFindings inputfindings(const KifuDiagram& diagram)
 // returns the CPU time of the drawing alone.
 double fuzzone(const uint8_t* data, size_t size)
 {
-    static char empty[1];
-    void* bytes = size > 0 ? const_cast<uint8_t*>(data) : static_cast<void*>(empty);
-    FILE* in = fmemopen(bytes, size, "rb");
-    if (in == nullptr)
-        fail("fmemopen failed");
+    FILE* in = openinput(data, size);
     KifuDiagram diagram;
     const bool ok = readkifu(in, diagram);
     fclose(in);
@@ -273,11 +249,15 @@ double fuzzone(const uint8_t* data, size_t size)
 
 } // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    setfuzzername("picture_fuzzer");
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    double drawing = fuzzone(data, size);
-    for (int again = 0; again < 2 && drawing > SLOW_PICTURE_MS; ++again)
-        drawing = std::min(drawing, fuzzone(data, size));
+    const double drawing = fastestrun([&] { return fuzzone(data, size); }, SLOW_PICTURE_MS);
     if (drawing > SLOW_PICTURE_MS)
         fail("drawing the picture took more than 500 ms of CPU, three times over");
     return 0;
