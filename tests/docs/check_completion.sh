@@ -10,13 +10,13 @@ fail() { echo "check_completion: error: $*" >&2; exit 1; }
 [ -r /usr/share/bash-completion/bash_completion ] || fail "bash-completion is not installed"
 dir=$(mktemp -d "${TMPDIR:-/tmp}/tovaline-completion-XXXXXX")
 trap 'rm -rf "$dir"' EXIT
-mkdir -p "$dir/work/sub" && touch "$dir/work/a.kifu" "$dir/work/B.KIFU" "$dir/work/c.Kifu" "$dir/work/d.sgf"
+mkdir -p "$dir/games/sub" && touch "$dir/games/a.kifu" "$dir/games/B.KIFU" "$dir/games/c.Kifu" "$dir/games/d.sgf"
 mkdir "$dir/bin" && ln -s "$(realpath "$kifu2sgf")" "$dir/bin/kifu2sgf"
 
 # complete WORD...: what completing the last word of "kifu2sgf WORD..."
 # offers, sorted, one a line.
 complete_line() {
-    (cd "$dir/work" && PATH="$dir/bin:$PATH" bash --norc --noprofile -c '
+    (cd "$dir/games" && PATH="$dir/bin:$PATH" bash --norc --noprofile -c '
         source /usr/share/bash-completion/bash_completion
         source "$0"
         COMP_WORDS=(kifu2sgf "$@"); COMP_CWORD=$#
