@@ -6,7 +6,6 @@ set -uo pipefail
 valgrind=$(command -v "$1")
 kifu2sgf=$(realpath "$2")
 data=$(realpath "$3")
-suppressions="$(cd "$(dirname "$0")" && pwd)/wx.supp"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tovaline-valgrind-XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -30,7 +29,7 @@ run() {
   shift 2
   "${limit[@]}" "$valgrind" -q --vgdb=no --error-exitcode=99 --leak-check=full \
     --errors-for-leak-kinds=definite,indirect,possible --show-leak-kinds=definite,indirect,possible \
-    --suppressions="$suppressions" "$kifu2sgf" "$@" > "$work/out" 2> "$work/err"
+    "$kifu2sgf" "$@" > "$work/out" 2> "$work/err"
   local status=$?
   # With -q, valgrind says nothing unless something is wrong.
   if grep -q '^==[0-9]*==' "$work/err"; then
