@@ -50,7 +50,7 @@ for page in kifu2sgf tovaline; do
 done
 
 [ -f "$prefix/share/bash-completion/completions/kifu2sgf" ] || fail "the bash completion is not installed"
-for doc in copyright changelog.gz README.md; do
+for doc in copyright changelog.gz README.md docs/kifu-format.md docs/check.md; do
     [ -f "$prefix/share/doc/tovaline/$doc" ] || fail "share/doc/tovaline/$doc is not installed"
 done
 echo "check_install: ok"

@@ -42,6 +42,7 @@ expect -rw-r--r-- share/bash-completion/completions/kifu2sgf
 expect -rw-r--r-- share/doc/tovaline/copyright
 expect -rw-r--r-- share/doc/tovaline/changelog.gz
 expect -rw-r--r-- share/doc/tovaline/README.md
+expect -rw-r--r-- share/doc/tovaline/docs/kifu-format.md
 if printf '%s\n' "$contents" | grep -vE '^(-rw-r--r--|-rwxr-xr-x|drwxr-xr-x) root/root '; then
     fail "the package holds files with other modes or owners (above)"
 fi

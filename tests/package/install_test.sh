@@ -3,7 +3,7 @@
 # pages and that the icons, the menu entry and the metainfo are in place and
 # the programs run, then removes it again and checks that it left nothing.
 # Needs root and changes the system: run it by hand, on a machine without
-# Tovaline installed (see the README).
+# Tovaline installed (see docs/install.md).
 #   sudo tests/package/install_test.sh build/default/tovaline_0.51_amd64.deb
 set -euo pipefail
 fail() { echo "install_test: error: $*" >&2; exit 1; }
