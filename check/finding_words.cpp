@@ -114,7 +114,7 @@ std::string Words::change(const KifuChange& c) const
 std::string Words::layout(const KifuFinding& f) const
 {
     if (f.kind == KifuFindingKind::LINE_LENGTH) {
-        std::string text = "line " + number(f.location.line) + " holds " + number(f.count) + " entries; a row has " +
+        std::string text = "line " + std::to_string(f.location.line) + " holds " + number(f.count) + " entries; a row has " +
                            number(f.size) + ": ";
         return text + (f.count > f.size
                            ? "an entry typed twice, or one split in two (\"2 4\" for 24), shifts every point after it"

@@ -44,15 +44,15 @@ std::vector<KifuLocation> trailingentries(const std::string& after, KifuLocation
             entries.push_back(at);
         }
         stackGoesOn = after[end - 1] == '/';
-        at.column += static_cast<int32_t>(end - i);
+        at.column += static_cast<int64_t>(end - i);
         i = end;
     }
     return entries;
 }
 
 struct Line {
-    int32_t line = 0;
-    int32_t column = 0;   // of its first entry
+    int64_t line = 0;
+    int64_t column = 0;   // of its first entry
     int32_t entries = 0;  // all that stand on it
     int32_t trailing = 0; // of them, those after the last point
     int32_t firstPoint = -1;

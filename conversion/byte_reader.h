@@ -154,7 +154,7 @@ public:
     // The place of the next byte to be read.
     KifuLocation location() const
     {
-        return KifuLocation{m_line, static_cast<int32_t>(offset() - m_lineStart + 1)};
+        return KifuLocation{m_line, offset() - m_lineStart + 1};
     }
     // The place of c, the byte just read, when it is no line end; the place
     // of the end of the file when c is EOF.
@@ -234,9 +234,9 @@ private:
 #endif
     int64_t m_lineStart = 0; // offset at which the current line starts
     int64_t m_crEnd = -1;    // offset just after the last CR
-    int32_t m_line = 1;
+    int64_t m_line = 1;
     // As they were before the last line end, for giving it back.
-    int32_t m_savedLine = 1;
+    int64_t m_savedLine = 1;
     int64_t m_savedLineStart = 0;
     int64_t m_savedCrEnd = -1;
 };

@@ -209,7 +209,7 @@ bool readentries(Reading& reading, KifuDiagram& diagram)
 
 // Reads one header line as readline does. The first empty line that the run
 // of line ends swallows goes to emptyLine, when that is still 0.
-int32_t readheader(ByteReader& in, char* buffer, int32_t capacity, int32_t& emptyLine)
+int32_t readheader(ByteReader& in, char* buffer, int32_t capacity, int64_t& emptyLine)
 {
     int32_t stored = 0;
     while (stored < capacity - 1) {
@@ -217,7 +217,7 @@ int32_t readheader(ByteReader& in, char* buffer, int32_t capacity, int32_t& empt
         if (c == EOF)
             break;
         if (islineend(c)) {
-            int32_t nextLine = in.location().line;
+            int64_t nextLine = in.location().line;
             do
                 c = in.get();
             while (islineend(c));
@@ -235,18 +235,18 @@ int32_t readheader(ByteReader& in, char* buffer, int32_t capacity, int32_t& empt
 bool readdiagram(Reading& reading, KifuDiagram& diagram)
 {
     ByteReader& in = reading.in;
-    int32_t emptyLine = 0;
+    int64_t emptyLine = 0;
     readheader(in, diagram.player1, KIFU_HEADER_SIZE, emptyLine);
     readheader(in, diagram.player2, KIFU_HEADER_SIZE, emptyLine);
-    int32_t commentLine = in.location().line;
+    int64_t commentLine = in.location().line;
     readheader(in, diagram.comment, KIFU_HEADER_SIZE, emptyLine);
     // An empty line is no header of its own: the headers after it, and the
     // board size, come from the lines that follow.
     if (emptyLine > 0) {
         snprintf(reading.noteText, sizeof reading.noteText,
-                 "line %d is empty and was skipped, so the comment was read from line %d and the board size after "
+                 "line %lld is empty and was skipped, so the comment was read from line %lld and the board size after "
                  "it; to leave a header empty, type one space on its line",
-                 static_cast<int>(emptyLine), static_cast<int>(commentLine));
+                 static_cast<long long>(emptyLine), static_cast<long long>(commentLine));
         reading.note = reading.noteText;
         reading.noteAt = KifuLocation{emptyLine, 0};
     }
@@ -268,7 +268,7 @@ bool readdiagram(Reading& reading, KifuDiagram& diagram)
 int32_t readline(FILE* stream, char* buffer, int32_t capacity)
 {
     ByteReader in(stream);
-    int32_t emptyLine = 0;
+    int64_t emptyLine = 0;
     return readheader(in, buffer, capacity, emptyLine);
 }
 

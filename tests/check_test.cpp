@@ -36,7 +36,7 @@ std::string lines(const KifuDiagram& diagram, const std::vector<KifuFinding>& fi
 size_t offsetat(const std::string& text, KifuLocation at)
 {
     size_t i = 0;
-    for (int32_t line = 1; line < at.line && i < text.size(); ++i)
+    for (int64_t line = 1; line < at.line && i < text.size(); ++i)
         if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')))
             ++line;
     return i + at.column - 1;

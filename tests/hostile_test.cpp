@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 
 #include "conversion_run.h"
 #include "kifu2sgf.h"
+#include "kifu_reader.h"
 #include "log_capture.h"
 #include "replace_file.h"
 #include "temp_dir.h"
@@ -135,6 +138,61 @@ TEST(Hostile, ExtremeButValidKifuFilesConvert)
         ASSERT_TRUE(result.ok) << result.log;
         EXPECT_EQ(readfile(sgf), "(;FF[4]GM[1]SZ[1]AP[Tovaline:v0.51]\nGC[C]PB[B]PW[W]\n" + c.moves + ")");
     }
+}
+
+// A stream of a header, then lineEnds LFs, then one stray byte, made on the
+// fly: gigabytes that never stand in memory or on disk.
+struct LineEndStream {
+    std::string head;
+    uint64_t lineEnds = 0;
+    std::string tail;
+    uint64_t offset = 0;
+
+    static ssize_t read(void* cookie, char* buffer, size_t size)
+    {
+        LineEndStream& s = *static_cast<LineEndStream*>(cookie);
+        size_t done = 0;
+        while (done < size) {
+            uint64_t at = s.offset;
+            if (at < s.head.size()) {
+                buffer[done++] = s.head[at];
+            } else if ((at -= s.head.size()) < s.lineEnds) {
+                size_t run = static_cast<size_t>(std::min<uint64_t>(s.lineEnds - at, size - done));
+                memset(buffer + done, '\n', run);
+                done += run;
+                s.offset += run;
+                continue;
+            } else if ((at -= s.lineEnds) < s.tail.size()) {
+                buffer[done++] = s.tail[at];
+            } else {
+                break;
+            }
+            ++s.offset;
+        }
+        return static_cast<ssize_t>(done);
+    }
+};
+
+// Line ends are counted in 64 bits: past 2^31 of them, the place of an
+// error is still its true line.
+TEST(Hostile, AnErrorAfterMoreThan2To31LineEndsIsPlacedOnItsLine)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "2 GB through the instrumented reader take minutes";
+#endif
+    LineEndStream source{"B\nW\nC\n1", (uint64_t{1} << 31) + 5, " x", 0};
+    cookie_io_functions_t io = {&LineEndStream::read, nullptr, nullptr, nullptr};
+    FILE* stream = fopencookie(&source, "rb", io);
+    ASSERT_NE(stream, nullptr);
+    setvbuf(stream, nullptr, _IOFBF, 1 << 20);
+    LogCapture capture;
+    KifuDiagram diagram;
+    EXPECT_FALSE(readkifu(stream, diagram));
+    fclose(stream);
+    ASSERT_EQ(capture.records().size(), 1u);
+    EXPECT_EQ(capture.lines()[0], "Error: error in kifu file: unknown char x");
+    EXPECT_EQ(capture.records()[0].location.line, int64_t{4} + (int64_t{1} << 31) + 5);
+    EXPECT_EQ(capture.records()[0].location.column, 2);
 }
 
 TEST(Hostile, OutputsThatCantBeWrittenCostNothing)
