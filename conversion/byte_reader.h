@@ -1,18 +1,21 @@
 #ifndef BYTE_READER_H
 #define BYTE_READER_H
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
 #include "kifu_location.h"
 
-// Reads a stream byte by byte and knows the line and column of every byte.
-// The stream is locked once for the whole reading, and with glibc its buffer
-// is scanned in place through pointers held here, which the compiler keeps
-// in registers; the stream's own pointer is brought up to date whenever the
-// stream is used itself and when the reader goes. A byte given back is given
-// back to the stream then, so the stream stands exactly where the reading
-// stopped.
+// Reads a stream, or bytes in memory, byte by byte and knows the line and
+// column of every byte. Either way the reader scans a span of bytes in
+// place through pointers held here, which the compiler keeps in registers:
+// the bytes in memory are one span; with glibc a stream's span is its
+// buffer, which the stream is locked for once for the whole reading, and
+// the stream's own pointer is brought up to date whenever the stream is
+// used itself and when the reader goes; other C libraries hand the stream
+// over one byte at a time. A byte given back is given back to the stream
+// then, so the stream stands exactly where the reading stopped.
 // A run of decimal digits as written: its leading zeros, then its
 // significant digits, the first 18 as a value and the next 6 as they stand
 // (for messages that show the number).
@@ -42,17 +45,21 @@ public:
     {
         flockfile(m_stream);
 #ifdef __GLIBC__
-        m_next = m_chunk = reinterpret_cast<unsigned char*>(m_stream->_IO_read_ptr);
-        m_end = reinterpret_cast<unsigned char*>(m_stream->_IO_read_end);
+        m_next = m_chunk = reinterpret_cast<const unsigned char*>(m_stream->_IO_read_ptr);
+        m_end = reinterpret_cast<const unsigned char*>(m_stream->_IO_read_end);
 #endif
     }
+    // Reads the size bytes at bytes, which must outlive the reader.
+    ByteReader(const unsigned char* bytes, size_t size) : m_next(bytes), m_end(bytes + size), m_chunk(bytes) {}
     ~ByteReader()
     {
+        if (m_stream == nullptr)
+            return;
 #ifdef __GLIBC__
-        m_stream->_IO_read_ptr = reinterpret_cast<char*>(m_next);
+        m_stream->_IO_read_ptr = reinterpret_cast<char*>(const_cast<unsigned char*>(m_next));
 #else
-        if (m_held != NONE)
-            ungetc(m_held, m_stream);
+        if (m_next < m_end)
+            ungetc(*m_next, m_stream);
 #endif
         funlockfile(m_stream);
     }
@@ -72,11 +79,10 @@ public:
     __attribute__((always_inline)) int skipseparators()
     {
         for (;;) {
-#ifdef __GLIBC__
             // Local copies stay in registers; the members are brought up
             // to date before anything that reads them.
-            unsigned char* next = m_next;
-            unsigned char* const end = m_end;
+            const unsigned char* next = m_next;
+            const unsigned char* const end = m_end;
             while (next < end) {
                 int c = *next++;
                 if (c == ' ' || c == '\t')
@@ -89,7 +95,6 @@ public:
                 return c;
             }
             m_next = next;
-#endif
             int c = get();
             if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
                 return c;
@@ -101,9 +106,8 @@ public:
     __attribute__((always_inline)) int digits(DigitRun& run)
     {
         for (;;) {
-#ifdef __GLIBC__
-            unsigned char* next = m_next;
-            unsigned char* const end = m_end;
+            const unsigned char* next = m_next;
+            const unsigned char* const end = m_end;
             uint64_t magnitude = run.magnitude;
             int32_t zeros = run.zeros, significant = run.significant;
             while (next < end) {
@@ -124,7 +128,6 @@ public:
             run.magnitude = magnitude;
             run.zeros = zeros;
             run.significant = significant;
-#endif
             int c = get();
             unsigned digit = static_cast<unsigned>(c - '0');
             if (digit > 9)
@@ -143,12 +146,7 @@ public:
             m_lineStart = m_savedLineStart;
             m_crEnd = m_savedCrEnd;
         }
-#ifdef __GLIBC__
-        --m_next; // the byte is still in the buffer, just before m_next
-#else
-        --m_offset;
-        m_held = c;
-#endif
+        --m_next; // the byte is still in the span, just before m_next
     }
 
     // The place of the next byte to be read.
@@ -165,11 +163,10 @@ public:
             --at.column;
         return at;
     }
-
-private:
-#ifdef __GLIBC__
+    // Bytes consumed since the reader began.
     int64_t offset() const { return m_consumed + (m_next - m_chunk); }
 
+private:
     int rawget()
     {
         if (m_next < m_end)
@@ -177,31 +174,30 @@ private:
         return refill();
     }
 
+    // The span is used up: the stream's next byte, or EOF at the end of
+    // the bytes in memory.
     int refill()
     {
+        if (m_stream == nullptr)
+            return EOF;
         m_consumed += m_next - m_chunk;
-        m_stream->_IO_read_ptr = reinterpret_cast<char*>(m_next);
+#ifdef __GLIBC__
+        m_stream->_IO_read_ptr = reinterpret_cast<char*>(const_cast<unsigned char*>(m_next));
         int c = getc_unlocked(m_stream);
-        m_next = reinterpret_cast<unsigned char*>(m_stream->_IO_read_ptr);
-        m_end = reinterpret_cast<unsigned char*>(m_stream->_IO_read_end);
+        m_next = reinterpret_cast<const unsigned char*>(m_stream->_IO_read_ptr);
+        m_end = reinterpret_cast<const unsigned char*>(m_stream->_IO_read_end);
         // The byte just read stands before the stream's pointer.
         m_chunk = c == EOF ? m_next : m_next - 1;
-        return c;
-    }
 #else
-    int64_t offset() const { return m_offset; }
-
-    int rawget()
-    {
-        int c = m_held;
-        if (c == NONE)
-            c = getc_unlocked(m_stream);
-        m_held = NONE;
-        if (c != EOF)
-            ++m_offset;
+        int c = getc_unlocked(m_stream);
+        // A span of the one byte, so that it can be given back.
+        m_byte = static_cast<unsigned char>(c);
+        m_chunk = &m_byte;
+        m_end = c == EOF ? m_chunk : m_chunk + 1;
+        m_next = m_end;
+#endif
         return c;
     }
-#endif
 
     void lineend(int c)
     {
@@ -219,18 +215,15 @@ private:
         m_lineStart = at;
     }
 
-    FILE* m_stream;
-#ifdef __GLIBC__
-    // The unread part of the stream's buffer, and where this reader's view of
-    // it began; bytes consumed before that.
-    unsigned char* m_next = nullptr;
-    unsigned char* m_end = nullptr;
-    unsigned char* m_chunk = nullptr;
+    FILE* m_stream = nullptr; // nullptr: the bytes in memory
+    // The unread part of the span, and where this reader's view of it
+    // began; bytes consumed before that.
+    const unsigned char* m_next = nullptr;
+    const unsigned char* m_end = nullptr;
+    const unsigned char* m_chunk = nullptr;
     int64_t m_consumed = 0;
-#else
-    static constexpr int NONE = EOF - 1;
-    int m_held = NONE;
-    int64_t m_offset = 0;
+#ifndef __GLIBC__
+    unsigned char m_byte = 0;
 #endif
     int64_t m_lineStart = 0; // offset at which the current line starts
     int64_t m_crEnd = -1;    // offset just after the last CR

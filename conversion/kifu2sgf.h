@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "kifu_conversion.h"
 #include "kifu_diagram.h"
 #include "kifu_reader.h"
 #include "kifu_version.h"
@@ -12,9 +13,6 @@
 // Converts the kifu file at kifuPath into the SGF record at sgfPath. Logs
 // every failure and returns false; sgfPath is then left exactly as it was.
 bool kifu2sgf(const char* kifuPath, const char* sgfPath);
-
-// Most bytes that readkifufile returns from after the diagram.
-constexpr size_t KIFU_AFTER_MAX = 64 * 1024;
 
 // Opens the kifu file at kifuPath and reads its diagram, logging any failure
 // as the conversion does. With after, also returns up to KIFU_AFTER_MAX

@@ -272,7 +272,9 @@ int32_t readline(FILE* stream, char* buffer, int32_t capacity)
     return readheader(in, buffer, capacity, emptyLine);
 }
 
-bool readkifu(FILE* stream, KifuDiagram& diagram)
+namespace {
+
+bool readkifuwith(ByteReader& in, KifuDiagram& diagram)
 {
     diagram.cells.clear();
     diagram.stacks.clear();
@@ -281,12 +283,30 @@ bool readkifu(FILE* stream, KifuDiagram& diagram)
     diagram.droppedhandicaps.clear();
     diagram.movecount = 0;
     diagram.end = KifuLocation{};
+    Reading reading{in, nullptr, KifuLocation{}, {}};
+    return readdiagram(reading, diagram);
+}
+
+} // namespace
+
+bool readkifu(FILE* stream, KifuDiagram& diagram)
+{
     bool ok;
     {
         ByteReader in(stream);
-        Reading reading{in, nullptr, KifuLocation{}, {}};
-        ok = readdiagram(reading, diagram);
+        ok = readkifuwith(in, diagram);
     }
+    if (ok)
+        kifulogmessage("Found %d moves", diagram.movecount);
+    return ok;
+}
+
+bool readkifu(const char* bytes, size_t size, KifuDiagram& diagram, size_t* consumed)
+{
+    ByteReader in(reinterpret_cast<const unsigned char*>(bytes), size);
+    bool ok = readkifuwith(in, diagram);
+    if (consumed != nullptr)
+        *consumed = static_cast<size_t>(in.offset());
     if (ok)
         kifulogmessage("Found %d moves", diagram.movecount);
     return ok;

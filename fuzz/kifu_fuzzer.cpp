@@ -130,12 +130,38 @@ NO_COVERAGE void checkrecord(const std::string& record, const KifuDiagram& d)
     expect(nodes == d.movecount + 1, "not one node per move");
 }
 
+// The same bytes read from memory must give the same reading as the stream
+// over them: the same outcome, messages and places, the same diagram, and
+// the same number of bytes taken.
+NO_COVERAGE void comparememory(const uint8_t* data, size_t size, bool ok, const KifuDiagram& d, long at,
+                               const std::string& logged)
+{
+    KifuDiagram m;
+    size_t consumed = 0;
+    bool memoryOk = readkifu(reinterpret_cast<const char*>(data), size, m, &consumed);
+    expect(ok == memoryOk, "the stream and the memory disagree on success");
+    expect(logged == g_log->take(), "the stream and the memory log differently");
+    g_log->takeerrorat();
+    expect(strcmp(d.player1, m.player1) == 0 && strcmp(d.player2, m.player2) == 0 &&
+               strcmp(d.comment, m.comment) == 0,
+           "the stream and the memory read different headers");
+    expect(consumed == static_cast<size_t>(at), "the stream and the memory take different numbers of bytes");
+    if (!ok)
+        return;
+    expect(d.size == m.size && d.cells == m.cells && d.stacks == m.stacks && d.handicaps == m.handicaps &&
+               d.movecount == m.movecount && d.droppedhandicaps == m.droppedhandicaps && d.end == m.end &&
+               d.locations.size() == m.locations.size() &&
+               std::equal(d.locations.begin(), d.locations.end(), m.locations.begin()),
+           "the stream and the memory read different diagrams");
+}
+
 // The reader as first written must read the bytes the same way: the same
 // outcome and message, the same headers, and on success the same diagram
 // and the stream left at the same place.
 NO_COVERAGE void comparereadings(const uint8_t* data, size_t size, bool ok, const KifuDiagram& d, long at)
 {
     std::string logged = g_log->take();
+    comparememory(data, size, ok, d, at, logged);
     FILE* in = openinput(data, size);
     KifuDiagram e;
     bool expectedOk = reference::readkifu(in, e);

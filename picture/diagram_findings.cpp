@@ -11,8 +11,10 @@ DiagramFindings diagramfindings(const KifuDiagram& diagram, size_t limit, const 
     for (size_t i = 0; i < findings.size() && i < limit; ++i) {
         DiagramFinding shown;
         shown.number = static_cast<int32_t>(i + 1);
+        shown.kind = findings[i].kind;
         shown.move = findings[i].move;
         shown.point = findings[i].point;
+        shown.location = findings[i].location;
         shown.text = describefinding(diagram, findings[i]);
         result.first.push_back(shown);
     }

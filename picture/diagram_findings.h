@@ -7,13 +7,16 @@
 #include <vector>
 
 #include "kifu_diagram.h"
+#include "kifu_finding.h"
 
 // One finding of the rules check, as the log, the board window and the
 // picture show it.
 struct DiagramFinding {
     int32_t number = 0; // 1 for the first finding: the label of its mark
+    KifuFindingKind kind = KifuFindingKind::DUPLICATE;
     int32_t move = 0;
-    int32_t point = -1; // -1 when the finding stands on no point
+    int32_t point = -1;     // -1 when the finding stands on no point
+    KifuLocation location;  // where to type the fix; line 0 for none
     std::string text;   // the check's words, without the file and the place
 };
 
@@ -23,6 +26,10 @@ struct DiagramFindings {
     std::vector<DiagramFinding> first;
     size_t total = 0;
 };
+
+// At most this many findings are marked and listed in a picture, the board
+// window or the page.
+constexpr size_t MAX_PICTURE_FINDINGS = 99;
 
 // Runs the rules check on diagram (after: the bytes that follow it in the
 // file, as readkifufile returns them) and keeps at most limit findings, in

@@ -12,10 +12,6 @@ enum class PictureFormat { NONE, SVG, PNG, PDF };
 // The format that a file name's extension (in any case) asks for.
 PictureFormat pictureformat(const std::string& path);
 
-// At most this many findings are marked and listed in a picture or the
-// board window.
-constexpr size_t MAX_PICTURE_FINDINGS = 99;
-
 // Writes the diagram's picture, its findings marked and listed, to stream.
 // Logs a failure through the conversion's log and returns false.
 bool writepicture(const KifuDiagram& diagram, const DiagramFindings& findings, PictureFormat format, FILE* stream,

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -19,7 +21,7 @@ struct Reading {
     std::vector<std::string> notes;
 };
 
-Reading readbytes(const std::string& bytes)
+Reading readstream(const std::string& bytes)
 {
     Reading reading;
     LogCapture capture;
@@ -32,6 +34,47 @@ Reading readbytes(const std::string& bytes)
     reading.records = capture.records();
     reading.notes = capture.notes();
     return reading;
+}
+
+Reading readmemory(const std::string& bytes)
+{
+    Reading reading;
+    LogCapture capture;
+    size_t consumed = 0;
+    reading.ok = readkifu(bytes.data(), bytes.size(), reading.diagram, &consumed);
+    reading.rest = bytes.substr(consumed);
+    reading.log = capture.text();
+    reading.records = capture.records();
+    reading.notes = capture.notes();
+    return reading;
+}
+
+bool samereading(const Reading& a, const Reading& b)
+{
+    const KifuDiagram& x = a.diagram;
+    const KifuDiagram& y = b.diagram;
+    const auto samerecord = [](const KifuLogRecord& r, const KifuLogRecord& s) {
+        return r.level == s.level && r.location == s.location && r.noteLocation == s.noteLocation;
+    };
+    return a.ok == b.ok && a.log == b.log && a.rest == b.rest && a.notes == b.notes &&
+           std::equal(a.records.begin(), a.records.end(), b.records.begin(), b.records.end(), samerecord) &&
+           strcmp(x.player1, y.player1) == 0 && strcmp(x.player2, y.player2) == 0 &&
+           strcmp(x.comment, y.comment) == 0 && x.size == y.size && x.cells == y.cells && x.stacks == y.stacks &&
+           x.handicaps == y.handicaps && x.movecount == y.movecount && x.droppedhandicaps == y.droppedhandicaps &&
+           x.end == y.end &&
+           std::equal(x.locations.begin(), x.locations.end(), y.locations.begin(), y.locations.end());
+}
+
+// Reads bytes from a stream over them and from memory: the two sources
+// must give the same reading, down to the places and what is left unread.
+Reading readbytes(const std::string& bytes)
+{
+    Reading fromStream = readstream(bytes);
+    Reading fromMemory = readmemory(bytes);
+    EXPECT_TRUE(samereading(fromStream, fromMemory)) << "the stream and the memory read differently:\n"
+                                                     << fromStream.log << "--\n"
+                                                     << fromMemory.log;
+    return fromStream;
 }
 
 std::string headers(const std::string& entries) { return "B\nW\nC\n" + entries; }

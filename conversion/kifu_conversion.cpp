@@ -1,0 +1,71 @@
+#include "kifu_conversion.h"
+
+#include <algorithm>
+#include <new>
+
+#include "kifu_reader.h"
+#include "sgf_writer.h"
+
+KifuLogCapture::KifuLogCapture(std::vector<KifuLogLine>& lines) : m_lines(lines), m_previous(setkifulogsink(this)) {}
+
+KifuLogCapture::~KifuLogCapture() { setkifulogsink(m_previous); }
+
+void KifuLogCapture::write(const KifuLogRecord& record)
+{
+    KifuLogLine line;
+    line.level = record.level;
+    line.text = record.text;
+    line.location = record.location;
+    if (record.note != nullptr) {
+        line.hasNote = true;
+        line.note = record.note;
+        line.noteLocation = record.noteLocation;
+    }
+    m_lines.push_back(std::move(line));
+}
+
+namespace {
+
+// The bytes after the reading. The LF of a CR LF whose CR the reading took
+// ends no line of its own, so it is left out: what is kept starts at the
+// place where the reading ended.
+void keepafter(const char* bytes, size_t size, size_t consumed, std::string& after)
+{
+    size_t start = std::min(consumed, size);
+    if (start > 0 && start < size && bytes[start - 1] == '\r' && bytes[start] == '\n')
+        ++start;
+    after.assign(bytes + start, std::min(size - start, KIFU_AFTER_MAX));
+}
+
+void convertinto(KifuConversion& conversion, const char* bytes, size_t size)
+{
+    conversion.diagram = std::make_unique<KifuDiagram>();
+    size_t consumed = 0;
+    if (!readkifu(bytes, size, *conversion.diagram, &consumed)) {
+        conversion.diagram.reset();
+        return;
+    }
+    keepafter(bytes, size, consumed, conversion.after);
+    conversion.record = sgfrecord(*conversion.diagram);
+    conversion.converted = true;
+}
+
+} // namespace
+
+KifuConversion convertkifu(const char* name, const char* bytes, size_t size)
+{
+    KifuConversion conversion;
+    KifuLogCapture capture(conversion.log);
+    try {
+        convertinto(conversion, bytes, size);
+    } catch (const std::bad_alloc&) {
+        conversion.converted = false;
+        conversion.record.clear();
+        conversion.record.shrink_to_fit();
+        conversion.diagram.reset();
+        conversion.after.clear();
+        conversion.after.shrink_to_fit();
+        kifulogerror("out of memory converting %s", name);
+    }
+    return conversion;
+}

@@ -1,0 +1,61 @@
+#ifndef KIFU_CONVERSION_H
+#define KIFU_CONVERSION_H
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kifu_diagram.h"
+#include "kifu_location.h"
+#include "kifu_log.h"
+
+// One message of the conversion, kept as data.
+struct KifuLogLine {
+    KifuLogLevel level = KifuLogLevel::ERROR;
+    std::string text;
+    KifuLocation location; // line 0: no place in the file
+    bool hasNote = false;
+    std::string note;
+    KifuLocation noteLocation;
+};
+
+// Keeps every message of the conversion while it lives, in place of the
+// sink installed before, which it puts back when it goes.
+class KifuLogCapture : public KifuLogSink {
+public:
+    explicit KifuLogCapture(std::vector<KifuLogLine>& lines);
+    ~KifuLogCapture() override;
+    KifuLogCapture(const KifuLogCapture&) = delete;
+    KifuLogCapture& operator=(const KifuLogCapture&) = delete;
+
+    bool wants(KifuLogLevel) const override { return true; }
+    void write(const KifuLogRecord& record) override;
+
+private:
+    std::vector<KifuLogLine>& m_lines;
+    KifuLogSink* m_previous;
+};
+
+// Most bytes that a reading returns from after the diagram.
+constexpr size_t KIFU_AFTER_MAX = 64 * 1024;
+
+// What the conversion of one kifu file's bytes gives.
+struct KifuConversion {
+    // The record is complete: its bytes are exactly what kifu2sgf writes.
+    bool converted = false;
+    std::string record;
+    // Every message, in order: "Found %d moves" or the reason of the failure.
+    std::vector<KifuLogLine> log;
+    // The diagram when it was read, and up to KIFU_AFTER_MAX bytes after it
+    // in the file, which the conversion ignores; they start at diagram->end.
+    std::unique_ptr<KifuDiagram> diagram;
+    std::string after;
+};
+
+// Converts the size bytes of a kifu file named name (for messages). No file
+// is opened and nothing is logged elsewhere; running out of memory is one
+// more failure in the log.
+KifuConversion convertkifu(const char* name, const char* bytes, size_t size);
+
+#endif

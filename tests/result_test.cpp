@@ -1,0 +1,81 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "diagram_findings.h"
+#include "golden.h"
+#include "kifu_check.h"
+#include "kifu_reader.h"
+#include "kifu_result.h"
+#include "log_capture.h"
+#include "svg_writer.h"
+#include "temp_dir.h"
+
+namespace {
+
+KifuResult resultof(const std::string& bytes, const LayoutOptions& options = LayoutOptions())
+{
+    return kifuresult("game.kifu", bytes.data(), bytes.size(), options);
+}
+
+// A game with one slip: the findings come as data, in the check's order,
+// each with its place in the file, and the picture marks them.
+TEST(KifuResult, FindingsAsDataAndThePictureOfAGameWithASlip)
+{
+    const std::string bytes = readfile(std::string(TEST_DATA_DIR) + "/slips/gnugo-19-typed-101-for-100.kifu");
+    ASSERT_FALSE(bytes.empty());
+    KifuResult result = resultof(bytes);
+    ASSERT_TRUE(result.conversion.converted);
+    ASSERT_EQ(result.findings.total, 1u);
+    ASSERT_EQ(result.findings.first.size(), 1u);
+    const DiagramFinding& finding = result.findings.first[0];
+    EXPECT_EQ(finding.number, 1);
+    EXPECT_EQ(finding.kind, KifuFindingKind::MISTYPED);
+    EXPECT_EQ(finding.move, 101);
+    EXPECT_EQ(finding.location, (KifuLocation{14, 129}));
+    EXPECT_EQ(finding.point, 9 * 19 + 11);
+    EXPECT_EQ(finding.text.rfind("move 101 at lj (row 10, column 12): move 101 also stands at rl", 0), 0u)
+        << finding.text;
+
+    // The same picture as the diagram's own, drawn apart.
+    LogCapture quiet;
+    KifuDiagram diagram;
+    ASSERT_TRUE(readkifu(bytes.data(), bytes.size(), diagram));
+    const std::string picture =
+        svgdocument(layoutboard(diagram, diagramfindings(diagram, MAX_PICTURE_FINDINGS, result.conversion.after),
+                                LayoutOptions()));
+    EXPECT_TRUE(matchesgolden(result.svg, picture));
+    EXPECT_NE(result.svg.find("data-finding=\"1\""), std::string::npos);
+
+    LayoutOptions selected;
+    selected.listFindings = false;
+    selected.selectedFinding = 1;
+    const std::string marked = resultof(bytes, selected).svg;
+    EXPECT_NE(marked.find("class=\"finding-mark selected\""), std::string::npos);
+}
+
+TEST(KifuResult, AFileThatDoesNotReadHasNeitherFindingsNorPicture)
+{
+    KifuResult result = resultof("B\nW\nC\n3\n1 2 x");
+    EXPECT_FALSE(result.conversion.converted);
+    EXPECT_TRUE(result.findings.first.empty());
+    EXPECT_EQ(result.findings.total, 0u);
+    EXPECT_TRUE(result.svg.empty());
+    ASSERT_EQ(result.conversion.log.size(), 1u);
+    EXPECT_EQ(result.conversion.log[0].text, "error in kifu file: unknown char x");
+    EXPECT_EQ(result.conversion.log[0].location, (KifuLocation{5, 5}));
+}
+
+// Entries past the last point are a finding only the bytes after the
+// diagram show.
+TEST(KifuResult, TheCheckSeesTheBytesAfterTheDiagram)
+{
+    KifuResult result = resultof("B\nW\nC\n2\n1 2\n3 4\n5 6\n");
+    ASSERT_TRUE(result.conversion.converted);
+    bool trailing = false;
+    for (const DiagramFinding& finding : result.findings.first)
+        trailing = trailing || finding.kind == KifuFindingKind::TRAILING;
+    EXPECT_TRUE(trailing);
+}
+
+} // namespace
