@@ -36,7 +36,7 @@ void BoardCanvas::SelectFinding(int32_t number)
 void BoardCanvas::Relayout()
 {
     m_layout = BoardLayout();
-    if (m_diagram) {
+    if (m_diagram && m_diagram->readError.empty()) {
         LayoutOptions options;
         options.listFindings = false; // the window lists them beside the board
         options.selectedFinding = m_selected;

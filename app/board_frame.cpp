@@ -56,16 +56,37 @@ void BoardFrame::ShowDiagram(const DroppedDiagramPtr& diagram)
         items.Add(wxString::Format("%d. %s", finding.number, wxString::FromUTF8(displaytext(finding.text))));
     if (findings.total > findings.first.size())
         items.Add(wxString::Format("... and %zu more findings", findings.total - findings.first.size()));
-    if (items.empty())
+    if (!diagram->readError.empty())
+        items.Add("The file could not be read: " + wxString::FromUTF8(displaytext(diagram->readError)));
+    else if (items.empty())
         items.Add("No findings");
     m_findings->Set(items);
     // The first finding is the one to fix first: it starts selected.
-    const bool any = !findings.first.empty();
-    if (any)
-        m_findings->SetSelection(0);
-    m_canvas->SelectFinding(any ? findings.first.front().number : 0);
-    m_details->SetValue(any ? items.front() : wxString());
-    GetMenuBar()->Enable(ID_SAVE_PICTURE, true);
+    ShowSelection(findings.first.empty() ? wxNOT_FOUND : 0);
+    if (!diagram->readError.empty())
+        m_details->SetValue(items.front());
+    GetMenuBar()->Enable(ID_SAVE_PICTURE, diagram->readError.empty());
+}
+
+void BoardFrame::SelectFinding(int32_t number)
+{
+    if (!m_diagram)
+        return;
+    const std::vector<DiagramFinding>& shown = m_diagram->findings.first;
+    for (size_t i = 0; i < shown.size(); ++i)
+        if (shown[i].number == number)
+            ShowSelection(static_cast<int>(i));
+}
+
+// selection: the index of a finding in the list, or wxNOT_FOUND.
+void BoardFrame::ShowSelection(int selection)
+{
+    const bool isFinding =
+        m_diagram && selection >= 0 && static_cast<size_t>(selection) < m_diagram->findings.first.size();
+    if (isFinding)
+        m_findings->SetSelection(selection);
+    m_canvas->SelectFinding(isFinding ? m_diagram->findings.first[selection].number : 0);
+    m_details->SetValue(isFinding ? m_findings->GetString(selection) : wxString());
 }
 
 void BoardFrame::OnSavePicture(wxCommandEvent&)
@@ -97,9 +118,5 @@ void BoardFrame::OnClose(wxCommandEvent&)
 
 void BoardFrame::OnFindingSelected(wxCommandEvent& event)
 {
-    const int selection = event.GetSelection();
-    const bool isFinding =
-        m_diagram && selection >= 0 && static_cast<size_t>(selection) < m_diagram->findings.first.size();
-    m_canvas->SelectFinding(isFinding ? m_diagram->findings.first[selection].number : 0);
-    m_details->SetValue(isFinding ? m_findings->GetString(selection) : wxString());
+    ShowSelection(event.GetSelection());
 }

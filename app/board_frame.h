@@ -24,6 +24,10 @@ public:
     explicit BoardFrame(wxWindow* parent);
 
     void ShowDiagram(const DroppedDiagramPtr& diagram);
+    // Selects the finding of that number in the list and on the board.
+    void SelectFinding(int32_t number);
+
+    const DroppedDiagramPtr& diagram() const { return m_diagram; }
 
     BoardCanvas* canvas() const { return m_canvas; }
     wxListBox* findings() const { return m_findings; }
@@ -34,6 +38,8 @@ public:
     void OnFindingSelected(wxCommandEvent& event);
 
 private:
+    void ShowSelection(int selection);
+
     DroppedDiagramPtr m_diagram;
     BoardCanvas* m_canvas;
     wxListBox* m_findings;

@@ -5,30 +5,26 @@
 
 #include <wx/dnd.h>
 
-#include "dropped_diagram.h"
-
 class wxTextCtrl;
 
-// Takes files dropped on the log: asks where each kifu file's SGF record
-// goes, converts it and appends the progress to the log control, then the
-// findings of the rules check on each converted diagram. Each such diagram
-// is handed to onDiagram.
+// Takes files dropped on the log: names each file that is not a kifu file
+// in the log and hands each kifu file in turn to onKifu, which converts it.
 class DnDFile : public wxFileDropTarget {
 public:
-    using DiagramHandler = std::function<void(const DroppedDiagramPtr&)>;
+    using KifuHandler = std::function<void(const wxString& kifuPath)>;
 
-    explicit DnDFile(wxTextCtrl* textCtrl, DiagramHandler onDiagram = DiagramHandler());
+    DnDFile(wxTextCtrl* textCtrl, KifuHandler onKifu);
 
     bool OnDropFiles(wxCoord x, wxCoord y, const wxArrayString& filenames) override;
+    // Takes files as a drop does: File, Open comes this way too.
+    void OpenFiles(const wxArrayString& filenames);
 
 private:
-    void CheckDiagram(const wxString& kifuPath, const char* kifuName);
-
     wxTextCtrl* m_textCtrl;
-    DiagramHandler m_onDiagram;
+    KifuHandler m_onKifu;
 };
 
-// The log shows at most this many findings of one diagram, then counts the rest.
-constexpr size_t MAX_LOGGED_FINDINGS = 20;
+// The SGF record proposed for a kifu file: its path less ".kifu", plus ".sgf".
+wxString proposedsgfpath(const wxString& kifuPath);
 
 #endif

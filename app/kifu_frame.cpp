@@ -1,6 +1,7 @@
 #include "kifu_frame.h"
 
 #include <wx/bitmap.h>
+#include <wx/filedlg.h>
 #include <wx/icon.h>
 #include <wx/iconbndl.h>
 #include <wx/image.h>
@@ -11,6 +12,9 @@
 
 #include "board_frame.h"
 #include "dnd_file.h"
+#include "kifu_converter.h"
+#include "kifu_log_ctrl.h"
+#include "kifu_watch.h"
 #include "kifu_version.h"
 #include "tovaline_icons.h"
 #include "wx_log_sink.h"
@@ -19,6 +23,9 @@ wxBEGIN_EVENT_TABLE(KifuFrame, wxFrame)
     EVT_MENU(ID_QUIT, KifuFrame::OnQuit)
     EVT_MENU(wxID_ABOUT, KifuFrame::OnAbout)
     EVT_MENU(ID_BOARD, KifuFrame::OnBoard)
+    EVT_MENU(wxID_OPEN, KifuFrame::OnOpen)
+    EVT_MENU(ID_RELOAD, KifuFrame::OnReload)
+    EVT_MENU(ID_WATCH, KifuFrame::OnWatch)
 wxEND_EVENT_TABLE()
 
 namespace {
@@ -54,7 +61,13 @@ KifuFrame::KifuFrame(const wxString& title, const wxPoint& pos, const wxSize& si
     wxMenu* helpMenu = new wxMenu;
     viewMenu->Append(ID_BOARD, "&Board\tCtrl-B", "Show the last dropped diagram as a board");
     helpMenu->Append(wxID_ABOUT, "&About...\tF1", "Show about dialog");
+    fileMenu->Append(wxID_OPEN, "&Open...\tCtrl-O", "Convert a kifu file");
+    fileMenu->Append(ID_RELOAD, "&Reload\tF5", "Convert the last kifu file again");
+    fileMenu->AppendCheckItem(ID_WATCH, "&Watch the Last File", "Check the last kifu file again whenever it is saved");
+    fileMenu->AppendSeparator();
     fileMenu->Append(ID_QUIT, "E&xit\tAlt-X", "Quit this program");
+    fileMenu->Check(ID_WATCH, true);
+    fileMenu->Enable(ID_RELOAD, false);
 
     wxMenuBar* menuBar = new wxMenuBar;
     menuBar->Append(fileMenu, "&File");
@@ -62,8 +75,13 @@ KifuFrame::KifuFrame(const wxString& title, const wxPoint& pos, const wxSize& si
     menuBar->Append(helpMenu, "&Help");
     SetMenuBar(menuBar);
 
-    m_textCtrl = new wxTextCtrl(this, wxID_ANY, "Drop the kifu file here !\n", wxPoint(0, 0), wxSize(400, 200),
-                                wxTE_MULTILINE | wxTE_READONLY | wxSUNKEN_BORDER);
+    m_textCtrl = new KifuLogCtrl(this, "Drop the kifu file here !\n", wxPoint(0, 0), wxSize(400, 200),
+                                 wxTE_MULTILINE | wxTE_READONLY | wxSUNKEN_BORDER);
+    m_textCtrl->SetFindingHandler(
+        [this](const DroppedDiagramPtr& diagram, int32_t number) { ShowFinding(diagram, number); });
+    m_converter.reset(
+        new KifuConverter(m_textCtrl, [this](const DroppedDiagramPtr& diagram) { OnDiagram(diagram); }));
+    m_watch.reset(new KifuWatch([this](const wxString& path) { m_converter->Recheck(path); }));
 
     // Every message goes into the log, errors too: nothing logged ever opens
     // a dialog. A target made before this one (wx may create its GUI target
@@ -72,8 +90,8 @@ KifuFrame::KifuFrame(const wxString& title, const wxPoint& pos, const wxSize& si
     delete wxLog::SetActiveTarget(m_logTarget);
     installwxlogsink();
 
-    m_textCtrl->SetDropTarget(
-        new DnDFile(m_textCtrl, [this](const DroppedDiagramPtr& diagram) { OnDiagram(diagram); }));
+    m_dropTarget = new DnDFile(m_textCtrl, [this](const wxString& path) { ConvertKifu(path, proposedsgfpath(path)); });
+    m_textCtrl->SetDropTarget(m_dropTarget);
 }
 
 KifuFrame::~KifuFrame()
@@ -102,6 +120,54 @@ void KifuFrame::OnAbout(wxCommandEvent&)
 
 void KifuFrame::OnBoard(wxCommandEvent&)
 {
+    OpenBoard();
+}
+
+void KifuFrame::OnOpen(wxCommandEvent&)
+{
+    wxFileDialog dialog(this, "Select the kifu file to be converted", "", "",
+                        "Kifu files (*.kifu)|*.kifu|All files(*.*)|*.*", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    wxArrayString paths;
+    paths.Add(dialog.GetPath());
+    m_dropTarget->OpenFiles(paths);
+}
+
+void KifuFrame::OnReload(wxCommandEvent&)
+{
+    if (!m_lastKifu.empty())
+        ConvertKifu(m_lastKifu, m_lastSgf);
+}
+
+void KifuFrame::OnWatch(wxCommandEvent& event)
+{
+    if (!event.IsChecked())
+        m_watch->Stop();
+    else if (!m_lastKifu.empty())
+        m_watch->Watch(m_lastKifu);
+}
+
+wxString KifuFrame::watchedFile() const
+{
+    return m_watch->file().IsOk() ? m_watch->file().GetFullPath() : wxString();
+}
+
+void KifuFrame::ConvertKifu(const wxString& kifuPath, const wxString& proposedSgf)
+{
+    wxString chosenSgf;
+    if (!m_converter->Convert(kifuPath, proposedSgf, &chosenSgf))
+        return;
+    m_lastKifu = kifuPath;
+    m_lastSgf = chosenSgf;
+    GetMenuBar()->Enable(ID_RELOAD, true);
+    // A folder that can't be watched is logged by the watcher itself.
+    if (GetMenuBar()->IsChecked(ID_WATCH))
+        m_watch->Watch(kifuPath);
+}
+
+BoardFrame* KifuFrame::OpenBoard()
+{
     if (!m_board) {
         // Beside the log, so that the typist sees both.
         m_board = new BoardFrame(this);
@@ -111,6 +177,7 @@ void KifuFrame::OnBoard(wxCommandEvent&)
     }
     m_board->Show();
     m_board->Raise();
+    return m_board;
 }
 
 void KifuFrame::OnDiagram(const DroppedDiagramPtr& diagram)
@@ -118,4 +185,13 @@ void KifuFrame::OnDiagram(const DroppedDiagramPtr& diagram)
     m_lastDiagram = diagram;
     if (m_board)
         m_board->ShowDiagram(diagram);
+}
+
+// A double-clicked finding line: its diagram on the board, the finding selected.
+void KifuFrame::ShowFinding(const DroppedDiagramPtr& diagram, int32_t number)
+{
+    BoardFrame* board = OpenBoard();
+    if (board->diagram() != diagram)
+        board->ShowDiagram(diagram);
+    board->SelectFinding(number);
 }

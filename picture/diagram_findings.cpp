@@ -3,7 +3,8 @@
 #include "kifu_check.h"
 
 // Every use of the rules check's interface is kept here.
-DiagramFindings diagramfindings(const KifuDiagram& diagram, size_t limit, const std::string& after)
+DiagramFindings diagramfindings(const KifuDiagram& diagram, size_t limit, const std::string& after,
+                                const std::string& file)
 {
     const std::vector<KifuFinding> findings = checkkifu(diagram, after);
     DiagramFindings result;
@@ -16,6 +17,8 @@ DiagramFindings diagramfindings(const KifuDiagram& diagram, size_t limit, const 
         shown.point = findings[i].point;
         shown.location = findings[i].location;
         shown.text = describefinding(diagram, findings[i]);
+        if (!file.empty())
+            shown.located = formatfinding(file, diagram, findings[i]);
         result.first.push_back(shown);
     }
     return result;

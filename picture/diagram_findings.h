@@ -18,6 +18,9 @@ struct DiagramFinding {
     int32_t point = -1;     // -1 when the finding stands on no point
     KifuLocation location;  // where to type the fix; line 0 for none
     std::string text;   // the check's words, without the file and the place
+    // The line kifu2sgf --check prints for it, file and place first; empty
+    // when no file was named.
+    std::string located;
 };
 
 // The first findings of a diagram and how many there are in all. A hostile
@@ -33,7 +36,9 @@ constexpr size_t MAX_PICTURE_FINDINGS = 99;
 
 // Runs the rules check on diagram (after: the bytes that follow it in the
 // file, as readkifufile returns them) and keeps at most limit findings, in
-// the check's order (the first is the one to fix first).
-DiagramFindings diagramfindings(const KifuDiagram& diagram, size_t limit, const std::string& after = std::string());
+// the check's order (the first is the one to fix first). With a file name,
+// each finding also gets its located line.
+DiagramFindings diagramfindings(const KifuDiagram& diagram, size_t limit, const std::string& after = std::string(),
+                                const std::string& file = std::string());
 
 #endif

@@ -19,13 +19,6 @@
 
 namespace {
 
-void sendmenu(wxFrame* frame, int id)
-{
-    wxCommandEvent event(wxEVT_MENU, id);
-    event.SetEventObject(frame);
-    frame->ProcessWindowEvent(event);
-}
-
 std::vector<std::string> items(wxListBox* list)
 {
     std::vector<std::string> texts;

@@ -53,6 +53,19 @@ int SaveAs::OnInvoked(wxFileDialog* dialog) const
     return m_answer;
 }
 
+int OpenAs::OnInvoked(wxFileDialog* dialog) const
+{
+    m_seen->title = dialog->GetMessage();
+    m_seen->wildcard = dialog->GetWildcard();
+    m_seen->style = dialog->GetWindowStyle();
+    m_seen->filterIndex = dialog->GetFilterIndex();
+    m_seen->parent = dialog->GetParent();
+    dialog->SetPath(m_path);
+    bool reported = yielduntil([dialog, this] { return dialog->GetPath() == m_path; });
+    EXPECT_TRUE(reported) << "GTK never took the path " << m_path.utf8_str().data();
+    return wxID_OK;
+}
+
 int ExpectMessageBox::OnInvoked(wxMessageDialog* dialog) const
 {
     m_seen->caption = dialog->GetCaption();

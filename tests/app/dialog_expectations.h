@@ -53,6 +53,20 @@ private:
     wxString m_path;
 };
 
+// Answers the open dialog: records it, chooses path and answers OK.
+class OpenAs : public wxExpectModalBase<wxFileDialog, OpenAs> {
+public:
+    OpenAs(SaveDialogSeen* seen, const wxString& path) : m_seen(seen), m_path(path) {}
+
+protected:
+    int OnInvoked(wxFileDialog* dialog) const override;
+    wxString GetDefaultDescription() const override { return "the open dialog"; }
+
+private:
+    SaveDialogSeen* m_seen;
+    wxString m_path;
+};
+
 struct MessageBoxSeen {
     wxString caption;
     wxString message;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -15,12 +16,15 @@ namespace {
 
 const char WILDCARD[] = "SGF files (*.sgf)|*.sgf|All files(*.*)|*.*";
 const char TITLE[] = "Select the SGF to be saved";
-// The rules check's findings on the teaching diagram, as the log shows them
-// after its conversion.
-const std::string TEACHING_FINDINGS =
-    "move 5 stands on no point; the record makes it a pass\n"
-    "move 7 at bc (row 3, column 2): the point holds the white stone of move 3, which was never captured; the "
-    "stack 3/7 plays 7 on it again: no earlier slip would have captured it, so 7 is likely wrong in the stack\n";
+// The rules check's findings on the teaching diagram at path, as the log
+// shows them after its conversion.
+std::string teachingfindings(const std::string& path)
+{
+    return path + ": move 5 stands on no point; the record makes it a pass\n" + path +
+           ":7:3: move 7 at bc (row 3, column 2): the point holds the white stone of move 3, which was never "
+           "captured; the stack 3/7 plays 7 on it again: no earlier slip would have captured it, so 7 is likely "
+           "wrong in the stack\n";
+}
 
 // A wxString for a file name as the toolkit decodes it from the file system.
 wxString towx(const std::string& bytes)
@@ -91,10 +95,10 @@ TEST_F(DropTarget, OneDropOfATextFileAndTwoKifuFiles)
     EXPECT_EQ(logged(), a + " is not a kifu file\n"
                             "Parsing " + b + "...\n"
                             "TIME: Found 7 moves\n"
-                            "Conversion done\n" + TEACHING_FINDINGS +
+                            "Conversion done\n" + teachingfindings(b) +
                             "Parsing " + c + "...\n"
                             "TIME: Found 7 moves\n"
-                            "Conversion done\n" + TEACHING_FINDINGS);
+                            "Conversion done\n" + teachingfindings(c));
     EXPECT_EQ(m_dir.names(), (std::vector<std::string>{"C.KIFU", "C.sgf", "a.txt", "b.kifu", "b.sgf"}));
     EXPECT_EQ(readfile(m_dir.file("b.sgf")), m_teachingSgf);
     EXPECT_EQ(readfile(m_dir.file("C.sgf")), m_teachingSgf);
@@ -110,7 +114,7 @@ TEST_F(DropTarget, CancelSkipsAFileSilentlyAndTheNextDialogFollows)
     EXPECT_TRUE(result);
     expectsavedialog(seenFirst, m_dir.file("first.sgf"));
     expectsavedialog(seenSecond, m_dir.file("second.sgf"));
-    EXPECT_EQ(logged(), "Parsing " + second + "...\nTIME: Found 7 moves\nConversion done\n" + TEACHING_FINDINGS);
+    EXPECT_EQ(logged(), "Parsing " + second + "...\nTIME: Found 7 moves\nConversion done\n" + teachingfindings(second));
     EXPECT_FALSE(fileexists(m_dir.file("first.sgf")));
     EXPECT_EQ(readfile(m_dir.file("second.sgf")), m_teachingSgf);
 }
@@ -137,7 +141,7 @@ TEST_F(DropTarget, AConversionErrorStandsBetweenParsingAndFailed)
                         "Conversion failed\n"
                         "Parsing " + good + "...\n"
                         "TIME: Found 7 moves\n"
-                        "Conversion done\n" + TEACHING_FINDINGS);
+                        "Conversion done\n" + teachingfindings(good));
     EXPECT_EQ(readfile(m_dir.file("good.sgf")), m_teachingSgf);
 }
 
@@ -150,7 +154,7 @@ TEST_F(DropTarget, TheChosenPathIsWrittenUnchanged)
     std::string chosen = other.file("renamed.txt");
     SaveDialogSeen seen;
     wxTEST_DIALOG(drop({kifu}), SaveAs(&seen, wxID_OK, towx(chosen)));
-    EXPECT_EQ(logged(), "Parsing " + kifu + "...\nTIME: Found 7 moves\nConversion done\n" + TEACHING_FINDINGS);
+    EXPECT_EQ(logged(), "Parsing " + kifu + "...\nTIME: Found 7 moves\nConversion done\n" + teachingfindings(kifu));
     EXPECT_EQ(readfile(chosen), m_teachingSgf);
     EXPECT_FALSE(fileexists(m_dir.file("game.sgf")));
 }
@@ -171,7 +175,7 @@ TEST_F(DropTarget, PathsReachTheConversionAsTheirBytes)
         EXPECT_EQ(readfile(m_dir.file(stem + ".sgf")), m_teachingSgf);
         wxString text = m_log->GetValue();
         EXPECT_TRUE(text.StartsWith("Drop the kifu file here !\nParsing " + towx(kifu) + "...\n"));
-        EXPECT_TRUE(text.EndsWith(": Found 7 moves\nConversion done\n" + wxString::FromUTF8(TEACHING_FINDINGS)));
+        EXPECT_TRUE(text.EndsWith(": Found 7 moves\nConversion done\n" + wxString::FromUTF8(teachingfindings(kifu))));
     }
 }
 
@@ -218,33 +222,39 @@ TEST_F(DropTarget, TheExtensionTestTakesTheLastFiveCharacters)
     EXPECT_EQ(m_log->GetValue(), "kifu is not a kifu file\n is not a kifu file\n");
 }
 
-struct FindingsCase {
-    const char* file;
-    const char* moves;
-    std::string findings;
-};
-
-// The check's findings follow the result line, in its own words; a clean
-// diagram adds no line, and the record is written all the same.
-TEST_F(DropTarget, TheFindingsOfTheCheckFollowTheResultLine)
+// What kifu2sgf --check prints for the file at path.
+std::string checkoutput(const std::string& path)
 {
-    const FindingsCase cases[] = {
-        {"/games/gnugo-19-h0-s2.kifu", "216", ""},
-        {"/slips/gnugo-19-typed-101-for-100.kifu", "216",
-         "move 101 at lj (row 10, column 12): move 101 also stands at rl (row 12, column 18), and move 100 stands "
-         "on no point: this 101 is probably 100, as fewer moves then put their own stones in atari; the record "
-         "keeps rl (row 12, column 18) and makes 100 a pass\n"},
-    };
-    for (const FindingsCase& c : cases) {
-        SCOPED_TRACE(c.file);
+    std::string output;
+    FILE* check = popen(("'" KIFU2SGF_PATH "' --check '" + path + "'").c_str(), "r");
+    if (!check)
+        return output;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, check)) > 0;)
+        output.append(buffer, n);
+    pclose(check);
+    return output;
+}
+
+// The check's findings follow the result line, each as kifu2sgf --check
+// prints it, with the file's line and column; a clean diagram adds no line,
+// and the record is written all the same.
+TEST_F(DropTarget, TheFindingsOfTheCheckFollowTheResultLineAsTheCheckPrintsThem)
+{
+    const char* const files[] = {"/games/gnugo-19-h0-s2.kifu", "/slips/gnugo-19-typed-101-for-100.kifu",
+                                 "/golden/teaching.kifu"};
+    for (const char* file : files) {
+        SCOPED_TRACE(file);
         m_log->SetValue("Drop the kifu file here !\n");
-        std::string kifu = m_dir.write("game.kifu", readfile(std::string(TEST_DATA_DIR) + c.file));
+        const std::string kifu = m_dir.write("game.kifu", readfile(std::string(TEST_DATA_DIR) + file));
+        const std::string moves = std::string(file).find("teaching") != std::string::npos ? "7" : "216";
         SaveDialogSeen seen;
         wxTEST_DIALOG(drop({kifu}), SaveAs(&seen));
-        EXPECT_EQ(logged(), "Parsing " + kifu + "...\nTIME: Found " + c.moves + " moves\nConversion done\n" +
-                                c.findings);
+        EXPECT_EQ(logged(),
+                  "Parsing " + kifu + "...\nTIME: Found " + moves + " moves\nConversion done\n" + checkoutput(kifu));
         EXPECT_TRUE(fileexists(m_dir.file("game.sgf")));
     }
+    EXPECT_EQ(checkoutput(m_dir.file("game.kifu")), teachingfindings(m_dir.file("game.kifu")));
 }
 
 // Tens of thousands of findings would drown the log and stall the window:
@@ -261,7 +271,8 @@ TEST_F(DropTarget, AHostileDiagramLogsItsFirstFindingsAndCountsTheRest)
     const std::string done = "Conversion done\n";
     ASSERT_NE(log.find(done), std::string::npos);
     std::string findings = log.substr(log.find(done) + done.size());
-    EXPECT_EQ(findings.compare(0, 36, "move 1 at aa (row 1, column 1): move"), 0) << findings;
+    const std::string first = path + ":5:1: move 1 at aa (row 1, column 1): move";
+    EXPECT_EQ(findings.compare(0, first.size(), first), 0) << findings;
     EXPECT_EQ(std::count(findings.begin(), findings.end(), '\n'), 21);
     EXPECT_NE(findings.find("\n... and 1332 more findings\n"), std::string::npos) << findings;
 }

@@ -2,13 +2,15 @@
 # Drives the built program as a person would, on an X server of its own:
 # drags files from a GTK drag source onto the log, answers the save dialogs
 # from the keyboard, reads the log back through the clipboard, opens About
-# with F1, opens the board window with Ctrl+B and quits with Alt+X.
-#   end_to_end.sh TOVALINE DRAG_SOURCE TEACHING.kifu TEACHING.sgf SLIPPED.kifu
-# SLIPPED.kifu is a real game with a slip that the check finds. A screenshot
+# with F1, opens the board window with Ctrl+B and quits with Alt+X. An
+# editor's saves of the last file, from another process, are checked again.
+#   end_to_end.sh TOVALINE DRAG_SOURCE TEACHING.kifu TEACHING.sgf SLIPPED.kifu MENDED.kifu
+# SLIPPED.kifu is a real game with a slip that the check finds, MENDED.kifu
+# the same game without it. A screenshot
 # of the log beside the board window is taken with ImageMagick's import;
 # TOVALINE_SCREENSHOT=file.png keeps it.
 set -euo pipefail
-tovaline=$1 dragsource=$2 teachingkifu=$3 teachingsgf=$4 slippedkifu=$5
+tovaline=$1 dragsource=$2 teachingkifu=$3 teachingsgf=$4 slippedkifu=$5 mendedkifu=$6
 
 fail() {
     echo "end_to_end: error: $*" >&2
@@ -200,15 +202,15 @@ xdotool mousemove --window "$window" 200 200 click 1
 xdotool type --delay 20 "typed"
 xdotool key --clearmodifiers BackSpace Return Delete
 
-# The log, read back as a person copies it.
+# The log, read back as a person copies it, once it holds the text $1.
 logtext() {
     xdotool windowfocus --sync "$window"
     xdotool mousemove --window "$window" 200 200 click 1
     xdotool key --clearmodifiers ctrl+a ctrl+c
     sleep 0.2
-    xclip -o -selection clipboard >"$work/log.txt" 2>/dev/null && grep -q "^move 101 at lj" "$work/log.txt"
+    xclip -o -selection clipboard >"$work/log.txt" 2>/dev/null && grep -qF "$1" "$work/log.txt"
 }
-waitfor 30 logtext || fail "could not copy the log"
+waitfor 30 logtext "slipped.kifu:14:129: move 101 at lj" || fail "could not copy the log"
 sed -E 's/^[0-9]{2}:[0-9]{2}:[0-9]{2}: /TIME: /' "$work/log.txt" >"$work/log.norm"
 cat >"$work/log.expected" <<EXPECTED
 Drop the kifu file here !
@@ -216,17 +218,40 @@ $files/notes.txt is not a kifu file
 Parsing $files/黒 白.kifu...
 TIME: Found 7 moves
 Conversion done
-move 5 stands on no point; the record makes it a pass
-move 7 at bc (row 3, column 2): the point holds the white stone of move 3, which was never captured; the stack 3/7 plays 7 on it again: no earlier slip would have captured it, so 7 is likely wrong in the stack
+$files/黒 白.kifu: move 5 stands on no point; the record makes it a pass
+$files/黒 白.kifu:7:3: move 7 at bc (row 3, column 2): the point holds the white stone of move 3, which was never captured; the stack 3/7 plays 7 on it again: no earlier slip would have captured it, so 7 is likely wrong in the stack
 Parsing $files/bad.kifu...
 TIME: Error: error in kifu file: unknown char x
 Conversion failed
 Parsing $files/slipped.kifu...
 TIME: Found 216 moves
 Conversion done
-move 101 at lj (row 10, column 12): move 101 also stands at rl (row 12, column 18), and move 100 stands on no point: this 101 is probably 100, as fewer moves then put their own stones in atari; the record keeps rl (row 12, column 18) and makes 100 a pass
+$files/slipped.kifu:14:129: move 101 at lj (row 10, column 12): move 101 also stands at rl (row 12, column 18), and move 100 stands on no point: this 101 is probably 100, as fewer moves then put their own stones in atari; the record keeps rl (row 12, column 18) and makes 100 a pass
 EXPECTED
 diff -u "$work/log.expected" "$work/log.norm" >&2 || fail "the log is not as expected"
+
+# An editor saves the mended game over the last file, from another process:
+# once in place, once as a new file renamed over it. Each save is checked
+# again, without a drop and without writing the record.
+record=$(md5sum <"$files/slipped.sgf")
+cat "$mendedkifu" >"$files/slipped.kifu"
+waitfor 30 logtext "Check done" || fail "the save in place was not checked again"
+cat "$slippedkifu" >"$files/.slipped.kifu.new"
+mv "$files/.slipped.kifu.new" "$files/slipped.kifu"
+checkedtwice() { logtext "Check done" && [ "$(grep -cxF "Check done" "$work/log.txt")" -eq 2 ]; }
+waitfor 30 checkedtwice || fail "the file renamed over the last one was not checked again"
+sed -E 's/^[0-9]{2}:[0-9]{2}:[0-9]{2}: /TIME: /' "$work/log.txt" | sed -n '/^Checking /,$p' >"$work/checks.norm"
+cat >"$work/checks.expected" <<EXPECTED
+Checking $files/slipped.kifu...
+TIME: Found 216 moves
+Check done
+Checking $files/slipped.kifu...
+TIME: Found 216 moves
+Check done
+$(tail -n1 "$work/log.expected")
+EXPECTED
+diff -u "$work/checks.expected" "$work/checks.norm" >&2 || fail "the checks of the saves are not as expected"
+[ "$(md5sum <"$files/slipped.sgf")" = "$record" ] || fail "a check of a save wrote the record"
 
 # F1 opens the About box; Return closes it.
 presskey "$window" F1 haswindow "$app" "About Tovaline" || fail "F1 did not open About Tovaline"

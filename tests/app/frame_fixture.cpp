@@ -19,6 +19,14 @@ wxTextCtrl* findlog(wxWindow* frame)
     return found;
 }
 
+void sendmenu(wxFrame* frame, int id, bool checked)
+{
+    wxCommandEvent event(wxEVT_MENU, id);
+    event.SetEventObject(frame);
+    event.SetInt(checked);
+    frame->ProcessWindowEvent(event);
+}
+
 void FrameFixture::SetUp()
 {
     m_frame = new KifuFrame(KIFU_NAME, wxPoint(50, 50), wxSize(450, 340), wxDEFAULT_FRAME_STYLE);

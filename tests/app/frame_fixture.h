@@ -25,4 +25,8 @@ protected:
 // The frame's text controls; the log must be the only one.
 wxTextCtrl* findlog(wxWindow* frame);
 
+// Sends the menu command id to frame as choosing it does; checked is the
+// state a check item takes.
+void sendmenu(wxFrame* frame, int id, bool checked = false);
+
 #endif

@@ -17,13 +17,6 @@
 
 namespace {
 
-void sendmenu(wxFrame* frame, int id)
-{
-    wxCommandEvent event(wxEVT_MENU, id);
-    event.SetEventObject(frame);
-    frame->ProcessWindowEvent(event);
-}
-
 // How many pixels of two images of the same size differ in colour; -1 when
 // either image is missing or their sizes differ.
 int differingpixels(const wxImage& a, const wxImage& b)
@@ -133,39 +126,56 @@ TEST(Icon, TheRenderedIconsAreTheImageAtEverySize)
 
 struct MenuItemCase {
     int menu;
-    const char* title;
+    size_t position;
     int id;
     const char* label;
     const char* help;
+    wxItemKind kind;
     int accelFlags;
-    int accelKey;
+    int accelKey; // 0: no accelerator
 };
 
-TEST_F(FrameFixture, MenusHoldExitBoardAndAboutWithTheirAccelerators)
+TEST_F(FrameFixture, MenusHoldTheirItemsWithTheirAccelerators)
 {
     wxMenuBar* bar = m_frame->GetMenuBar();
     ASSERT_NE(bar, nullptr);
     ASSERT_EQ(bar->GetMenuCount(), 3u);
+    EXPECT_EQ(bar->GetMenuLabel(0), "&File");
+    EXPECT_EQ(bar->GetMenuLabel(1), "&View");
+    EXPECT_EQ(bar->GetMenuLabel(2), "&Help");
+    const size_t itemCounts[] = {5, 1, 1};
+    for (size_t menu = 0; menu < 3; ++menu)
+        EXPECT_EQ(bar->GetMenu(menu)->GetMenuItemCount(), itemCounts[menu]);
     const MenuItemCase cases[] = {
-        {0, "&File", 1, "E&xit\tAlt-X", "Quit this program", wxACCEL_ALT, 'X'},
-        {1, "&View", ID_BOARD, "&Board\tCtrl-B", "Show the last dropped diagram as a board", wxACCEL_CTRL, 'B'},
-        {2, "&Help", wxID_ABOUT, "&About...\tF1", "Show about dialog", wxACCEL_NORMAL, WXK_F1},
+        {0, 0, wxID_OPEN, "&Open...\tCtrl-O", "Convert a kifu file", wxITEM_NORMAL, wxACCEL_CTRL, 'O'},
+        {0, 1, ID_RELOAD, "&Reload\tF5", "Convert the last kifu file again", wxITEM_NORMAL, wxACCEL_NORMAL, WXK_F5},
+        {0, 2, ID_WATCH, "&Watch the Last File", "Check the last kifu file again whenever it is saved", wxITEM_CHECK,
+         0, 0},
+        {0, 4, ID_QUIT, "E&xit\tAlt-X", "Quit this program", wxITEM_NORMAL, wxACCEL_ALT, 'X'},
+        {1, 0, ID_BOARD, "&Board\tCtrl-B", "Show the last dropped diagram as a board", wxITEM_NORMAL, wxACCEL_CTRL,
+         'B'},
+        {2, 0, wxID_ABOUT, "&About...\tF1", "Show about dialog", wxITEM_NORMAL, wxACCEL_NORMAL, WXK_F1},
     };
     for (const MenuItemCase& c : cases) {
-        SCOPED_TRACE(c.title);
-        EXPECT_EQ(bar->GetMenuLabel(c.menu), c.title);
-        wxMenu* menu = bar->GetMenu(c.menu);
-        ASSERT_EQ(menu->GetMenuItemCount(), 1u);
-        wxMenuItem* item = menu->FindItemByPosition(0);
+        SCOPED_TRACE(c.label);
+        wxMenuItem* item = bar->GetMenu(c.menu)->FindItemByPosition(c.position);
         EXPECT_EQ(item->GetId(), c.id);
         EXPECT_EQ(item->GetItemLabel(), c.label);
         EXPECT_EQ(item->GetHelp(), c.help);
-        EXPECT_EQ(item->GetKind(), wxITEM_NORMAL);
+        EXPECT_EQ(item->GetKind(), c.kind);
         std::unique_ptr<wxAcceleratorEntry> accel(item->GetAccel());
+        if (!c.accelKey) {
+            EXPECT_EQ(accel, nullptr);
+            continue;
+        }
         ASSERT_NE(accel, nullptr);
         EXPECT_EQ(accel->GetFlags(), c.accelFlags);
         EXPECT_EQ(accel->GetKeyCode(), c.accelKey);
     }
+    EXPECT_TRUE(bar->GetMenu(0)->FindItemByPosition(3)->IsSeparator());
+    // Nothing to reload yet; saves are watched unless turned off.
+    EXPECT_FALSE(bar->IsEnabled(ID_RELOAD));
+    EXPECT_TRUE(bar->IsChecked(ID_WATCH));
 }
 
 TEST_F(FrameFixture, ExitClosesTheWindowWithoutAQuestion)

@@ -1,0 +1,39 @@
+#ifndef KIFU_CONVERTER_H
+#define KIFU_CONVERTER_H
+
+#include <functional>
+
+#include <wx/string.h>
+
+#include "dropped_diagram.h"
+
+class KifuLogCtrl;
+
+// Converts a kifu file as a drop does: asks where its SGF record goes,
+// converts it and appends the progress to the log, then the findings of
+// the rules check on it. Checks a file again, writing no record, when it
+// has changed. Each diagram checked is handed to onDiagram, also one that
+// could not be read.
+class KifuConverter {
+public:
+    using DiagramHandler = std::function<void(const DroppedDiagramPtr&)>;
+
+    KifuConverter(KifuLogCtrl* log, DiagramHandler onDiagram);
+
+    // The save dialog opens on proposedSgf; false when it was not answered
+    // with OK, and then nothing is written. chosenSgf gets the path chosen.
+    bool Convert(const wxString& kifuPath, const wxString& proposedSgf, wxString* chosenSgf);
+    void Recheck(const wxString& kifuPath);
+
+private:
+    DroppedDiagramPtr Check(const wxString& kifuPath, bool logReading) const;
+    void Report(const DroppedDiagramPtr& checked);
+
+    KifuLogCtrl* m_log;
+    DiagramHandler m_onDiagram;
+};
+
+// The log shows at most this many findings of one diagram, then counts the rest.
+constexpr size_t MAX_LOGGED_FINDINGS = 20;
+
+#endif
