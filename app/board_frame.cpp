@@ -10,6 +10,7 @@
 #include <wx/textctrl.h>
 
 #include "board_canvas.h"
+#include "linked_painter.h"
 #include "picture_file.h"
 #include "picture_text.h"
 
@@ -108,7 +109,7 @@ void BoardFrame::OnSavePicture(wxCommandEvent&)
     }
     const wxScopedCharBuffer name = path.fn_str();
     if (name.data())
-        savepicture(m_diagram->diagram, m_diagram->findings, name.data());
+        savepicture(m_diagram->diagram, m_diagram->findings, name.data(), linkedpainter());
 }
 
 void BoardFrame::OnClose(wxCommandEvent&)

@@ -193,11 +193,18 @@ bool writepng(const BoardLayout& layout, FILE* stream)
     return written;
 }
 
-bool writepdf(const BoardLayout& layout, FILE* stream)
+bool writepdf(const std::vector<BoardLayout>& pages, FILE* stream)
 {
-    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(writetostream, stream, layout.width, layout.height);
+    if (pages.empty())
+        return false;
+    cairo_surface_t* surface =
+        cairo_pdf_surface_create_for_stream(writetostream, stream, pages.front().width, pages.front().height);
     cairo_t* cr = cairo_create(surface);
-    paintlayout(cr, layout);
+    for (const BoardLayout& page : pages) {
+        cairo_pdf_surface_set_size(surface, page.width, page.height);
+        paintlayout(cr, page);
+        cairo_show_page(cr);
+    }
     bool written = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
     cairo_destroy(cr);
     cairo_surface_finish(surface);

@@ -2,6 +2,7 @@
 #define CAIRO_PAINTER_H
 
 #include <cstdio>
+#include <vector>
 
 #include <cairo.h>
 
@@ -15,9 +16,9 @@ void paintlayout(cairo_t* cr, const BoardLayout& layout);
 // its move numbers 24 pixels high.
 constexpr double PNG_SCALE = 2.0;
 
-// The picture as a PNG or a PDF document written to stream; false when
-// cairo fails or the stream can't be written.
+// The picture as a PNG, or the pages as one PDF document, written to
+// stream; false when cairo fails or the stream can't be written.
 bool writepng(const BoardLayout& layout, FILE* stream);
-bool writepdf(const BoardLayout& layout, FILE* stream);
+bool writepdf(const std::vector<BoardLayout>& pages, FILE* stream);
 
 #endif

@@ -1,14 +1,12 @@
 #include "picture_file.h"
 
 #include <new>
+#include <vector>
 #include <strings.h>
 
-#include <cairo.h>
-#include <fontconfig/fontconfig.h>
-
 #include "board_layout.h"
-#include "cairo_painter.h"
 #include "kifu_log.h"
+#include "painter_module.h"
 #include "replace_file.h"
 #include "svg_writer.h"
 
@@ -24,8 +22,16 @@ PictureFormat pictureformat(const std::string& path)
 }
 
 bool writepicture(const KifuDiagram& diagram, const DiagramFindings& findings, PictureFormat format, FILE* stream,
-                  const char* name)
+                  const char* name, const PicturePainter* painter)
 {
+    if (format != PictureFormat::SVG && !painter) {
+        std::string error;
+        painter = loadpaintermodule(error);
+        if (!painter) {
+            kifulogerror("can't draw PNG or PDF pictures: %s", error.c_str());
+            return false;
+        }
+    }
     bool written = false;
     try {
         const BoardLayout layout = layoutboard(diagram, findings, LayoutOptions());
@@ -33,9 +39,9 @@ bool writepicture(const KifuDiagram& diagram, const DiagramFindings& findings, P
             const std::string svg = svgdocument(layout);
             written = fwrite(svg.data(), 1, svg.size(), stream) == svg.size();
         } else if (format == PictureFormat::PNG) {
-            written = writepng(layout, stream);
+            written = painter->writepng(layout, stream);
         } else if (format == PictureFormat::PDF) {
-            written = writepdf(layout, stream);
+            written = painter->writepdf(std::vector<BoardLayout>(1, layout), stream);
         }
     } catch (const std::bad_alloc&) {
         kifulogerror("out of memory drawing the picture");
@@ -47,7 +53,8 @@ bool writepicture(const KifuDiagram& diagram, const DiagramFindings& findings, P
     return written;
 }
 
-bool savepicture(const KifuDiagram& diagram, const DiagramFindings& findings, const char* path)
+bool savepicture(const KifuDiagram& diagram, const DiagramFindings& findings, const char* path,
+                 const PicturePainter* painter)
 {
     const PictureFormat format = pictureformat(path);
     if (format == PictureFormat::NONE) {
@@ -59,7 +66,7 @@ bool savepicture(const KifuDiagram& diagram, const DiagramFindings& findings, co
         kifulogerror("can't open picture file %s", path);
         return false;
     }
-    if (!writepicture(diagram, findings, format, file.stream(), path))
+    if (!writepicture(diagram, findings, format, file.stream(), path, painter))
         return false;
     if (!file.commit()) {
         kifulogerror("can't write picture file %s", path);
@@ -70,6 +77,6 @@ bool savepicture(const KifuDiagram& diagram, const DiagramFindings& findings, co
 
 void releasepicturecaches()
 {
-    cairo_debug_reset_static_data();
-    FcFini();
+    if (const PicturePainter* module = loadedpaintermodule())
+        module->releasecaches();
 }

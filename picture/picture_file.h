@@ -6,6 +6,7 @@
 
 #include "diagram_findings.h"
 #include "kifu_diagram.h"
+#include "picture_painter.h"
 
 enum class PictureFormat { NONE, SVG, PNG, PDF };
 
@@ -13,17 +14,21 @@ enum class PictureFormat { NONE, SVG, PNG, PDF };
 PictureFormat pictureformat(const std::string& path);
 
 // Writes the diagram's picture, its findings marked and listed, to stream.
-// Logs a failure through the conversion's log and returns false.
+// PNG and PDF are painted by painter, or when it is nullptr by the painter
+// module, loaded then (SVG needs neither). Logs a failure through the
+// conversion's log and returns false.
 bool writepicture(const KifuDiagram& diagram, const DiagramFindings& findings, PictureFormat format, FILE* stream,
-                  const char* name);
+                  const char* name, const PicturePainter* painter = nullptr);
 
 // Writes the picture to path in the format its extension names, replacing
 // a file there only once the picture is complete. Logs every failure.
-bool savepicture(const KifuDiagram& diagram, const DiagramFindings& findings, const char* path);
+bool savepicture(const KifuDiagram& diagram, const DiagramFindings& findings, const char* path,
+                 const PicturePainter* painter = nullptr);
 
-// Frees what cairo and fontconfig keep for drawing text until the process
+// Frees what the painter module's text libraries keep until the process
 // ends, so that a command line that drew pictures exits with nothing held.
-// Only once nothing will be drawn again.
+// Only once nothing will be drawn again; nothing to do when no PNG or PDF
+// was drawn.
 void releasepicturecaches();
 
 #endif

@@ -1,17 +1,6 @@
 #include "picture_style.h"
 
-#include <cstdio>
-
 namespace {
-
-const ShapeRole ROLES[] = {
-    ShapeRole::PAGE,           ShapeRole::BOARD,           ShapeRole::GRID_LINE,
-    ShapeRole::STAR_POINT,     ShapeRole::COORDINATE,      ShapeRole::BLACK_STONE,
-    ShapeRole::WHITE_STONE,    ShapeRole::HANDICAP_STONE,  ShapeRole::NUMBER_ON_BLACK,
-    ShapeRole::NUMBER_ON_WHITE, ShapeRole::FINDING_MARK,   ShapeRole::SELECTED_FINDING_MARK,
-    ShapeRole::FINDING_LABEL,  ShapeRole::CAPTION,         ShapeRole::STACK_NOTE,
-    ShapeRole::PASS_NOTE,      ShapeRole::FINDING_NOTE,
-};
 
 ShapeStyle style(const char* fill, const char* stroke = nullptr, double strokeWidth = 0, bool bold = false,
                  bool strokeUnder = false)
@@ -23,22 +12,6 @@ ShapeStyle style(const char* fill, const char* stroke = nullptr, double strokeWi
     s.bold = bold;
     s.strokeUnder = strokeUnder;
     return s;
-}
-
-// ".stone.black" for "stone black".
-std::string selector(const char* classes)
-{
-    std::string text = ".";
-    for (const char* c = classes; *c != '\0'; ++c)
-        text += *c == ' ' ? '.' : *c;
-    return text;
-}
-
-std::string number(double value)
-{
-    char text[32];
-    snprintf(text, sizeof text, "%g", value);
-    return text;
 }
 
 } // namespace
@@ -82,22 +55,4 @@ const ShapeStyle& shapestyle(ShapeRole role)
     case ShapeRole::FINDING_NOTE: return findingNote;
     }
     return page;
-}
-
-std::string picturecss()
-{
-    std::string css = std::string("text { font-family: \"") + PICTURE_FONT + "\", Verdana, sans-serif; }\n";
-    for (ShapeRole role : ROLES) {
-        const ShapeStyle& s = shapestyle(role);
-        css += selector(shapeclass(role)) + " { fill: " + (s.fill ? s.fill : "none") +
-               "; stroke: " + (s.stroke ? s.stroke : "none");
-        if (s.stroke)
-            css += "; stroke-width: " + number(s.strokeWidth);
-        if (s.bold)
-            css += "; font-weight: bold";
-        if (s.strokeUnder)
-            css += "; paint-order: stroke";
-        css += "; }\n";
-    }
-    return css;
 }

@@ -19,10 +19,7 @@ struct ShapeStyle {
 
 const ShapeStyle& shapestyle(ShapeRole role);
 
-// Every role's style as CSS rules, and the font of all text.
-std::string picturecss();
-
-// The font family the painters use and the CSS names first.
+// The font family the painters use and the SVG names first.
 extern const char PICTURE_FONT[];
 
 #endif

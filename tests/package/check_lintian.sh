@@ -20,7 +20,8 @@ lintian --fail-on error,warning --display-info --pedantic --tag-display-limit 0 
 grep -v '^running with root privileges is not recommended!$' "$build/lintian.log" || true
 [ $status -eq 0 ] || fail "lintian reports errors or warnings on $deb (status $status)"
 
-# What the package holds: the programs, their manual pages, the menu entry,
+# What the package holds: the programs, the painter module that kifu2sgf
+# loads for PNG and PDF, their manual pages, the menu entry,
 # the metainfo, the icons, the completion, the licence and the changelog.
 contents=$(dpkg-deb --contents "$deb")
 expect() {
@@ -39,6 +40,7 @@ for size in 16 24 32 48 64 128 256; do
     expect -rw-r--r-- "share/icons/hicolor/${size}x$size/apps/tovaline.png"
 done
 expect -rw-r--r-- share/bash-completion/completions/kifu2sgf
+expect -rw-r--r-- lib/tovaline/modules/picture-painter.so
 expect -rw-r--r-- share/doc/tovaline/copyright
 expect -rw-r--r-- share/doc/tovaline/changelog.gz
 expect -rw-r--r-- share/doc/tovaline/README.md

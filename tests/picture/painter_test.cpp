@@ -13,6 +13,7 @@
 #include "diagram_findings.h"
 #include "kifu2sgf.h"
 #include "kifu_log.h"
+#include "linked_painter.h"
 #include "picture_file.h"
 #include "temp_dir.h"
 
@@ -41,7 +42,7 @@ Image paint(const BoardLayout& layout, int width, int height, double userScale, 
 // freed once every test has run, as kifu2sgf frees them before it exits.
 class PictureCaches : public testing::Environment {
 public:
-    void TearDown() override { releasepicturecaches(); }
+    void TearDown() override { linkedpainter()->releasecaches(); }
 };
 
 testing::Environment* const g_pictureCaches = testing::AddGlobalTestEnvironment(new PictureCaches);
