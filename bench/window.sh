@@ -2,8 +2,9 @@
 # Start-up of the application against a minimal wxWidgets frame, side by
 # side in one run: window.sh [TOVALINE] [MINIMAL_FRAME] [REPETITIONS]
 # Prints the median time from start until the program's window is mapped,
-# its peak resident memory, and the ratios. Runs under Xvfb when there is no
-# display. Skips, with a message, when the application hasn't been built.
+# its peak resident memory, and the ratios. Starts a virtual X server of its
+# own when there is no display that it can reach. Skips, with a message,
+# when the application hasn't been built.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 tovaline=${1:-$root/build/default/app/tovaline}
@@ -14,14 +15,26 @@ if [ ! -x "$tovaline" ]; then
   exit 0
 fi
 [ -x "$minimal" ] || { echo "window.sh: no minimal frame at $minimal (build the default preset)" >&2; exit 1; }
-if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$tovaline" "$minimal" "$repetitions"
+# A display that can't be reached (unset, gone, or refusing this user) is
+# no display: a virtual one of its own stands in. Xvfb is started here, not
+# with xvfb-run, so that a failure says why.
+if ! xdpyinfo >/dev/null 2>&1; then
+  command -v Xvfb >/dev/null || { echo "window.sh: no display and no Xvfb (scripts/deps.sh installs it)" >&2; exit 1; }
+  xvfbwork=$(mktemp -d "${TMPDIR:-/tmp}/tovaline-xvfb-XXXXXX")
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$xvfbwork/display" 2>"$xvfbwork/err" &
+  xvfb=$!
+  trap 'kill "$xvfb"; wait "$xvfb" 2>/dev/null; rm -rf "$xvfbwork"' EXIT
+  for _ in $(seq 200); do [ -s "$xvfbwork/display" ] && break; sleep 0.1; done
+  [ -s "$xvfbwork/display" ] || { echo "window.sh: Xvfb did not start: $(cat "$xvfbwork/err")" >&2; exit 1; }
+  export DISPLAY=:$(head -n1 "$xvfbwork/display")
+  unset XAUTHORITY WAYLAND_DISPLAY
+  xdpyinfo >/dev/null 2>&1 || { echo "window.sh: can't reach the X server on $DISPLAY" >&2; exit 1; }
 fi
 # No accessibility bus to wait for under Xvfb.
 export NO_AT_BRIDGE=1 GTK_A11Y=none
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tovaline-window-XXXXXX")
-trap 'rm -rf "$work"' EXIT
+trap 'rm -rf "$work"; [ -z "${xvfb:-}" ] || { kill "$xvfb"; wait "$xvfb" 2>/dev/null; rm -rf "$xvfbwork"; }' EXIT
 
 # once PROGRAM: prints "milliseconds-until-mapped peak-kilobytes".
 once() {

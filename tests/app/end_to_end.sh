@@ -97,6 +97,9 @@ app=$!
 pids+=("$app")
 waitfor 60 haswindow "$app" Tovaline || fail "the Tovaline window did not appear"
 window=$(findwindow "$app" Tovaline)
+# Start-up says nothing: no toolkit warnings, no assertions.
+sleep 0.5
+[ ! -s "$work/tovaline.err" ] || fail "start-up printed on standard error"
 
 geometry=$(xwininfo -id "$window")
 for expected in "Absolute upper-left X:  50" "Absolute upper-left Y:  50" "Width: 450" "Height: 340"; do
@@ -278,4 +281,7 @@ presskey "$window" alt+x exited || fail "Alt+X did not end the program"
 status=0
 wait "$app" || status=$?
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
+if grep -E "CRITICAL|WARNING|assertion" "$work/tovaline.err" >&2; then
+    fail "the toolkit complained on standard error"
+fi
 echo "end_to_end: ok"

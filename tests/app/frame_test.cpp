@@ -1,5 +1,8 @@
 #include <memory>
 #include <regex>
+#include <set>
+#include <sstream>
+#include <vector>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -10,6 +13,7 @@
 #include <wx/log.h>
 #include <wx/menu.h>
 
+#include "board_frame.h"
 #include "dialog_expectations.h"
 #include "frame_fixture.h"
 #include "kifu2sgf.h"
@@ -222,4 +226,39 @@ TEST_F(FrameFixture, LoggedLinesAreTimeStampedAndNeverADialog)
                         "[0-2][0-9]:[0-5][0-9]:[0-5][0-9]: Found 7 moves\n"
                         "[0-2][0-9]:[0-5][0-9]:[0-5][0-9]: Error: can't open kifu file [^\n]*/missing\\.kifu\n");
     EXPECT_TRUE(std::regex_match(text, expected)) << text;
+}
+
+// The lines of the manual page that name the menu items of bar, as its
+// MENUS AND KEYS section writes them.
+std::vector<std::string> manuallines(wxMenuBar* bar)
+{
+    std::vector<std::string> lines;
+    for (size_t menu = 0; menu < bar->GetMenuCount(); ++menu) {
+        for (wxMenuItem* item : bar->GetMenu(menu)->GetMenuItems()) {
+            if (item->IsSeparator())
+                continue;
+            const std::string name = std::string(bar->GetMenuLabelText(menu).utf8_str()) + " \\(-> " +
+                                     std::string(item->GetItemLabelText().utf8_str());
+            std::unique_ptr<wxAcceleratorEntry> accel(item->GetAccel());
+            lines.push_back(accel ? ".BR \"" + name + "\" \" (" + std::string(accel->ToString().utf8_str()) + ")\""
+                                  : ".B " + name);
+        }
+    }
+    return lines;
+}
+
+// tovaline(1) names every menu item of both windows with its key.
+TEST_F(FrameFixture, TheManualPageNamesEveryMenuItemWithItsKey)
+{
+    std::istringstream manual(readfile(MANUAL_PAGE_PATH));
+    ASSERT_FALSE(manual.str().empty());
+    std::set<std::string> entries;
+    for (std::string line, previous; std::getline(manual, line); previous = line)
+        if (previous == ".TP")
+            entries.insert(line);
+    sendmenu(m_frame, ID_BOARD);
+    ASSERT_NE(m_frame->board(), nullptr);
+    for (wxMenuBar* bar : {m_frame->GetMenuBar(), m_frame->board()->GetMenuBar()})
+        for (const std::string& line : manuallines(bar))
+            EXPECT_EQ(entries.count(line), 1u) << "tovaline(1) has no entry " << line;
 }
