@@ -154,6 +154,8 @@ public:
     {
         return KifuLocation{m_line, offset() - m_lineStart + 1};
     }
+    // Whether the byte just read was a CR, whose LF would end no line of its own.
+    bool aftercr() const { return m_crEnd == offset(); }
     // The place of c, the byte just read, when it is no line end; the place
     // of the end of the file when c is EOF.
     KifuLocation locationof(int c) const

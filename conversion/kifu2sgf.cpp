@@ -76,27 +76,6 @@ bool converttostream(const char* kifuPath, FILE* sgfStream, const char* sgfName)
     return true;
 }
 
-// The bytes after the reading. The LF of a CR LF whose CR the reading took
-// ends no line of its own, so it is left out: what is returned starts at
-// the place where the reading ended. The byte that the reading took last
-// is still in the stream's buffer with glibc, a pipe's too; elsewhere a
-// file is asked for it again.
-void readafter(FILE* kifu, std::string& after)
-{
-    int last = EOF;
-#ifdef __GLIBC__
-    if (kifu->_IO_read_ptr > kifu->_IO_read_base)
-        last = static_cast<unsigned char>(kifu->_IO_read_ptr[-1]);
-#else
-    if (fseek(kifu, -1, SEEK_CUR) == 0)
-        last = fgetc(kifu);
-#endif
-    after.assign(KIFU_AFTER_MAX, '\0');
-    after.resize(fread(&after[0], 1, KIFU_AFTER_MAX, kifu));
-    if (last == '\r' && !after.empty() && after[0] == '\n')
-        after.erase(0, 1);
-}
-
 } // namespace
 
 bool readkifufile(const char* kifuPath, KifuDiagram& diagram, std::string* after)
@@ -106,7 +85,7 @@ bool readkifufile(const char* kifuPath, KifuDiagram& diagram, std::string* after
     if (!kifu || !readkifu(kifu.get(), diagram))
         return false;
     if (after != nullptr)
-        readafter(kifu.get(), *after);
+        *after = diagram.after;
     return true;
 }
 

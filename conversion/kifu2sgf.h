@@ -15,9 +15,8 @@
 bool kifu2sgf(const char* kifuPath, const char* sgfPath);
 
 // Opens the kifu file at kifuPath and reads its diagram, logging any failure
-// as the conversion does. With after, also returns up to KIFU_AFTER_MAX
-// bytes that follow the reading in the file, which the conversion ignores;
-// they start at diagram.end.
+// as the conversion does. With after, also returns the bytes after the
+// diagram of a plain file (diagram.after), which the conversion ignores.
 bool readkifufile(const char* kifuPath, KifuDiagram& diagram, std::string* after = nullptr);
 
 // Converts the kifu file into an open stream (standard output, say), named

@@ -1,6 +1,5 @@
 #include "kifu_conversion.h"
 
-#include <algorithm>
 #include <new>
 
 #include "kifu_reader.h"
@@ -26,26 +25,14 @@ void KifuLogCapture::write(const KifuLogRecord& record)
 
 namespace {
 
-// The bytes after the reading. The LF of a CR LF whose CR the reading took
-// ends no line of its own, so it is left out: what is kept starts at the
-// place where the reading ended.
-void keepafter(const char* bytes, size_t size, size_t consumed, std::string& after)
-{
-    size_t start = std::min(consumed, size);
-    if (start > 0 && start < size && bytes[start - 1] == '\r' && bytes[start] == '\n')
-        ++start;
-    after.assign(bytes + start, std::min(size - start, KIFU_AFTER_MAX));
-}
-
 void convertinto(KifuConversion& conversion, const char* bytes, size_t size)
 {
     conversion.diagram = std::make_unique<KifuDiagram>();
-    size_t consumed = 0;
-    if (!readkifu(bytes, size, *conversion.diagram, &consumed)) {
+    if (!readkifu(bytes, size, *conversion.diagram)) {
         conversion.diagram.reset();
         return;
     }
-    keepafter(bytes, size, consumed, conversion.after);
+    conversion.after = conversion.diagram->after;
     conversion.record = sgfrecord(*conversion.diagram);
     conversion.converted = true;
 }

@@ -37,9 +37,6 @@ private:
     KifuLogSink* m_previous;
 };
 
-// Most bytes that a reading returns from after the diagram.
-constexpr size_t KIFU_AFTER_MAX = 64 * 1024;
-
 // What the conversion of one kifu file's bytes gives.
 struct KifuConversion {
     // The record is complete: its bytes are exactly what kifu2sgf writes.
@@ -47,8 +44,9 @@ struct KifuConversion {
     std::string record;
     // Every message, in order: "Found %d moves" or the reason of the failure.
     std::vector<KifuLogLine> log;
-    // The diagram when it was read, and up to KIFU_AFTER_MAX bytes after it
-    // in the file, which the conversion ignores; they start at diagram->end.
+    // The diagram when it was read, and of a plain file up to KIFU_AFTER_MAX
+    // bytes after it, which the conversion ignores; they start at
+    // diagram->end (diagram->after).
     std::unique_ptr<KifuDiagram> diagram;
     std::string after;
 };

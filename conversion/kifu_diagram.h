@@ -1,9 +1,12 @@
 #ifndef KIFU_DIAGRAM_H
 #define KIFU_DIAGRAM_H
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "kifu_figure.h"
 #include "kifu_location.h"
 
 // Capacity of a header buffer: 1023 bytes of text and the terminating NUL.
@@ -13,6 +16,8 @@ constexpr int32_t KIFU_MAX_SIZE = 52;
 // Highest move number accepted; no real game comes near it, and it keeps a
 // mistyped number from making the move table or the record huge.
 constexpr int32_t KIFU_MAX_MOVE = 100000;
+// Most bytes kept from after the diagram of a plain file.
+constexpr size_t KIFU_AFTER_MAX = 64 * 1024;
 
 // What the reader makes of one kifu file.
 struct KifuDiagram {
@@ -32,8 +37,21 @@ struct KifuDiagram {
     std::vector<KifuLocation> locations;
     // Points whose number was ended by an H, which the format drops ("12H").
     std::vector<int32_t> droppedhandicaps;
-    // Just after the last byte that the reading consumed.
+    // Just after the last byte that the reading consumed: of a plain file,
+    // its last entry.
     KifuLocation end;
+    // Of a plain file: the bytes after its last entry, up to KIFU_AFTER_MAX,
+    // which the record ignores (the LF of a CR LF whose CR ended the last
+    // entry left out, so that they start at end).
+    std::string after;
+
+    // A file with blocks after its first grid. The fields above then hold
+    // the whole game as if typed on one diagram; these, what was typed.
+    bool extended = false;
+    std::vector<KifuFigure> figures; // figure 1 first
+    std::vector<KifuFact> facts;     // in the order typed
+    // Where every move of the game was typed, by move, then in the order typed.
+    std::vector<KifuPlacement> placements;
 };
 
 #endif

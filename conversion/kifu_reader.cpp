@@ -7,6 +7,7 @@
 #include <string>
 
 #include "byte_reader.h"
+#include "kifu_blocks.h"
 #include "kifu_log.h"
 
 namespace {
@@ -255,12 +256,12 @@ bool readdiagram(Reading& reading, KifuDiagram& diagram)
     try {
         if (!readentries(reading, diagram))
             return false;
+        diagram.end = in.location();
+        return readblocks(in, diagram);
     } catch (const std::bad_alloc&) {
         kifulogerror("out of memory reading the kifu file");
         return false;
     }
-    diagram.end = in.location();
-    return true;
 }
 
 } // namespace
@@ -283,6 +284,11 @@ bool readkifuwith(ByteReader& in, KifuDiagram& diagram)
     diagram.droppedhandicaps.clear();
     diagram.movecount = 0;
     diagram.end = KifuLocation{};
+    diagram.after.clear();
+    diagram.extended = false;
+    diagram.figures.clear();
+    diagram.facts.clear();
+    diagram.placements.clear();
     Reading reading{in, nullptr, KifuLocation{}, {}};
     return readdiagram(reading, diagram);
 }

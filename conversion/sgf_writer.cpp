@@ -1,5 +1,8 @@
 #include "sgf_writer.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "kifu_version.h"
 
 namespace {
@@ -11,6 +14,93 @@ void appendescaped(std::string& record, const char* text)
             record += '\\';
         record += *c;
     }
+}
+
+// In a composed value (FG's number:text) a ':' of the text is escaped too.
+void appendescaped(std::string& record, const std::string& text, bool composed)
+{
+    for (char c : text) {
+        if (c == ']' || c == '\\' || (composed && c == ':'))
+            record += '\\';
+        record += c;
+    }
+}
+
+// Whether text holds a byte above 0x7F, and whether it is all UTF-8.
+void scanutf8(const std::string& text, bool& nonascii, bool& valid)
+{
+    const auto* c = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = c + text.size();
+    while (c < end) {
+        if (*c < 0x80) {
+            ++c;
+            continue;
+        }
+        nonascii = true;
+        int more = 0;
+        uint32_t code = 0, least = 0;
+        if ((*c & 0xE0) == 0xC0) {
+            more = 1, code = *c & 0x1F, least = 0x80;
+        } else if ((*c & 0xF0) == 0xE0) {
+            more = 2, code = *c & 0x0F, least = 0x800;
+        } else if ((*c & 0xF8) == 0xF0) {
+            more = 3, code = *c & 0x07, least = 0x10000;
+        } else {
+            valid = false;
+            return;
+        }
+        ++c;
+        for (; more > 0; --more, ++c) {
+            if (c == end || (*c & 0xC0) != 0x80) {
+                valid = false;
+                return;
+            }
+            code = code << 6 | (*c & 0x3F);
+        }
+        if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+            valid = false;
+            return;
+        }
+    }
+}
+
+// A file that uses the extension and holds non-ASCII text, all of it UTF-8,
+// says so, so that strict readers show the names.
+bool saysutf8(const KifuDiagram& diagram)
+{
+    if (!diagram.extended)
+        return false;
+    bool nonascii = false, valid = true;
+    for (const char* header : {diagram.player1, diagram.player2, diagram.comment})
+        scanutf8(header, nonascii, valid);
+    for (const KifuFigure& figure : diagram.figures)
+        scanutf8(figure.caption, nonascii, valid);
+    for (const KifuFact& fact : diagram.facts)
+        scanutf8(fact.value, nonascii, valid);
+    return nonascii && valid;
+}
+
+// What the first node of each figure after the first carries besides its
+// move: the figure's caption, and the printing of its numbers when that
+// changes. By move, ascending.
+std::vector<std::pair<int32_t, std::string>> figuremarks(const KifuDiagram& diagram)
+{
+    std::vector<std::pair<int32_t, std::string>> marks;
+    bool modulo = false;
+    for (size_t k = 1; k < diagram.figures.size(); ++k) {
+        const KifuFigure& figure = diagram.figures[k];
+        if (figure.lastmove < figure.firstmove || figure.firstmove > diagram.movecount)
+            continue;
+        std::string mark = "FG[" + std::to_string(SGF_FIGURE_FLAGS) + ":";
+        appendescaped(mark, figure.caption, true);
+        mark += ']';
+        const bool printedModulo = figure.numbering == KifuNumbering::MODULO_100;
+        if (printedModulo != modulo)
+            mark += printedModulo ? "PM[2]" : "PM[1]";
+        modulo = printedModulo;
+        marks.emplace_back(figure.firstmove, std::move(mark));
+    }
+    return marks;
 }
 
 void appendpoint(std::string& record, int32_t point, int32_t size)
@@ -55,7 +145,10 @@ std::string sgfrecord(const KifuDiagram& diagram)
     record += KIFU_NAME;
     record += ':';
     record += KIFU_VERSION;
-    record += "]\n";
+    record += ']';
+    if (saysutf8(diagram))
+        record += "CA[UTF-8]";
+    record += '\n';
     if (diagram.comment[0] != '\0') {
         record += "GC[";
         appendescaped(record, diagram.comment);
@@ -71,7 +164,20 @@ std::string sgfrecord(const KifuDiagram& diagram)
         for (int32_t point : diagram.handicaps)
             appendpoint(record, point, diagram.size);
     }
+    if (!diagram.facts.empty()) {
+        record += '\n';
+        for (const KifuFact& fact : diagram.facts) {
+            record += fact.id;
+            record += '[';
+            appendescaped(record, fact.value, false);
+            record += ']';
+        }
+    }
     record += '\n';
+    const std::vector<std::pair<int32_t, std::string>> marks = figuremarks(diagram);
+    size_t markBytes = 0;
+    for (const auto& mark : marks)
+        markBytes += mark.second.size();
 
     // The move nodes are most of the record: written straight into it, with
     // the letters of every point worked out once.
@@ -84,8 +190,9 @@ std::string sgfrecord(const KifuDiagram& diagram)
         }
     }
     size_t start = record.size();
-    record.resize(start + table.size() * 7 + 1);
+    record.resize(start + table.size() * 7 + 1 + markBytes);
     char* out = &record[start];
+    auto mark = marks.begin();
     for (int32_t move = 1; move <= diagram.movecount; ++move) {
         if ((move - 1) % 10 == 0)
             *out++ = '\n';
@@ -98,6 +205,10 @@ std::string sgfrecord(const KifuDiagram& diagram)
             *out++ = letters[2 * point + 1];
         }
         *out++ = ']';
+        if (mark != marks.end() && mark->first == move) {
+            out = std::copy(mark->second.begin(), mark->second.end(), out);
+            ++mark;
+        }
     }
     *out++ = ')';
     record.resize(out - record.data());

@@ -11,6 +11,12 @@
 // Move-table entry of a move number that stands on no point: a pass.
 constexpr int32_t NO_POINT = 4096;
 
+// FG's flags on the first node of every figure after the first: as a book
+// prints a figure, without coordinates (1) and with captured stones kept,
+// the later moves on their points listed under it (256); its name, the
+// moves not shown listed and the hoshi dots on (0 each).
+constexpr int32_t SGF_FIGURE_FLAGS = 257;
+
 // Calls use(move, point) for every number of every entry, in point order
 // and, within a stack, in the order written.
 template <typename Use>

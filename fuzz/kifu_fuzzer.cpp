@@ -51,12 +51,32 @@ NO_COVERAGE void checkdiagram(const KifuDiagram& d)
             highest = std::max(highest, move);
         }
     }
-    expect(highest == d.movecount, "movecount is not the highest number");
+    // A game typed over figures ends with its last figure, whose last move
+    // may be a pass; a move may take the point of a captured handicap stone.
+    expect(d.extended ? highest <= d.movecount : highest == d.movecount, "movecount is not the highest number");
     for (size_t i = 0; i < d.handicaps.size(); ++i) {
         int32_t point = d.handicaps[i];
         expect(point >= 0 && static_cast<size_t>(point) < d.cells.size(), "handicap point off the board");
         expect(i == 0 || d.handicaps[i - 1] < point, "handicap points not ascending");
-        expect(d.cells[point] == 0, "handicap point holds a move");
+        expect(d.extended || d.cells[point] == 0, "handicap point holds a move");
+    }
+    expect(!d.extended || !d.figures.empty(), "a game over figures without its first figure");
+    expect(d.extended || (d.figures.empty() && d.facts.empty() && d.placements.empty()),
+           "a plain file with figures");
+    int32_t next = 1;
+    for (const KifuFigure& f : d.figures) {
+        expect(f.cells.size() == d.cells.size() && f.stones.size() == d.cells.size() &&
+                   f.locations.size() == d.cells.size(),
+               "a figure's grid is not size * size");
+        expect(f.firstmove == next && f.lastmove >= f.firstmove - 1, "figures' moves do not run on");
+        next = std::max(next, f.lastmove + 1);
+    }
+    expect(!d.extended || next - 1 == d.movecount, "movecount is not the last figure's last move");
+    for (size_t i = 0; i < d.placements.size(); ++i) {
+        const KifuPlacement& placed = d.placements[i];
+        expect(placed.move >= 1 && placed.move <= d.movecount, "a placement off the game's moves");
+        expect(placed.point >= -1 && placed.point < static_cast<int32_t>(d.cells.size()), "a placement off the board");
+        expect(i == 0 || d.placements[i - 1].move <= placed.move, "placements not by move");
     }
 }
 
@@ -66,13 +86,21 @@ NO_COVERAGE void checklocations(const uint8_t* data, size_t size, const KifuDiag
     const InputPlaces places(data, size);
     expect(d.locations.size() == d.cells.size(), "not one place per point");
     long previous = -1;
+    auto isentry = [&](const KifuLocation& where, bool handicap) {
+        long at = places.offset(where);
+        expect(at >= 0 && static_cast<size_t>(at) < size, "an entry's place is off the input");
+        uint8_t c = data[at];
+        return (c == 'H' && handicap) || (c >= '0' && c <= '9') || (d.extended && (c == 'B' || c == 'W'));
+    };
     for (size_t p = 0; p < d.locations.size(); ++p) {
         long at = places.offset(d.locations[p]);
-        expect(at > previous && static_cast<size_t>(at) < size, "an entry's place is off the input");
-        uint8_t c = data[at];
-        expect(c == 'H' ? d.cells[p] == 0 : c >= '0' && c <= '9', "an entry's place holds no entry");
-        previous = at;
+        // Over figures a point's place is where its first move was typed.
+        expect(d.extended || at > previous, "entries' places not in point order");
+        expect(isentry(d.locations[p], d.cells[p] == 0), "an entry's place holds no entry");
+        previous = std::max(previous, at);
     }
+    for (const KifuPlacement& placed : d.placements)
+        expect(isentry(placed.location, false), "a move's place holds no entry");
     expect(places.offset(d.end) > previous, "the end of the reading is off the input");
 }
 
@@ -151,13 +179,21 @@ NO_COVERAGE void comparememory(const uint8_t* data, size_t size, bool ok, const 
     expect(d.size == m.size && d.cells == m.cells && d.stacks == m.stacks && d.handicaps == m.handicaps &&
                d.movecount == m.movecount && d.droppedhandicaps == m.droppedhandicaps && d.end == m.end &&
                d.locations.size() == m.locations.size() &&
-               std::equal(d.locations.begin(), d.locations.end(), m.locations.begin()),
+               std::equal(d.locations.begin(), d.locations.end(), m.locations.begin()) && d.after == m.after &&
+               d.extended == m.extended && d.figures.size() == m.figures.size() && d.facts.size() == m.facts.size() &&
+               d.placements.size() == m.placements.size(),
            "the stream and the memory read different diagrams");
+    for (size_t k = 0; k < d.figures.size(); ++k)
+        expect(d.figures[k].cells == m.figures[k].cells && d.figures[k].stacks == m.figures[k].stacks &&
+                   d.figures[k].caption == m.figures[k].caption && d.figures[k].lastmove == m.figures[k].lastmove,
+               "the stream and the memory read different figures");
 }
 
-// The reader as first written must read the bytes the same way: the same
-// outcome and message, the same headers, and on success the same diagram
-// and the stream left at the same place.
+// The reader as first written must read a plain file the same way: the
+// same outcome and message, the same headers, and on success the same
+// diagram, the bytes after it kept as they stand after the place where it
+// left the stream. Of a file with blocks it reads the first figure alone,
+// which the blocks' reader must have read as it does.
 NO_COVERAGE void comparereadings(const uint8_t* data, size_t size, bool ok, const KifuDiagram& d, long at)
 {
     std::string logged = g_log->take();
@@ -167,17 +203,30 @@ NO_COVERAGE void comparereadings(const uint8_t* data, size_t size, bool ok, cons
     bool expectedOk = reference::readkifu(in, e);
     long expectedAt = ftell(in);
     fclose(in);
-    expect(ok == expectedOk, "the readers disagree on success");
-    expect(logged == g_log->take(), "the readers log differently");
+    std::string expectedLog = g_log->take();
     expect(strcmp(d.player1, e.player1) == 0 && strcmp(d.player2, e.player2) == 0 &&
                strcmp(d.comment, e.comment) == 0,
            "the readers read different headers");
+    if (d.extended) {
+        expect(expectedOk, "blocks read after a first figure that the reference refuses");
+        const KifuFigure& first = d.figures[0];
+        expect(d.size == e.size && first.cells == e.cells && first.stacks == e.stacks && d.handicaps == e.handicaps,
+               "the readers read different first figures");
+        return;
+    }
+    expect(ok == expectedOk, "the readers disagree on success");
+    expect(logged == expectedLog, "the readers log differently");
     if (!ok)
         return;
     expect(d.size == e.size && d.cells == e.cells && d.stacks == e.stacks && d.handicaps == e.handicaps &&
                d.movecount == e.movecount,
            "the readers read different diagrams");
-    expect(at == expectedAt, "the readers leave the stream at different places");
+    size_t rest = static_cast<size_t>(expectedAt);
+    if (rest > 0 && rest < size && data[rest - 1] == '\r' && data[rest] == '\n')
+        ++rest;
+    const std::string after(reinterpret_cast<const char*>(data) + rest,
+                            std::min<size_t>(size - rest, KIFU_AFTER_MAX));
+    expect(d.after == after, "the bytes after the diagram are not kept as they stand");
 }
 
 // Reads the bytes and writes the record, checking every step; the CPU time

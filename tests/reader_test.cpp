@@ -298,16 +298,31 @@ TEST(ReadKifu, EdgesOfTheNumbers)
     EXPECT_EQ(none.log, "Found 0 moves\n");
 }
 
-TEST(ReadKifu, LeavesBytesAfterTheLastEntryUnread)
+// The record ignores what follows a plain file's last entry; the reader
+// reads on only to see whether blocks follow, and keeps the bytes for the
+// check, starting where the last entry ended.
+TEST(ReadKifu, KeepsTheBytesAfterTheLastEntry)
 {
     Reading r = readbytes(headers("1\n7 garbage \xff"));
     ASSERT_TRUE(r.ok);
-    EXPECT_EQ(r.rest, "garbage \xff");
+    EXPECT_FALSE(r.diagram.extended);
+    EXPECT_EQ(r.diagram.after, "garbage \xff");
 
     // A stack's number leaves its next byte in the stream, as "%d" does.
     Reading stack = readbytes(headers("1\n5/7x rest"));
     ASSERT_TRUE(stack.ok);
-    EXPECT_EQ(stack.rest, " rest");
+    EXPECT_EQ(stack.diagram.after, " rest");
+
+    // The LF of the CR LF that ended the last entry ends no line of its own.
+    Reading crlf = readbytes(headers("1\n7\r\n8 9"));
+    ASSERT_TRUE(crlf.ok);
+    EXPECT_EQ(crlf.diagram.after, "8 9");
+
+    // An @ that starts no line opens no block.
+    Reading inline_ = readbytes(headers("1\n7 @figure 2\n 1\n"));
+    ASSERT_TRUE(inline_.ok) << inline_.log;
+    EXPECT_FALSE(inline_.diagram.extended);
+    EXPECT_EQ(inline_.diagram.cells, std::vector<int32_t>{7});
 }
 
 } // namespace

@@ -106,8 +106,10 @@ function gnugoStones(sgfPath) {
   return {black: stones(replies[1]), white: stones(replies[2])}
 }
 
-function checkRecord(name, kifuText, sgfPath) {
-  const expected = expectedGame(kifuText)
+// A game typed over figures (NAME.STYLE.kifu) is the game of NAME.kifu, typed
+// on one diagram beside it; its facts and captions stand in the record.
+function checkRecord(name, kifuText, sgfPath, oneDiagramText) {
+  const expected = expectedGame(oneDiagramText || kifuText)
   const [root] = sgf.parseFile(sgfPath)
   const data = root.data
   if (!sameList([data.FF, data.GM, data.SZ], [['4'], ['1'], [String(expected.size)]]))
@@ -119,16 +121,24 @@ function checkRecord(name, kifuText, sgfPath) {
   if (!sameList(handicaps, expected.handicaps)) return fail(name, `AB ${data.AB}`)
   if (expected.handicaps.length && !sameList([data.HA, data.PL], [[String(handicaps.length)], ['W']]))
     return fail(name, `HA ${data.HA} PL ${data.PL}`)
+  if (oneDiagramText) {
+    const facts = [...kifuText.matchAll(/^Date: *(.*?)\s*$/gm)].map(match => match[1])
+    if (!sameList(data.DT || [], facts)) return fail(name, `DT ${data.DT}, typed ${facts}`)
+  }
 
   // The main line, node by node.
   const moves = []
+  const captions = []
   for (let node = root.children[0]; node; node = node.children[0]) {
+    if (node.data.FG) captions.push(node.data.FG[0].replace(/^\d+:/, ''))
     const colour = 'B' in node.data ? 'B' : 'W'
     const value = node.data[colour][0]
     moves.push({colour, vertex: value === '' ? null : sgf.parseVertex(value)})
   }
   if (!sameList(moves, expected.moves))
     return fail(name, `moves differ: ${moves.length} read, ${expected.moves.length} expected`)
+  const typedCaptions = [...kifuText.matchAll(/^@figure[ \t]*(.*?)[ \t]*\r?$/gm)].map(match => match[1])
+  if (!sameList(captions, typedCaptions)) return fail(name, `FG ${JSON.stringify(captions)}`)
 
   // Replay by the rules; every move must be legal in these games.
   let board = Board.fromDimensions(expected.size)
@@ -161,7 +171,7 @@ function checkRecord(name, kifuText, sgfPath) {
   console.log(`ok   ${name}: ${moves.length} moves${expected.size <= 19 ? ', GNU Go agrees' : ''}`)
 }
 
-function convert(name, kifuText) {
+function convert(name, kifuText, oneDiagramText) {
   const kifuPath = path.join(work, `${name}.kifu`)
   const sgfPath = path.join(work, `${name}.sgf`)
   fs.writeFileSync(kifuPath, kifuText)
@@ -170,7 +180,7 @@ function convert(name, kifuText) {
   } catch (error) {
     return fail(name, `kifu2sgf failed: ${error.message}`)
   }
-  checkRecord(name, kifuText, sgfPath)
+  checkRecord(name, kifuText, sgfPath, oneDiagramText)
 }
 
 for (const size of [9, 19, 26, 27, 52])
@@ -179,7 +189,12 @@ for (const size of [9, 19, 26, 27, 52])
 for (const dir of fixtureDirs) {
   if (!fs.existsSync(dir)) continue
   for (const file of fs.readdirSync(dir).sort())
-    if (file.endsWith('.kifu')) convert(path.basename(file, '.kifu'), fs.readFileSync(path.join(dir, file), 'latin1'))
+    if (file.endsWith('.kifu')) {
+      const name = path.basename(file, '.kifu')
+      const oneDiagram = path.join(dir, name.replace(/\..*$/, '') + '.kifu')
+      const figures = name.includes('.') && fs.existsSync(oneDiagram)
+      convert(name, fs.readFileSync(path.join(dir, file), 'latin1'), figures ? fs.readFileSync(oneDiagram, 'latin1') : undefined)
+    }
 }
 
 fs.rmSync(work, {recursive: true, force: true})

@@ -1,0 +1,515 @@
+// The blocks after the first grid: @figure, @notes and @info.
+
+#include "kifu_blocks.h"
+
+#include <cstring>
+#include <string>
+
+#include "go_point.h"
+#include "kifu_facts.h"
+#include "kifu_log.h"
+
+namespace {
+
+// Longest caption, note or fact line.
+constexpr size_t LINE_MAX_BYTES = 1023;
+
+bool islineend(int c) { return c == '\r' || c == '\n'; }
+bool isblankbyte(int c) { return c == ' ' || c == '\t'; }
+bool isdigitbyte(int c) { return c >= '0' && c <= '9'; }
+char lower(int c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); }
+
+#define FAIL(at, ...) (kifulogfileerror((at), nullptr, KifuLocation{}, __VA_ARGS__), false)
+
+KifuLocation shifted(KifuLocation at, size_t columns)
+{
+    at.column += static_cast<int32_t>(columns);
+    return at;
+}
+
+// Consumes the rest of a line end whose first byte c was read: CR LF is one.
+void endline(ByteReader& in, int c)
+{
+    if (c != '\r')
+        return;
+    const int next = in.get();
+    if (next != '\n')
+        in.unget(next);
+}
+
+// Reads to the next line that starts with '@', whose '@' it consumes and
+// places in block (true), or to the end of the file (false). Entries on the
+// way go to trailing, the first other text that is no remark to junk; with
+// keep, the bytes read are kept there, up to KIFU_AFTER_MAX.
+bool scanbetween(ByteReader& in, std::vector<KifuLocation>& trailing, KifuLocation& junk, std::string* keep,
+                 KifuLocation& block)
+{
+    if (keep != nullptr && in.aftercr()) {
+        const int c = in.get();
+        if (c != '\n')
+            in.unget(c);
+    }
+    bool lineStart = in.location().column == 1;
+    bool inRun = false, remark = false, stackGoesOn = false, counting = true;
+    int last = 0;
+    for (;;) {
+        const int c = in.get();
+        if (c == EOF)
+            return false;
+        if (keep != nullptr && keep->size() < KIFU_AFTER_MAX)
+            keep->push_back(static_cast<char>(c));
+        if (islineend(c) || isblankbyte(c)) {
+            if (inRun)
+                stackGoesOn = last == '/';
+            inRun = false;
+            if (islineend(c)) {
+                remark = false;
+                lineStart = true;
+            } else {
+                lineStart = false;
+            }
+            continue;
+        }
+        const bool first = lineStart;
+        lineStart = false;
+        if (remark)
+            continue;
+        if (first && c == '@') {
+            block = in.locationof(c);
+            return true;
+        }
+        if (first && c == '#') {
+            remark = true;
+            continue;
+        }
+        if (!inRun && counting && !stackGoesOn && c != '/') {
+            if (isdigitbyte(c) || c == 'H' || c == 'B' || c == 'W') {
+                trailing.push_back(in.locationof(c));
+            } else {
+                junk = in.locationof(c);
+                counting = false;
+            }
+        }
+        inRun = true;
+        last = c;
+    }
+}
+
+// Reads the rest of the line into text, and its line end. False for a line
+// longer than LINE_MAX_BYTES or one holding a NUL, at whose place it stops.
+bool readrest(ByteReader& in, std::string& text, KifuLocation& problem)
+{
+    text.clear();
+    for (;;) {
+        const int c = in.get();
+        if (c == EOF)
+            return true;
+        if (islineend(c)) {
+            endline(in, c);
+            return true;
+        }
+        if (c == '\0' || text.size() >= LINE_MAX_BYTES) {
+            problem = in.locationof(c);
+            return false;
+        }
+        text.push_back(static_cast<char>(c));
+    }
+}
+
+bool reportrest(KifuLocation problem)
+{
+    return FAIL(problem, "error in kifu file: a NUL byte, or a line of more than %d bytes, which no caption, note "
+                         "or fact needs",
+                static_cast<int>(LINE_MAX_BYTES));
+}
+
+void trim(const std::string& text, size_t& begin, size_t& end)
+{
+    while (begin < end && isblankbyte(text[begin]))
+        ++begin;
+    while (end > begin && isblankbyte(text[end - 1]))
+        --end;
+}
+
+// A printed number: digits only, at most KIFU_MAX_MOVE. Reads from text at i.
+bool numberat(const std::string& text, size_t& i, int32_t& value)
+{
+    if (i >= text.size() || !isdigitbyte(text[i]))
+        return false;
+    int64_t n = 0;
+    while (i < text.size() && isdigitbyte(text[i])) {
+        if (n <= KIFU_MAX_MOVE)
+            n = n * 10 + (text[i] - '0');
+        ++i;
+    }
+    value = n > KIFU_MAX_MOVE ? -1 : static_cast<int32_t>(n);
+    return true;
+}
+
+// The first range of moves in a caption: "51-100", "101–150" (an en or em
+// dash), "51 to 100".
+void captionrange(KifuFigure& figure)
+{
+    const std::string& c = figure.caption;
+    for (size_t i = 0; i < c.size(); ++i) {
+        if (!isdigitbyte(c[i]) || (i > 0 && isdigitbyte(c[i - 1])))
+            continue;
+        size_t j = i;
+        int32_t first = 0, last = 0;
+        numberat(c, j, first);
+        while (j < c.size() && isblankbyte(c[j]))
+            ++j;
+        if (j < c.size() && c[j] == '-')
+            j += 1;
+        else if (c.compare(j, 3, "\xe2\x80\x93") == 0 || c.compare(j, 3, "\xe2\x80\x94") == 0)
+            j += 3;
+        else if (j + 2 < c.size() && lower(c[j]) == 't' && lower(c[j + 1]) == 'o' && isblankbyte(c[j + 2]))
+            j += 2;
+        else
+            continue;
+        while (j < c.size() && isblankbyte(c[j]))
+            ++j;
+        if (!numberat(c, j, last) || first < 1 || last < first)
+            continue;
+        figure.captionfirst = first;
+        figure.captionlast = last;
+        figure.rangelocation = shifted(figure.captionlocation, i);
+        return;
+    }
+}
+
+const char NOTE_FORMS[] = "a note is \"82 at 74\", \"82, 88, 94 at 74\", \"25 = 22\", \"99 pass\" or \"82 at Q16\"";
+
+bool readnote(const std::string& text, KifuLocation at, int32_t size, KifuFigure& figure)
+{
+    KifuNote note;
+    note.location = at;
+    size_t i = 0;
+    auto skip = [&] {
+        while (i < text.size() && isblankbyte(text[i]))
+            ++i;
+    };
+    skip();
+    note.location = shifted(at, i);
+    for (;;) {
+        int32_t move = 0;
+        const size_t start = i;
+        if (!numberat(text, i, move))
+            return FAIL(shifted(at, i), "error in kifu file: a move number was expected here: %s", NOTE_FORMS);
+        if (move < 1)
+            return FAIL(shifted(at, start), "error in kifu file: a note's moves are numbered from 1, or above %d",
+                        KIFU_MAX_MOVE);
+        note.moves.push_back(move);
+        note.movelocations.push_back(shifted(at, start));
+        skip();
+        if (i < text.size() && text[i] == ',') {
+            ++i;
+            skip();
+            continue;
+        }
+        break;
+    }
+    auto word = [&](const char* w) {
+        const size_t n = strlen(w);
+        if (i + n > text.size())
+            return false;
+        for (size_t k = 0; k < n; ++k)
+            if (lower(text[i + k]) != w[k])
+                return false;
+        if (i + n < text.size() && !isblankbyte(text[i + n]))
+            return false;
+        i += n;
+        return true;
+    };
+    if (word("pass")) {
+        note.kind = KifuNoteKind::PASS;
+    } else if (word("at") || (i < text.size() && text[i] == '=' && ++i)) {
+        skip();
+        const size_t start = i;
+        note.targetlocation = shifted(at, start);
+        if (i == text.size())
+            return FAIL(note.targetlocation, "error in kifu file: a move number or a point was expected here: %s",
+                        NOTE_FORMS);
+        if (isdigitbyte(text[i])) {
+            note.kind = KifuNoteKind::AT_MOVE;
+            numberat(text, i, note.target);
+            if (note.target < 1)
+                return FAIL(note.targetlocation, "error in kifu file: a note names a move from 1 to %d",
+                            KIFU_MAX_MOVE);
+        } else {
+            while (i < text.size() && !isblankbyte(text[i]))
+                ++i;
+            note.kind = KifuNoteKind::AT_POINT;
+            size_t length = 0;
+            note.target = readgopoint(text.c_str() + start, size, length);
+            if (length != i - start)
+                note.target = -1;
+            if (note.target < 0)
+                return FAIL(note.targetlocation,
+                            "error in kifu file: %.*s is no point of a %dx%d board: a column letter A to %c "
+                            "without I, then a row from 1 at the bottom to %d (Q16)",
+                            static_cast<int>(i - start), text.data() + start, static_cast<int>(size),
+                            static_cast<int>(size), "ABCDEFGHJKLMNOPQRSTUVWXYZ"[size > 25 ? 24 : size - 1],
+                            static_cast<int>(size));
+        }
+    } else {
+        return FAIL(shifted(at, i), "error in kifu file: \"at\", \"=\" or \"pass\" was expected here: %s",
+                    NOTE_FORMS);
+    }
+    skip();
+    if (i < text.size())
+        return FAIL(shifted(at, i), "error in kifu file: the note goes on after its end: %s", NOTE_FORMS);
+    figure.notes.push_back(std::move(note));
+    return true;
+}
+
+bool readfact(const std::string& text, KifuLocation at, std::vector<KifuFact>& facts)
+{
+    size_t begin = 0, end = text.size();
+    trim(text, begin, end);
+    const size_t colon = text.find(':');
+    if (colon == std::string::npos)
+        return FAIL(shifted(at, begin),
+                    "error in kifu file: a fact is written KEY: value (Date: 1846-09-11, Komi: 0, Black rank: 4d)");
+    const char* id = factid(text.substr(begin, colon - begin));
+    if (id == nullptr)
+        return FAIL(shifted(at, begin),
+                    "error in kifu file: unknown fact %.*s; the facts are DT Date, EV Event, RO Round, PC Place, "
+                    "RE Result, KM Komi, RU Rules, SO Source, BR Black rank, WR White rank, GN Game name, AN "
+                    "Annotator, US Entered by, TM Time limits, OT Overtime, BT Black team, WT White team, ON "
+                    "Opening, CP Copyright",
+                    static_cast<int>(colon - begin), text.data() + begin);
+    size_t valueBegin = colon + 1;
+    trim(text, valueBegin, end);
+    KifuFact fact;
+    memcpy(fact.id, id, 2);
+    fact.value = text.substr(valueBegin, end - valueBegin);
+    fact.location = shifted(at, valueBegin < end ? valueBegin : begin);
+    for (const KifuFact& other : facts)
+        if (strcmp(other.id, fact.id) == 0)
+            return FAIL(shifted(at, begin), "error in kifu file: %s is given twice; the first stands on line %d",
+                        fact.id, static_cast<int>(other.location.line));
+    if (const char* problem = factproblem(fact.id, fact.value))
+        return FAIL(fact.location, "error in kifu file: %s %s %s", fact.id,
+                    fact.value.empty() ? "" : ("\"" + fact.value + "\"").c_str(), problem);
+    facts.push_back(std::move(fact));
+    return true;
+}
+
+enum class LineBlock { NOTES, INFO };
+
+// Reads the lines of a block to the next '@' line (true, its place in
+// block) or the end of the file (false, with ok).
+bool readlines(ByteReader& in, KifuDiagram& d, LineBlock kind, bool& ok, KifuLocation& block)
+{
+    std::string text;
+    for (;;) {
+        const int c = in.get();
+        if (c == EOF)
+            return false;
+        const KifuLocation at = in.locationof(c);
+        if (c == '@') {
+            block = at;
+            return true;
+        }
+        KifuLocation problem;
+        if (islineend(c)) {
+            endline(in, c);
+            continue;
+        }
+        in.unget(c);
+        if (!readrest(in, text, problem)) {
+            ok = reportrest(problem);
+            return false;
+        }
+        size_t begin = 0, end = text.size();
+        trim(text, begin, end);
+        if (begin == end || text[begin] == '#')
+            continue;
+        if (kind == LineBlock::NOTES ? !readnote(text, at, d.size, d.figures.back())
+                                     : !readfact(text, at, d.facts)) {
+            ok = false;
+            return false;
+        }
+    }
+}
+
+bool endsentry(int c) { return c == EOF || isblankbyte(c) || islineend(c); }
+
+// Reads a printed number whose first digit c has been read; returns the
+// byte after it, consumed. value is -1 above KIFU_MAX_MOVE.
+int readprinted(ByteReader& in, int c, int32_t& value)
+{
+    DigitRun run;
+    run.add(static_cast<unsigned>(c - '0'));
+    c = in.digits(run);
+    value = run.significant > 9 || run.magnitude > static_cast<uint64_t>(KIFU_MAX_MOVE)
+                ? -1
+                : static_cast<int32_t>(run.magnitude);
+    return c;
+}
+
+bool unexpected(const ByteReader& in, int c, int32_t figure)
+{
+    return FAIL(in.locationof(c),
+                "error in kifu file: unexpected %c in an entry of figure %d: entries stand apart, and a stack's "
+                "numbers are joined by /",
+                c, static_cast<int>(figure));
+}
+
+// Reads the grid of a figure after the first: size x size entries.
+bool readgrid(ByteReader& in, int32_t size, KifuFigure& f, int32_t number)
+{
+    const int32_t points = size * size;
+    f.cells.assign(points, 0);
+    f.stones.assign(points, KIFU_NO_STONE);
+    f.locations.resize(points);
+    std::vector<int32_t> numbers;
+    for (int32_t p = 0; p < points; ++p) {
+        int c = in.skipseparators();
+        KifuLocation at = in.locationof(c);
+        while (c == '#' && at.column == 1) {
+            do
+                c = in.get();
+            while (c != EOF && !islineend(c));
+            c = in.skipseparators();
+            at = in.locationof(c);
+        }
+        if (c == EOF)
+            return FAIL(at, "error in kifu file: the file ends after %d of the %d entries of figure %d",
+                        static_cast<int>(p), static_cast<int>(points), static_cast<int>(number));
+        if (c == '@' && at.column == 1)
+            return FAIL(at, "error in kifu file: a block begins after %d of the %d entries of figure %d",
+                        static_cast<int>(p), static_cast<int>(points), static_cast<int>(number));
+        f.locations[p] = at;
+        numbers.clear();
+        if (c == 'B' || c == 'W') {
+            f.stones[p] = static_cast<char>(c);
+            c = in.get();
+            if (endsentry(c))
+                continue;
+            if (c != '/')
+                return unexpected(in, c, number);
+        } else if (isdigitbyte(c)) {
+            int32_t value = 0;
+            c = readprinted(in, c, value);
+            if (value < 0)
+                return FAIL(at, "error in kifu file: move number above %d", KIFU_MAX_MOVE);
+            if (value == 0 && c == '/')
+                return FAIL(at, "error in kifu file: bad move number 0 in stack");
+            if (value > 0)
+                numbers.push_back(value);
+        } else {
+            return FAIL(at,
+                        "error in kifu file: unknown entry %c in figure %d: an entry is 0, a number, numbers "
+                        "joined by /, or B or W for a stone standing from an earlier figure (B/7 when it was "
+                        "taken and 7 played there)",
+                        c, static_cast<int>(number));
+        }
+        while (c == '/') {
+            KifuLocation numberAt;
+            do {
+                numberAt = in.location();
+                c = in.get();
+            } while (isblankbyte(c));
+            if (!isdigitbyte(c))
+                return FAIL(numberAt, "error in kifu file: missing number after /");
+            int32_t value = 0;
+            c = readprinted(in, c, value);
+            if (value < 0)
+                return FAIL(numberAt, "error in kifu file: move number above %d", KIFU_MAX_MOVE);
+            if (value == 0)
+                return FAIL(numberAt, "error in kifu file: bad move number 0 in stack");
+            numbers.push_back(value);
+        }
+        if (!endsentry(c))
+            return unexpected(in, c, number);
+        if (numbers.size() == 1) {
+            f.cells[p] = numbers[0];
+        } else if (numbers.size() > 1) {
+            f.cells[p] = ~static_cast<int32_t>(f.stacks.size());
+            f.stacks.push_back(numbers);
+        }
+    }
+    return true;
+}
+
+// The first figure is the grid the plain reader read.
+void firstfigure(KifuDiagram& d, std::vector<KifuLocation>& trailing)
+{
+    d.figures.emplace_back();
+    KifuFigure& f = d.figures.back();
+    f.cells = d.cells;
+    f.stacks = d.stacks;
+    f.locations = d.locations;
+    f.stones.assign(d.cells.size(), KIFU_NO_STONE);
+    for (int32_t p : d.handicaps)
+        f.stones[p] = KIFU_HANDICAP_STONE;
+    f.location = d.locations.empty() ? KifuLocation{} : d.locations[0];
+    f.trailing = std::move(trailing);
+}
+
+bool reportjunk(KifuLocation junk)
+{
+    return FAIL(junk, "error in kifu file: text between the blocks, which is no entry: a remark line starts with #");
+}
+
+} // namespace
+
+bool readblocks(ByteReader& in, KifuDiagram& d)
+{
+    std::vector<KifuLocation> trailing;
+    KifuLocation junk, block;
+    std::string after;
+    bool more = scanbetween(in, trailing, junk, &after, block);
+    if (!more) {
+        d.after = std::move(after);
+        return true;
+    }
+    d.extended = true;
+    firstfigure(d, trailing);
+    if (junk.line > 0)
+        return reportjunk(junk);
+    std::string text;
+    while (more) {
+        std::string name;
+        int c = in.get();
+        while (c != EOF && !isblankbyte(c) && !islineend(c) && name.size() < 16) {
+            name += lower(c);
+            c = in.get();
+        }
+        in.unget(c);
+        const KifuLocation captionAt = in.location();
+        KifuLocation problem;
+        if (!readrest(in, text, problem))
+            return reportrest(problem);
+        size_t begin = 0, end = text.size();
+        trim(text, begin, end);
+        if (name == "figure") {
+            d.figures.emplace_back();
+            KifuFigure& f = d.figures.back();
+            f.location = block;
+            f.caption = text.substr(begin, end - begin);
+            f.captionlocation = shifted(captionAt, begin);
+            captionrange(f);
+            if (!readgrid(in, d.size, f, static_cast<int32_t>(d.figures.size())))
+                return false;
+            more = scanbetween(in, f.trailing, junk, nullptr, block);
+            if (junk.line > 0)
+                return reportjunk(junk);
+            continue;
+        }
+        const bool notes = name == "notes";
+        if (!notes && name != "info")
+            return FAIL(block, "error in kifu file: unknown block @%s: a block is @figure CAPTION, @notes or @info",
+                        name.c_str());
+        if (begin != end)
+            return FAIL(shifted(captionAt, begin), "error in kifu file: @%s stands alone on its line", name.c_str());
+        bool ok = true;
+        more = readlines(in, d, notes ? LineBlock::NOTES : LineBlock::INFO, ok, block);
+        if (!ok)
+            return false;
+    }
+    d.end = in.location();
+    return mergefigures(d);
+}

@@ -1,0 +1,19 @@
+#ifndef KIFU_BLOCKS_H
+#define KIFU_BLOCKS_H
+
+#include "byte_reader.h"
+#include "kifu_diagram.h"
+
+// Reads what follows the first grid, which has just been read into the
+// diagram. A plain file (no line after the grid starts with '@') keeps those
+// bytes in diagram.after and is left as read. Otherwise the blocks are read,
+// and the whole game merged into the diagram. Logs an error and returns
+// false.
+bool readblocks(ByteReader& in, KifuDiagram& diagram);
+
+// Works out each figure's numbering and range, then puts every move of the
+// figures and their notes into the diagram's cells and stacks, as if the
+// game had been typed on one diagram. Logs an error and returns false.
+bool mergefigures(KifuDiagram& diagram);
+
+#endif

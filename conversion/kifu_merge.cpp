@@ -1,0 +1,193 @@
+// A game typed over figures, merged into one diagram.
+
+#include <algorithm>
+#include <numeric>
+#include <tuple>
+
+#include "kifu_blocks.h"
+#include "kifu_log.h"
+
+namespace {
+
+// Calls use(printed, point, location) for every number of a figure's grid,
+// in point order and, within a stack, in the order written.
+template <typename Use>
+void foreachprinted(const KifuFigure& f, Use&& use)
+{
+    for (size_t p = 0; p < f.cells.size(); ++p) {
+        const int32_t code = f.cells[p];
+        if (code > 0)
+            use(code, static_cast<int32_t>(p), f.locations[p]);
+        else if (code < 0)
+            for (int32_t printed : f.stacks[~code])
+                use(printed, static_cast<int32_t>(p), f.locations[p]);
+    }
+}
+
+struct Candidate {
+    KifuNumbering numbering;
+    int32_t offset;
+};
+
+// The numbering that fits the figure's numbers best, given that its first
+// move is first: the most numbers within the moves first to first + n - 1
+// (n the distinct numbers printed), then the most within the caption's
+// range, then absolute before modulo 100 before restarted.
+Candidate choosenumbering(const KifuFigure& f, const std::vector<int32_t>& printed, int32_t first,
+                          KifuNumbering previous)
+{
+    const int32_t modulo = 100 * ((first - 1) / 100);
+    const Candidate candidates[3] = {{KifuNumbering::ABSOLUTE, 0},
+                                     {KifuNumbering::MODULO_100, modulo},
+                                     {KifuNumbering::RESTARTED, first - 1}};
+    const int32_t n = static_cast<int32_t>(printed.size());
+    Candidate best = candidates[0];
+    std::tuple<int32_t, int32_t> bestScore{-1, -1};
+    for (const Candidate& c : candidates) {
+        int32_t inRange = 0, inCaption = 0;
+        for (int32_t p : printed) {
+            const int32_t move = p + c.offset;
+            inRange += move >= first && move < first + n;
+            inCaption += f.captionfirst > 0 && move >= f.captionfirst && move <= f.captionlast;
+        }
+        const std::tuple<int32_t, int32_t> score{inRange, inCaption};
+        if (score > bestScore) {
+            bestScore = score;
+            best = c;
+        }
+    }
+    // The same numbers can be read in two ways; the name follows the figures before.
+    if (best.offset == 0)
+        best.numbering = KifuNumbering::ABSOLUTE;
+    else if (best.offset == modulo)
+        best.numbering = previous == KifuNumbering::RESTARTED && best.offset == first - 1 ? KifuNumbering::RESTARTED
+                                                                                         : KifuNumbering::MODULO_100;
+    return best;
+}
+
+// The last move of a figure whose moves, as the game numbers them, are
+// moves (sorted, distinct): the highest one up to which at least half of
+// the moves from first on are there. A stray high number (177 typed in a
+// figure of 51 to 100) stays out of the figure.
+int32_t lastmoveof(const std::vector<int32_t>& moves, int32_t first)
+{
+    int32_t last = first - 1;
+    int32_t count = 0;
+    for (int32_t move : moves) {
+        if (move < first)
+            continue;
+        ++count;
+        if (2 * int64_t{count} >= int64_t{move} - first + 1)
+            last = move;
+    }
+    return last;
+}
+
+} // namespace
+
+bool mergefigures(KifuDiagram& d)
+{
+    const int32_t points = d.size * d.size;
+    int32_t highest = 0;
+    for (const KifuFigure& f : d.figures) {
+        foreachprinted(f, [&](int32_t p, int32_t, KifuLocation) { highest = std::max(highest, p); });
+        for (const KifuNote& note : f.notes)
+            for (int32_t p : note.moves)
+                highest = std::max(highest, p);
+    }
+    // By printed number: the figure that last printed it, and its point there.
+    std::vector<int32_t> printedIn(highest + 1, -1), pointOf(highest + 1, -1);
+    std::vector<int32_t> printed, moves;
+    KifuNumbering previous = KifuNumbering::ABSOLUTE;
+    int32_t first = 1;
+    d.placements.clear();
+    for (size_t k = 0; k < d.figures.size(); ++k) {
+        KifuFigure& f = d.figures[k];
+        const int32_t figure = static_cast<int32_t>(k);
+        printed.clear();
+        auto see = [&](int32_t p) {
+            if (printedIn[p] != figure) {
+                printedIn[p] = figure;
+                pointOf[p] = -1;
+                printed.push_back(p);
+            }
+        };
+        foreachprinted(f, [&](int32_t p, int32_t, KifuLocation) { see(p); });
+        for (const KifuNote& note : f.notes)
+            for (int32_t p : note.moves)
+                see(p);
+        const Candidate numbering = k == 0 ? Candidate{KifuNumbering::ABSOLUTE, 0}
+                                           : choosenumbering(f, printed, first, previous);
+        f.numbering = numbering.numbering;
+        f.offset = numbering.offset;
+        f.firstmove = first;
+        moves.clear();
+        for (int32_t p : printed)
+            moves.push_back(p + f.offset);
+        std::sort(moves.begin(), moves.end());
+        f.lastmove = lastmoveof(moves, first);
+        if (f.lastmove > KIFU_MAX_MOVE) {
+            const KifuLocation at = f.location;
+            kifulogfileerror(at, nullptr, KifuLocation{}, "error in kifu file: figure %d goes past move %d",
+                             static_cast<int>(k + 1), KIFU_MAX_MOVE);
+            return false;
+        }
+        auto place = [&](int32_t p, int32_t point, KifuLocation at) {
+            const int32_t move = p + f.offset;
+            if (move < f.firstmove || move > f.lastmove)
+                return;
+            if (point >= 0 && pointOf[p] < 0)
+                pointOf[p] = point;
+            d.placements.push_back(KifuPlacement{move, point, figure, at});
+        };
+        foreachprinted(f, place);
+        for (const KifuNote& note : f.notes) {
+            int32_t point = -1;
+            if (note.kind == KifuNoteKind::AT_POINT)
+                point = note.target;
+            else if (note.kind == KifuNoteKind::AT_MOVE && note.target <= highest &&
+                     printedIn[note.target] == figure)
+                point = pointOf[note.target];
+            for (size_t i = 0; i < note.moves.size(); ++i)
+                place(note.moves[i], point, note.movelocations[i]);
+        }
+        if (f.lastmove >= f.firstmove) {
+            first = f.lastmove + 1;
+            previous = f.numbering;
+        }
+    }
+
+    // The whole game on one diagram: every point's moves in the order typed,
+    // the stacks in point order as the plain reader makes them.
+    std::vector<size_t> order(d.placements.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return d.placements[a].point < d.placements[b].point; });
+    d.cells.assign(points, 0);
+    d.stacks.clear();
+    d.locations = d.figures[0].locations;
+    d.movecount = first - 1;
+    for (size_t i = 0; i < order.size();) {
+        const int32_t point = d.placements[order[i]].point;
+        size_t end = i;
+        while (end < order.size() && d.placements[order[end]].point == point)
+            ++end;
+        if (point >= 0) {
+            d.locations[point] = d.placements[order[i]].location;
+            if (end - i == 1) {
+                d.cells[point] = d.placements[order[i]].move;
+            } else {
+                std::vector<int32_t> stack;
+                stack.reserve(end - i);
+                for (size_t j = i; j < end; ++j)
+                    stack.push_back(d.placements[order[j]].move);
+                d.cells[point] = ~static_cast<int32_t>(d.stacks.size());
+                d.stacks.push_back(std::move(stack));
+            }
+        }
+        i = end;
+    }
+    std::stable_sort(d.placements.begin(), d.placements.end(),
+                     [](const KifuPlacement& a, const KifuPlacement& b) { return a.move < b.move; });
+    return true;
+}

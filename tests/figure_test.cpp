@@ -1,0 +1,385 @@
+// A game typed as a book prints it: figures, notes and facts, read and written.
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "golden.h"
+#include "kifu_reader.h"
+#include "log_capture.h"
+#include "sgf_writer.h"
+#include "temp_dir.h"
+
+namespace {
+
+struct Reading {
+    bool ok = false;
+    KifuDiagram diagram;
+    std::string log;
+    KifuLocation errorAt;
+};
+
+Reading readbytes(const std::string& bytes)
+{
+    Reading reading;
+    LogCapture capture;
+    FILE* stream = fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "rb");
+    reading.ok = readkifu(stream, reading.diagram);
+    fclose(stream);
+    reading.log = capture.text();
+    if (!capture.records().empty())
+        reading.errorAt = capture.records().back().location;
+    return reading;
+}
+
+// The move nodes of a record, without what else they carry.
+std::string movesof(const std::string& record)
+{
+    std::string moves;
+    for (size_t i = record.find("\n;"); i != std::string::npos && i < record.size(); ++i) {
+        if (record[i] != ';')
+            continue;
+        const size_t end = record.find(']', i);
+        moves += record.substr(i, end + 1 - i);
+    }
+    return moves;
+}
+
+std::string withcrlf(const std::string& text)
+{
+    std::string crlf;
+    for (char c : text)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return crlf;
+}
+
+const std::string HEADERS = "Black\nWhite\nSmall\n5\n";
+
+// A 5x5 game of 14 moves: 5 takes 2, 12 retakes its point and takes 3 and
+// 5, and 14 is played where 5 stood.
+const std::string ONE_DIAGRAM = HEADERS +
+                                "2/12 3 8 0 0\n"
+                                "5/14 6 0 0 11\n"
+                                "10 0 1 13 0\n"
+                                "0 0 0 4 7\n"
+                                "0 0 0 0 9\n";
+
+const std::string FIGURE_1 = HEADERS +
+                             "2 3 0 0 0\n"
+                             "5 6 0 0 0\n"
+                             "0 0 1 0 0\n"
+                             "0 0 0 4 0\n"
+                             "0 0 0 0 0\n";
+
+// Every way a typist may type the game over two figures reads as the game
+// typed on one diagram.
+TEST(ReadFigures, EveryTypingOfTheFiguresGivesTheGameOfOneDiagram)
+{
+    const std::string expected = movesof(sgfrecord(readbytes(ONE_DIAGRAM).diagram));
+    ASSERT_FALSE(expected.empty());
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"absolute, earlier stones as B and W",
+         FIGURE_1 + "@figure Figure 2 (7-14)\n12 B 8 0 0\nB/14 W 0 0 11\n10 0 B 13 0\n0 0 0 W 7\n0 0 0 0 9\n"},
+        {"earlier stones as 0", FIGURE_1 + "@figure Figure 2\n12 0 8 0 0\nB/14 0 0 0 11\n10 0 0 13 0\n0 0 0 0 7\n"
+                                           "0 0 0 0 9\n"},
+        {"restarted at 1", FIGURE_1 + "@figure Figure 2 (moves 7 to 14)\n6 B 2 0 0\nB/8 W 0 0 5\n4 0 B 7 0\n"
+                                      "0 0 0 W 1\n0 0 0 0 3\n"},
+        {"14 as a note at a Go point",
+         FIGURE_1 + "@figure Figure 2\n12 B 8 0 0\nB W 0 0 11\n10 0 B 13 0\n0 0 0 W 7\n0 0 0 0 9\n@notes\n14 at A4\n"},
+        {"12 as a note at a Go point",
+         HEADERS + "2 3 0 0 0\n5 6 0 0 0\n0 0 1 0 0\n0 0 0 4 0\n0 0 0 0 0\n@figure 2\n0 B 8 0 0\nB/14 W 0 0 11\n"
+                   "10 0 B 13 0\n0 0 0 W 7\n0 0 0 0 9\n@notes\n12 at A5\n"},
+        {"remarks, blank lines, aligned entries, facts first",
+         FIGURE_1 + "\n# the second figure follows\n@info\nDate: 2024-01-02\n\n@figure Figure 2 (7-14)\n"
+                    "# top row\n12  B  8  0  0\nB/14  W  0  0  11\n\n10 0 B 13 0\n0 0 0 W 7\n0 0 0 0 9\n\n# end\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& text : {c.text, withcrlf(c.text)}) {
+            Reading r = readbytes(text);
+            ASSERT_TRUE(r.ok) << r.log;
+            EXPECT_TRUE(r.diagram.extended);
+            EXPECT_EQ(r.log, "Found 14 moves\n");
+            EXPECT_EQ(movesof(sgfrecord(r.diagram)), expected);
+        }
+    }
+}
+
+// Notes in each form: "at" a printed move, "=", several moves, a pass.
+TEST(ReadFigures, NotesPlayTheirMovesWhereTheySay)
+{
+    // 1 2 3 on the top row; figure 2 plays 4 at 1's point (taken? no: the
+    // replay is the check's business), 5 = 2, 6 and 7 at 3, 8 passes.
+    Reading r = readbytes("B\nW\nC\n3\n1 2 3\n0 0 0\n0 0 0\n@figure Figure 2 (4-8)\n0 0 0\n0 0 0\n0 0 0\n@notes\n"
+                          "4 at 1\n"); // 1 is not printed in figure 2
+    ASSERT_TRUE(r.ok) << r.log;
+    Reading notes = readbytes("B\nW\nC\n3\n1 2 3\n0 0 0\n0 0 0\n@notes\n4 at 1\n5 = 2\n6, 7 at 3\n8 pass\n9 AT c1\n");
+    ASSERT_TRUE(notes.ok) << notes.log;
+    const KifuDiagram& d = notes.diagram;
+    EXPECT_EQ(d.movecount, 9);
+    EXPECT_EQ(d.cells, (std::vector<int32_t>{-1, -2, -3, 0, 0, 0, 0, 0, 9}));
+    EXPECT_EQ(d.stacks, (std::vector<std::vector<int32_t>>{{1, 4}, {2, 5}, {3, 6, 7}}));
+    EXPECT_EQ(movesof(sgfrecord(d)), ";B[aa];W[ba];B[ca];W[aa];B[ba];W[ca];B[ca];W[];B[cc]");
+    // Each move knows where it was typed: the note's number for a note.
+    ASSERT_EQ(d.placements.size(), 9u);
+    EXPECT_EQ(d.placements[5].move, 6);
+    EXPECT_EQ(d.placements[5].location, (KifuLocation{11, 1}));
+    EXPECT_EQ(d.placements[6].location, (KifuLocation{11, 4}));
+    EXPECT_EQ(d.placements[7].point, -1);
+    const KifuNote& several = d.figures[0].notes[2];
+    EXPECT_EQ(several.kind, KifuNoteKind::AT_MOVE);
+    EXPECT_EQ(several.moves, (std::vector<int32_t>{6, 7}));
+    EXPECT_EQ(several.target, 3);
+    EXPECT_EQ(d.figures[0].notes[4].kind, KifuNoteKind::AT_POINT);
+    EXPECT_EQ(d.figures[0].notes[4].target, 8);
+
+    // A note that names a move its figure doesn't print places its move
+    // nowhere: the record makes it a pass, the check says why.
+    EXPECT_EQ(movesof(sgfrecord(r.diagram)), ";B[aa];W[ba];B[ca];W[]");
+}
+
+// The figure as typed, for the pictures: caption, range, numbering, stones.
+TEST(ReadFigures, KeepsEachFigureAsTyped)
+{
+    Reading r = readbytes(FIGURE_1 + "@figure  Figure 2 (moves 7 to 14)  \n6 B 2 0 0\nB/8 W 0 0 5\n4 0 B 7 0\n"
+                                     "0 0 0 W 1\n0 0 0 0 3\n");
+    ASSERT_TRUE(r.ok) << r.log;
+    const std::vector<KifuFigure>& figures = r.diagram.figures;
+    ASSERT_EQ(figures.size(), 2u);
+    EXPECT_EQ(figures[0].firstmove, 1);
+    EXPECT_EQ(figures[0].lastmove, 6);
+    EXPECT_EQ(figures[0].cells, (std::vector<int32_t>{2, 3, 0, 0, 0, 5, 6, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 4, 0,
+                                                      0, 0, 0, 0, 0}));
+    const KifuFigure& f = figures[1];
+    EXPECT_EQ(f.caption, "Figure 2 (moves 7 to 14)");
+    EXPECT_EQ(f.location, (KifuLocation{10, 1}));
+    EXPECT_EQ(f.captionlocation, (KifuLocation{10, 10}));
+    EXPECT_EQ(f.captionfirst, 7);
+    EXPECT_EQ(f.captionlast, 14);
+    EXPECT_EQ(f.rangelocation, (KifuLocation{10, 26}));
+    EXPECT_EQ(f.numbering, KifuNumbering::RESTARTED);
+    EXPECT_EQ(f.offset, 6);
+    EXPECT_EQ(f.firstmove, 7);
+    EXPECT_EQ(f.lastmove, 14);
+    EXPECT_EQ(f.cells[0], 6);
+    EXPECT_EQ(f.cells[5], 8);
+    EXPECT_EQ(f.stones[1], KIFU_BLACK_STONE);
+    EXPECT_EQ(f.stones[5], KIFU_BLACK_STONE);
+    EXPECT_EQ(f.stones[6], KIFU_WHITE_STONE);
+    EXPECT_EQ(f.stones[0], KIFU_NO_STONE);
+    EXPECT_EQ(f.locations[5], (KifuLocation{12, 1}));
+    // The whole game: 14 stands where B/8 was typed.
+    EXPECT_EQ(r.diagram.locations[5], (KifuLocation{6, 1}));
+    EXPECT_EQ(r.diagram.placements[13].location, (KifuLocation{12, 1}));
+}
+
+// The style of each figure comes from its numbers and its caption's range.
+TEST(ReadFigures, WorksOutEachFiguresNumbering)
+{
+    // Figure 1 plays moves 1 to 101 on a 11x11 board, one a point.
+    std::string grid;
+    for (int32_t p = 0; p < 121; ++p)
+        grid += (p < 101 ? std::to_string(p + 1) : std::string("0")) + (p % 11 == 10 ? "\n" : " ");
+    auto figure = [](const std::string& caption, int32_t firstPrinted, int32_t count) {
+        std::string text = "@figure " + caption + "\n";
+        for (int32_t i = 0; i < count; ++i)
+            text += "B/" + std::to_string(firstPrinted + i) + " ";
+        for (int32_t i = count; i < 121; ++i)
+            text += "B ";
+        return text + "\n";
+    };
+    const struct {
+        const char* name;
+        std::string figures;
+        std::vector<KifuNumbering> numbering;
+        std::string marks; // PM on the figures' first nodes
+    } cases[] = {
+        {"absolute", figure("2", 102, 10) + figure("3", 112, 5), {KifuNumbering::ABSOLUTE, KifuNumbering::ABSOLUTE}, ""},
+        {"modulo 100", figure("2", 2, 10) + figure("3", 12, 5),
+         {KifuNumbering::MODULO_100, KifuNumbering::MODULO_100},
+         "PM[2]"},
+        {"modulo, then absolute again", figure("2", 2, 10) + figure("3", 112, 5),
+         {KifuNumbering::MODULO_100, KifuNumbering::ABSOLUTE},
+         "PM[2]PM[1]"},
+        {"restarted", figure("2", 1, 10) + figure("3", 1, 5), {KifuNumbering::RESTARTED, KifuNumbering::RESTARTED},
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reading r = readbytes("B\nW\nC\n11\n" + grid + c.figures);
+        ASSERT_TRUE(r.ok) << r.log;
+        ASSERT_EQ(r.diagram.figures.size(), 3u);
+        EXPECT_EQ(r.diagram.figures[1].numbering, c.numbering[0]);
+        EXPECT_EQ(r.diagram.figures[2].numbering, c.numbering[1]);
+        EXPECT_EQ(r.diagram.figures[1].firstmove, 102);
+        EXPECT_EQ(r.diagram.figures[2].firstmove, 112);
+        EXPECT_EQ(r.diagram.movecount, 116);
+        const std::string record = sgfrecord(r.diagram);
+        std::string marks;
+        for (size_t at = record.find("PM["); at != std::string::npos; at = record.find("PM[", at + 1))
+            marks += record.substr(at, 5);
+        EXPECT_EQ(marks, c.marks);
+        EXPECT_NE(record.find(";W[aa]FG[257:"), std::string::npos) << record; // move 102, on move 1's point
+    }
+}
+
+// Figures, facts and the character set in the record; its plain part as today.
+TEST(WriteFigures, TheExampleMatchesItsGoldenRecord)
+{
+    const std::string base = std::string(TEST_DATA_DIR) + "/golden/ear-reddening";
+    Reading r = readbytes(readfile(base + ".kifu"));
+    ASSERT_TRUE(r.ok) << r.log;
+    EXPECT_TRUE(matchesgolden(sgfrecord(r.diagram), readfile(base + ".sgf")));
+}
+
+TEST(WriteFigures, CaptionsAndFactsAreEscapedAndNamedInUtf8)
+{
+    const std::string game = "B\xc3\xa9\nW\nC\n1\n1\n@figure Diagram 2: [the] end\\\n2\n@info\nEvent: Honinbo [final]\n";
+    Reading r = readbytes(game);
+    ASSERT_TRUE(r.ok) << r.log;
+    EXPECT_EQ(sgfrecord(r.diagram), "(;FF[4]GM[1]SZ[1]AP[Tovaline:v0.51]CA[UTF-8]\nGC[C]PB[B\xc3\xa9]PW[W]\n"
+                                    "EV[Honinbo [final\\]]\n\n;B[aa];W[aa]FG[257:Diagram 2\\: [the\\] end\\\\])");
+    // Latin-1 stays as typed, with no CA; so does any plain file.
+    Reading latin1 = readbytes("B\xe9\nW\nC\n1\n1\n@info\nPlace: Osaka\n");
+    ASSERT_TRUE(latin1.ok) << latin1.log;
+    EXPECT_EQ(sgfrecord(latin1.diagram).find("CA["), std::string::npos);
+    Reading plain = readbytes("B\xc3\xa9\nW\nC\n1\n1\n");
+    ASSERT_TRUE(plain.ok);
+    EXPECT_EQ(sgfrecord(plain.diagram), "(;FF[4]GM[1]SZ[1]AP[Tovaline:v0.51]\nGC[C]PB[B\xc3\xa9]PW[W]\n\n;B[aa])");
+}
+
+TEST(ReadFacts, ValuesAreCheckedAgainstSgf)
+{
+    const struct {
+        std::string line;
+        std::string property; // as written, or empty for an error
+    } cases[] = {
+        {"Date: 1846-09-11,14,15", "DT[1846-09-11,14,15]"},
+        {"dt: 1996-05,06", "DT[1996-05,06]"},
+        {"DATE: 1996", "DT[1996]"},
+        {"Date: 1996-12-31,1997-01-01", "DT[1996-12-31,1997-01-01]"},
+        {"Date: 2024-02-29", "DT[2024-02-29]"},
+        {"Date: 2023-02-29", ""},
+        {"Date: 1846/09/11", ""},
+        {"Date: 11 September 1846", ""},
+        {"Result: B+R", "RE[B+R]"},
+        {"Result: W+2.5", "RE[W+2.5]"},
+        {"Result: Draw", "RE[Draw]"},
+        {"Result: 0", "RE[0]"},
+        {"Result: Void", "RE[Void]"},
+        {"Result: ?", "RE[?]"},
+        {"Result: B+Resign", "RE[B+Resign]"},
+        {"Result: Black wins by 2", ""},
+        {"Result: B+-2", ""},
+        {"Komi: 6.5", "KM[6.5]"},
+        {"Komi: -5", "KM[-5]"},
+        {"Komi: 6.5 points", ""},
+        {"Komi: .5", ""},
+        {"Time limits: 3600", "TM[3600]"},
+        {"Time limits: 1 hour", ""},
+        {"Black rank: 4d", "BR[4d]"},
+        {"white   RANK :  8 dan ", "WR[8 dan]"},
+        {"Entered by: Sam", "US[Sam]"},
+        {"Place:", ""},
+        {"Colour: black", ""},
+        {"no colon", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        Reading r = readbytes("B\nW\nC\n1\n1\n\n@info\n" + c.line + "\n");
+        if (c.property.empty()) {
+            EXPECT_FALSE(r.ok);
+            EXPECT_EQ(r.errorAt.line, 8);
+            EXPECT_EQ(r.log.rfind("Error: error in kifu file: ", 0), 0u) << r.log;
+            continue;
+        }
+        ASSERT_TRUE(r.ok) << r.log;
+        const std::string record = sgfrecord(r.diagram);
+        EXPECT_NE(record.find("PW[W]\n" + c.property + "\n"), std::string::npos) << record;
+    }
+    Reading twice = readbytes("B\nW\nC\n1\n1\n@info\nKomi: 0\nkm: 0\n");
+    EXPECT_FALSE(twice.ok);
+    EXPECT_EQ(twice.log, "Error: error in kifu file: KM is given twice; the first stands on line 7\n");
+    EXPECT_EQ(twice.errorAt, (KifuLocation{8, 1}));
+}
+
+// A slip in a block stops the reading where it stands.
+TEST(ReadFigures, ErrorsInTheBlocksCarryTheirPlace)
+{
+    const std::string first = "B\nW\nC\n2\n1 2\n0 0\n"; // the first grid ends on line 6
+    const struct {
+        std::string blocks;
+        KifuLocation at;
+        std::string message;
+    } cases[] = {
+        {"@figur 2\n", {7, 1}, "unknown block @figur"},
+        {"@figure 2\n3 4\n0\n", {10, 1}, "the file ends after 3 of the 4 entries of figure 2"},
+        {"@figure 2\n3 4\n0\n@notes\n", {10, 1}, "a block begins after 3 of the 4 entries of figure 2"},
+        {"@figure 2\n3 x 0 0\n", {8, 3}, "unknown entry x in figure 2"},
+        {"@figure 2\n3 4, 0 0\n", {8, 4}, "unexpected , in an entry of figure 2"},
+        {"@figure 2\nb 4 0 0\n", {8, 1}, "unknown entry b"},
+        {"@figure 2\nB/x 0 0 0\n", {8, 3}, "missing number after /"},
+        {"@figure 2\n1/\r\n2 0 0\n", {8, 3}, "missing number after /"},
+        {"@figure 2\nB/0 0 0 0\n", {8, 3}, "bad move number 0 in stack"},
+        {"@figure 2\nH 3 0 0\n", {8, 1}, "unknown entry H"},
+        {"@figure 2\n3 4 0 0 5\n", {8, 9}, ""}, // an entry too many is the check's
+        {"@figure 2\n3 4 0 0\nthe end\n", {9, 1}, "text between the blocks"},
+        {"Game over\n@info\n", {7, 1}, "text between the blocks"},
+        {"@notes\n3 at\n", {8, 5}, "a move number or a point was expected here"},
+        {"@notes\n3 on 1\n", {8, 3}, "\"at\", \"=\" or \"pass\" was expected here"},
+        {"@notes\nthree at 1\n", {8, 1}, "a move number was expected here"},
+        {"@notes\n3 at 1 and 4\n", {8, 8}, "the note goes on after its end"},
+        {"@notes\n3 at I2\n", {8, 6}, "I2 is no point of a 2x2 board"},
+        {"@notes\n3 at C1\n", {8, 6}, "C1 is no point of a 2x2 board"},
+        {"@notes\n3 at A3\n", {8, 6}, "A3 is no point"},
+        {"@notes\n0 pass\n", {8, 1}, "a note's moves are numbered from 1"},
+        {"@notes x\n", {7, 8}, "@notes stands alone on its line"},
+        {"@info\nKomi: 6,5\n", {8, 7}, "KM \"6,5\" is no number"},
+        {"@figure " + std::string(1100, 'x') + "\n", {7, 1031}, "a NUL byte, or a line of more than 1023 bytes"},
+        {std::string("@notes\n3 at \0\n", 14), {8, 6}, "a NUL byte"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.blocks);
+        Reading r = readbytes(first + c.blocks);
+        if (c.message.empty()) {
+            EXPECT_TRUE(r.ok) << r.log;
+            ASSERT_EQ(r.diagram.figures.size(), 2u);
+            EXPECT_EQ(r.diagram.figures[1].trailing, std::vector<KifuLocation>{c.at});
+            continue;
+        }
+        EXPECT_FALSE(r.ok);
+        EXPECT_NE(r.log.find("Error: error in kifu file: " + c.message), std::string::npos) << r.log;
+        EXPECT_EQ(r.errorAt, c.at) << r.log;
+    }
+}
+
+// The same game typed over six figures in each numbering style converts to
+// the record of the game typed on one diagram, with the facts and captions.
+TEST(WriteFigures, ARealGameOverSixFiguresIsTheGameOfOneDiagram)
+{
+    const std::string dir = std::string(TEST_DATA_DIR) + "/figures/";
+    Reading one = readbytes(readfile(dir + "ear-reddening.kifu"));
+    ASSERT_TRUE(one.ok) << one.log;
+    ASSERT_EQ(one.diagram.movecount, 325);
+    const std::string expected = movesof(sgfrecord(one.diagram));
+    for (const char* style : {"absolute", "restarted", "modulo"}) {
+        SCOPED_TRACE(style);
+        Reading r = readbytes(readfile(dir + "ear-reddening." + style + ".kifu"));
+        ASSERT_TRUE(r.ok) << r.log;
+        const std::string record = sgfrecord(r.diagram);
+        EXPECT_EQ(movesof(record), expected);
+        EXPECT_NE(record.find("\nDT[1846-09-11,14,15]PC[Osaka]RE[B+2]KM[0]BR[4d]WR[8d]\n"), std::string::npos);
+        size_t captions = 0;
+        for (size_t at = record.find("FG[257:"); at != std::string::npos; at = record.find("FG[257:", at + 1))
+            ++captions;
+        EXPECT_EQ(captions, 5u);
+    }
+}
+
+} // namespace
