@@ -214,15 +214,22 @@ NO_COVERAGE DiagramFindings inputfindings(const KifuDiagram& diagram)
 {
     DiagramFindings findings;
     const std::string words = std::string(diagram.player1) + " <&\"> " + diagram.comment;
+    auto add = [&](int32_t move, int32_t point, const std::string& text) {
+        DiagramFinding finding;
+        finding.number = static_cast<int32_t>(findings.first.size() + 1);
+        finding.move = move;
+        finding.point = point;
+        finding.text = text;
+        findings.first.push_back(finding);
+    };
     for (size_t p = 0; p < diagram.cells.size(); p += 7) {
         if (diagram.cells[p] == 0)
             continue;
         ++findings.total;
         if (findings.first.size() < 99)
-            findings.first.push_back({static_cast<int32_t>(findings.first.size() + 1), diagram.cells[p],
-                                      static_cast<int32_t>(p), words});
+            add(diagram.cells[p], static_cast<int32_t>(p), words);
     }
-    findings.first.push_back({static_cast<int32_t>(findings.first.size() + 1), 1, -1, diagram.player2});
+    add(1, -1, diagram.player2);
     findings.total += 1;
     return findings;
 }
