@@ -35,6 +35,18 @@ std::string number(double value)
     return text;
 }
 
+// value with two decimals, correctly rounded and in no locale. libc++
+// before 17 has no floating-point to_chars; printf rounds the same way.
+char* fixedtwo(char* text, size_t size, double value)
+{
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+    return std::to_chars(text, text + size, value, std::chars_format::fixed, 2).ptr;
+#else
+    int length = std::snprintf(text, size, "%.2f", value);
+    return text + (length < 0 ? 0 : std::min(static_cast<size_t>(length), size - 1));
+#endif
+}
+
 // A coordinate with at most two decimals and no trailing zeros.
 void appendnumber(std::string& svg, double value)
 {
@@ -42,7 +54,7 @@ void appendnumber(std::string& svg, double value)
     const double rounded = std::round(value * 100) / 100;
     char* end = rounded == std::floor(rounded) && std::fabs(rounded) < 1e9
                     ? std::to_chars(text, text + sizeof text, static_cast<long>(rounded)).ptr
-                    : std::to_chars(text, text + sizeof text, rounded, std::chars_format::fixed, 2).ptr;
+                    : fixedtwo(text, sizeof text, rounded);
     while (end[-1] == '0' && std::find(text, end, '.') != end)
         --end;
     if (end[-1] == '.')

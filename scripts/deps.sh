@@ -13,6 +13,7 @@ packages=(
   time
   librsvg2-bin man-db bash-completion lintian appstream
   libcairo2-dev libfontconfig-dev chromium imagemagick
+  emscripten python3
 )
 command -v node >/dev/null 2>&1 || packages+=(nodejs)
 command -v npm >/dev/null 2>&1 || packages+=(npm)
@@ -32,4 +33,9 @@ fi
 # The SGF reader that the tests check our records with.
 if [ ! -d tests/readers/node_modules/@sabaki/sgf ]; then
   (cd tests/readers && npm ci --no-audit --no-fund)
+fi
+
+# puppeteer-core, which drives Chromium over the page in the web tests.
+if [ ! -d web/tests/node_modules/puppeteer-core ]; then
+  (cd web/tests && npm ci --no-audit --no-fund)
 fi

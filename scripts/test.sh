@@ -1,13 +1,15 @@
 #!/bin/bash
-# Builds Tovaline and runs every test: a warnings-as-errors build, then the
-# whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer,
-# then bounded runs of the fuzzers (clang, libFuzzer).
+# Builds Tovaline and runs every test: a warnings-as-errors build, the web
+# page (Emscripten) with the core's tests under node and the page in
+# Chromium, checked against that build, then the whole suite again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, then bounded runs of the
+# fuzzers (clang, libFuzzer).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 
 jobs=$(nproc)
-for preset in default asan fuzz; do
+for preset in default wasm asan fuzz; do
   echo "=== $preset build"
   cmake --preset "$preset"
   cmake --build --preset "$preset" -j "$jobs"

@@ -1,0 +1,43 @@
+#!/usr/bin/env python3
+"""Writes the page as one HTML file: page.html with its style, the module's
+script, the module's bytes (gzip, then base64: the page unpacks them with
+the browser's own DecompressionStream), the example kifu and the page's
+script put in place of their markers."""
+import base64
+import gzip
+import os
+import sys
+
+template, css, page_js, module_js, wasm, example, output = sys.argv[1:]
+
+
+def read(path):
+    with open(path, encoding="utf-8") as f:
+        return f.read()
+
+
+def inline_script(text):
+    # Nothing in a script may close its element early.
+    return text.replace("</script", "<\\/script").replace("<!--", "<\\!--")
+
+
+with open(wasm, "rb") as f:
+    wasm_base64 = base64.b64encode(gzip.compress(f.read(), 9, mtime=0)).decode("ascii")
+with open(example, "rb") as f:
+    example_text = f.read().decode("utf-8")
+
+html = read(template)
+pieces = {
+    "@PAGE_CSS@": read(css),
+    "@MODULE_JS@": inline_script(read(module_js)),
+    "@MODULE_WASM@": wasm_base64,
+    "@EXAMPLE_KIFU@": example_text.replace("&", "&amp;").replace("<", "&lt;"),
+    "@PAGE_JS@": inline_script(read(page_js)),
+}
+for marker, text in pieces.items():
+    if html.count(marker) != 1:
+        sys.exit(f"inline_page.py: {template} must hold {marker} once")
+    html = html.replace(marker, text)
+with open(output + ".tmp", "w", encoding="utf-8") as f:
+    f.write(html)
+os.replace(output + ".tmp", output)

@@ -1,0 +1,311 @@
+// The page around the module: reads the typed text or the chosen file as
+// bytes, converts them (debounced while typing) and shows the board, the
+// findings, the messages and the record, with links that download exactly
+// the record's bytes and the picture.
+'use strict';
+
+(function () {
+  const DEBOUNCE_MS = 250;
+  const MAX_SHOWN_BYTES = 1 << 20;
+  const $ = (id) => document.getElementById(id);
+  const text = $('kifu-text');
+  const fileInput = $('kifu-file');
+  const nameLabel = $('kifu-name');
+  const message = $('message');
+  const logList = $('log');
+  const board = $('board');
+  const findingsList = $('findings');
+  const findingsMore = $('findings-more');
+  const sgf = $('sgf');
+  const downloadSgf = $('download-sgf');
+  const downloadSvg = $('download-svg');
+  const encoder = new TextEncoder();
+  const decoder = new TextDecoder('utf-8');
+
+  let module = null;
+  let starting = null;
+  // What is shown: the bytes converted, and the name they go by.
+  let source = { name: 'game.kifu', bytes: encoder.encode(text.value) };
+  let shown = null; // { findings, selected }
+  let timer = 0;
+  let sgfUrl = '';
+  let firstResult = true;
+
+  // The module's bytes, packed into the page with gzip.
+  function wasmBytes() {
+    const binary = atob(TOVALINE_WASM);
+    const packed = new Uint8Array(binary.length);
+    for (let i = 0; i < binary.length; ++i)
+      packed[i] = binary.charCodeAt(i);
+    const stream = new Blob([packed]).stream().pipeThrough(new DecompressionStream('gzip'));
+    return new Response(stream).arrayBuffer();
+  }
+
+  // The module, started once and again after it has failed.
+  function start() {
+    if (!starting) {
+      starting = wasmBytes()
+        .then((bytes) => createTovaline({ wasmBinary: new Uint8Array(bytes) }))
+        .then((m) => { module = m; return m; });
+    }
+    return starting;
+  }
+
+  function say(text, isError) {
+    message.textContent = text;
+    message.classList.toggle('tv-error', !!isError);
+  }
+
+  function basename(name) {
+    return name.replace(/\.kifu$/i, '');
+  }
+
+  // Runs the module over bytes; null when it has no result (out of
+  // memory), after saying so.
+  function run(bytes, name, selected, listFindings) {
+    const m = module;
+    const nameSize = m.lengthBytesUTF8(name) + 1;
+    const namePointer = m._malloc(nameSize);
+    const bytesPointer = m._malloc(Math.max(bytes.length, 1));
+    try {
+      if (!namePointer || !bytesPointer) {
+        say(`${name} is too large to convert here: out of memory (${bytes.length} bytes).`, true);
+        return null;
+      }
+      m.stringToUTF8(name, namePointer, nameSize);
+      m.HEAPU8.set(bytes, bytesPointer);
+      if (m._tovaline_convert(namePointer, bytesPointer, bytes.length, selected, listFindings ? 1 : 0) !== 0) {
+        say(`Out of memory converting ${name}.`, true);
+        return null;
+      }
+      const result = JSON.parse(m.UTF8ToString(m._tovaline_json()));
+      const recordPointer = m._tovaline_record();
+      result.record = m.HEAPU8.slice(recordPointer, recordPointer + m._tovaline_record_size());
+      const svgPointer = m._tovaline_svg();
+      result.svg = decoder.decode(m.HEAPU8.subarray(svgPointer, svgPointer + m._tovaline_svg_size()));
+      m._tovaline_release();
+      return result;
+    } finally {
+      if (bytesPointer)
+        m._free(bytesPointer);
+      if (namePointer)
+        m._free(namePointer);
+    }
+  }
+
+  // A trap inside the module leaves it unusable: a fresh one is started
+  // for the next conversion.
+  function safely(work) {
+    return start().then(work).catch((error) => {
+      module = null;
+      starting = null;
+      say(`The converter stopped on this file (${error && error.message ? error.message : error}); it starts afresh for the next one.`, true);
+      return null;
+    });
+  }
+
+  function place(name, line, column) {
+    if (!line)
+      return `${name}: `;
+    return column ? `${name}:${line}:${column}: ` : `${name}:${line}: `;
+  }
+
+  function showlog(result, name) {
+    logList.textContent = '';
+    for (const line of result.log) {
+      const item = document.createElement('li');
+      if (line.level === 'error') {
+        item.className = 'tv-error';
+        item.textContent = `${place(name, line.line, line.column)}error: ${line.text}`;
+      } else {
+        item.textContent = `${name}: ${line.text}`;
+      }
+      logList.appendChild(item);
+      if (line.note !== undefined) {
+        const note = document.createElement('li');
+        note.textContent = `${place(name, line.noteLine, line.noteColumn)}note: ${line.note}`;
+        logList.appendChild(note);
+      }
+    }
+  }
+
+  function showfindings(result, name) {
+    findingsList.textContent = '';
+    for (const finding of result.findings) {
+      const item = document.createElement('li');
+      item.dataset.line = String(finding.line);
+      item.dataset.column = String(finding.column);
+      item.dataset.finding = String(finding.number);
+      item.dataset.kind = finding.kind;
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = `${place(name, finding.line, finding.column)}${finding.words}`;
+      button.addEventListener('click', () => choose(finding.number));
+      item.appendChild(button);
+      findingsList.appendChild(item);
+    }
+    const more = result.total - result.findings.length;
+    findingsMore.textContent = result.total === 0 ? (result.converted ? 'No slips found.' : '')
+                             : more > 0 ? `… and ${more} more findings.` : '';
+  }
+
+  function showrecord(result, name) {
+    if (sgfUrl)
+      URL.revokeObjectURL(sgfUrl);
+    sgfUrl = '';
+    if (result.converted) {
+      sgfUrl = URL.createObjectURL(new Blob([result.record], { type: 'application/x-go-sgf' }));
+      sgf.textContent = decoder.decode(result.record);
+    } else {
+      sgf.textContent = '';
+    }
+    for (const [link, extension, url] of [[downloadSgf, '.sgf', sgfUrl], [downloadSvg, '.svg', '#']]) {
+      link.download = basename(name) + extension;
+      link.href = result.converted ? url : '#';
+      link.setAttribute('aria-disabled', result.converted ? 'false' : 'true');
+    }
+  }
+
+  function show(result, name) {
+    showlog(result, name);
+    showfindings(result, name);
+    board.innerHTML = result.svg;
+    showrecord(result, name);
+    shown = { findings: result.findings, selected: 0 };
+    if (result.converted)
+      say(result.total === 0 ? 'Converted.' : `Converted, with ${result.total} finding${result.total === 1 ? '' : 's'} to look at.`);
+    else
+      say('This diagram does not convert: see the message below.', true);
+    if (firstResult) {
+      firstResult = false;
+      performance.mark('tovaline-first-result');
+    }
+  }
+
+  function convert() {
+    clearTimeout(timer);
+    const current = source;
+    return safely(() => {
+      const result = run(current.bytes, current.name, 0, false);
+      if (result && current === source)
+        show(result, current.name);
+      else if (!result)
+        clear();
+    });
+  }
+
+  function clear() {
+    logList.textContent = '';
+    findingsList.textContent = '';
+    findingsMore.textContent = '';
+    board.textContent = '';
+    showrecord({ converted: false }, source.name);
+    shown = null;
+  }
+
+  // The offset in bytes of a place (line and column from 1, the column in
+  // bytes); lines end at CR LF, LF or a lone CR, as the reader counts them.
+  function byteoffset(bytes, line, column) {
+    let at = 0;
+    for (let current = 1; current < line && at < bytes.length; ++at) {
+      if (bytes[at] === 10 || (bytes[at] === 13 && bytes[at + 1] !== 10))
+        ++current;
+    }
+    return Math.min(at + column - 1, bytes.length);
+  }
+
+  // Selects the entry of a finding in the text and rings it on the board.
+  function choose(number) {
+    if (!shown)
+      return;
+    const finding = shown.findings.find((f) => f.number === number);
+    if (!finding)
+      return;
+    shown.selected = number;
+    for (const item of findingsList.children)
+      item.classList.toggle('tv-chosen', item.dataset.finding === String(number));
+    for (const mark of board.querySelectorAll('[data-finding]'))
+      mark.classList.toggle('selected', mark.getAttribute('data-finding') === String(number));
+    if (!finding.line)
+      return;
+    // The text area holds the bytes decoded; what it counts are UTF-16 units.
+    const bytes = source.bytes;
+    const start = byteoffset(bytes, finding.line, finding.column || 1);
+    let end = start;
+    while (end < bytes.length && ![9, 10, 13, 32].includes(bytes[end]))
+      ++end;
+    const from = decoder.decode(bytes.subarray(0, start)).replace(/\r\n?/g, '\n').length;
+    const to = decoder.decode(bytes.subarray(0, end)).replace(/\r\n?/g, '\n').length;
+    text.focus();
+    text.setSelectionRange(from, Math.max(to, from + 1));
+  }
+
+  function openfile(file) {
+    say(`Reading ${file.name}…`);
+    const reader = new FileReader();
+    reader.onload = () => {
+      const bytes = new Uint8Array(reader.result);
+      source = { name: file.name, bytes };
+      nameLabel.textContent = file.name;
+      // No kifu is that long; a text area holding megabytes would stall the page.
+      text.value = bytes.length <= MAX_SHOWN_BYTES ? decoder.decode(bytes)
+                                                   : `(${file.name} is ${bytes.length} bytes long: too long to show here)`;
+      convert();
+    };
+    reader.onerror = () => say(`Can't read ${file.name}: ${reader.error ? reader.error.message : 'unknown error'}.`, true);
+    reader.readAsArrayBuffer(file);
+  }
+
+  text.addEventListener('input', () => {
+    source = { name: source.name, bytes: encoder.encode(text.value) };
+    clearTimeout(timer);
+    timer = setTimeout(convert, DEBOUNCE_MS);
+  });
+
+  fileInput.addEventListener('change', () => {
+    if (fileInput.files.length > 0)
+      openfile(fileInput.files[0]);
+  });
+
+  // The picture to download is the one the command line draws, its
+  // findings listed under the board: drawn when the link is followed.
+  downloadSvg.addEventListener('click', (event) => {
+    if (!module || !shown) {
+      event.preventDefault();
+      return;
+    }
+    const current = source;
+    let result = null;
+    try {
+      result = run(current.bytes, current.name, 0, true);
+    } catch (error) {
+      module = null;
+      starting = null;
+    }
+    if (!result || !result.svg) {
+      event.preventDefault();
+      return;
+    }
+    if (downloadSvg.href.startsWith('blob:'))
+      URL.revokeObjectURL(downloadSvg.href);
+    downloadSvg.href = URL.createObjectURL(new Blob([result.svg], { type: 'image/svg+xml' }));
+  });
+
+  document.addEventListener('dragover', (event) => {
+    event.preventDefault();
+    document.body.classList.add('tv-dragging');
+  });
+  document.addEventListener('dragleave', (event) => {
+    if (event.target === document.documentElement || event.relatedTarget === null)
+      document.body.classList.remove('tv-dragging');
+  });
+  document.addEventListener('drop', (event) => {
+    event.preventDefault();
+    document.body.classList.remove('tv-dragging');
+    const files = event.dataTransfer ? event.dataTransfer.files : null;
+    if (files && files.length > 0)
+      openfile(files[0]);
+  });
+
+  convert();
+})();

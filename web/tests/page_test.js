@@ -1,0 +1,270 @@
+// Drives the page in headless Chromium, opened from disk: real games
+// uploaded, their downloaded record and picture compared byte for byte with
+// what the native kifu2sgf writes; a diagram with a slip typed, its finding
+// found at its line and chosen from the keyboard; a file that doesn't read
+// and one too large for memory, after which the page still converts; the
+// page at phone width; and not one request leaving the page.
+//
+// node page_test.js PAGE KIFU2SGF DATA_DIR [--screenshot PNG]
+
+'use strict';
+
+const assert = require('assert/strict');
+const { execFileSync, spawnSync } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { pathToFileURL } = require('url');
+
+let puppeteer;
+try {
+  puppeteer = require('puppeteer-core');
+} catch (error) {
+  console.error('run scripts/deps.sh first: puppeteer-core is missing from web/tests/node_modules');
+  process.exit(1);
+}
+
+const [pagePath, kifu2sgf, dataDir, ...rest] = process.argv.slice(2);
+const screenshotAt = rest[0] === '--screenshot' ? rest[1] : null;
+const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
+const TIMEOUT_MS = 20000;
+if (!fs.existsSync(kifu2sgf)) {
+  console.error(`${kifu2sgf} is missing: build the default preset first`);
+  process.exit(1);
+}
+
+function native(args) {
+  const run = spawnSync(kifu2sgf, args, { maxBuffer: 64 << 20 });
+  return { status: run.status, out: run.stdout, err: run.stderr.toString('latin1') };
+}
+
+// Every real game, and the slips, as the native build converts and draws them.
+function games() {
+  const files = [];
+  for (const folder of ['games', 'slips', 'golden'])
+    for (const name of fs.readdirSync(path.join(dataDir, folder)).sort())
+      if (name.endsWith('.kifu'))
+        files.push(path.join(dataDir, folder, name));
+  return files;
+}
+
+async function waitforfile(folder, name) {
+  const file = path.join(folder, name);
+  const deadline = Date.now() + TIMEOUT_MS;
+  while (Date.now() < deadline) {
+    const names = fs.readdirSync(folder);
+    if (names.includes(name) && !names.some((n) => n.endsWith('.crdownload')))
+      return file;
+    await new Promise((resolve) => setTimeout(resolve, 25));
+  }
+  throw new Error(`no download named ${name}; the folder holds ${fs.readdirSync(folder).join(', ')}`);
+}
+
+// Takes the bytes that following a link downloads.
+async function download(page, folder, selector, name) {
+  await page.click(selector);
+  const file = await waitforfile(folder, name);
+  const bytes = fs.readFileSync(file);
+  fs.unlinkSync(file);
+  return bytes;
+}
+
+// The first line where two byte strings part, for a readable failure.
+function firstdifference(actual, expected) {
+  const a = actual.toString('latin1').split('\n');
+  const e = expected.toString('latin1').split('\n');
+  for (let i = 0; i < Math.max(a.length, e.length); ++i)
+    if (a[i] !== e[i])
+      return `line ${i + 1}\n  expected: ${e[i]}\n    actual: ${a[i]}`;
+  return 'none';
+}
+
+function assertsamebytes(actual, expected, what) {
+  if (!Buffer.from(actual).equals(Buffer.from(expected)))
+    assert.fail(`${what} differs from the native build's, first at ${firstdifference(actual, expected)}`);
+}
+
+async function upload(page, file) {
+  const input = await page.$('#kifu-file');
+  await input.uploadFile(file);
+  await page.waitForFunction((name) => document.getElementById('kifu-name').textContent === name &&
+                             !document.getElementById('message').textContent.startsWith('Reading '),
+                             { timeout: TIMEOUT_MS }, path.basename(file));
+}
+
+async function settle(page) {
+  // A conversion runs within one task after its debounce; wait past it.
+  await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 400)));
+}
+
+const checks = [];
+function check(name, run) {
+  checks.push({ name, run });
+}
+
+check('the example converts on opening, within the first result mark', async ({ page }) => {
+  const sgf = await page.$eval('#sgf', (e) => e.textContent);
+  assert.match(sgf, /^\(;FF\[4\]GM\[1\]SZ\[5\]/);
+  const firstMs = await page.evaluate(() => performance.getEntriesByName('tovaline-first-result')[0].startTime);
+  console.log(`first result ${firstMs.toFixed(1)} ms after the page was opened`);
+});
+
+check('uploaded games download the native record and picture, byte for byte', async ({ page, downloads }) => {
+  for (const file of games()) {
+    await upload(page, file);
+    const base = path.basename(file, '.kifu');
+    const record = native(['-o', '-', file]);
+    assert.equal(record.status, 0, record.err);
+    assertsamebytes(await download(page, downloads, '#download-sgf', `${base}.sgf`), record.out, `${base}.sgf`);
+    const picture = native(['--picture', '-o', '-', file]);
+    assert.equal(picture.status, 0, picture.err);
+    assertsamebytes(await download(page, downloads, '#download-svg', `${base}.svg`), picture.out, `${base}.svg`);
+  }
+});
+
+check('a typed diagram with a slip shows the finding at its line, chosen from the keyboard', async ({ page }) => {
+  const kifu = 'Black\nWhite\nTyped game\n5\n0 0 0 0 0\n0 1 0 3 0\n0 2 5 0 0\n0 4 0 6 0\n0 0 5 0 0\n';
+  await page.$eval('#kifu-text', (text) => { text.value = ''; });
+  await page.type('#kifu-text', kifu);
+  await page.waitForFunction(() => document.getElementById('sgf').textContent.includes('GC[Typed game]'),
+                             { timeout: TIMEOUT_MS });
+  const items = await page.$$eval('#findings li', (lis) => lis.map((li) => ({
+    line: Number(li.dataset.line), column: Number(li.dataset.column), text: li.textContent })));
+
+  const typed = path.join(os.tmpdir(), `typed-${process.pid}.kifu`);
+  fs.writeFileSync(typed, kifu);
+  const expected = native(['--check', typed]).out.toString('utf8').trim().split('\n');
+  fs.unlinkSync(typed);
+  assert.equal(items.length, expected.length, `the page lists ${JSON.stringify(items)}, the command line ${expected.join(" / ")}`);
+  const place = expected[0].slice(typed.length).match(/^:(\d+):(\d+): /);
+  assert.ok(place, expected[0]);
+  assert.deepEqual([items[0].line, items[0].column], [Number(place[1]), Number(place[2])]);
+  const name = await page.$eval('#kifu-name', (e) => e.textContent);
+  assert.ok(items[0].text.startsWith(`${name}:${place[1]}:${place[2]}: `), items[0].text);
+
+  // Tab to the finding and press Enter: its entry is selected in the text
+  // and its mark rung on the board.
+  await page.focus('#findings li button');
+  await page.keyboard.press('Enter');
+  const chosen = await page.evaluate(() => {
+    const text = document.getElementById('kifu-text');
+    return {
+      focused: document.activeElement === text,
+      selected: text.value.slice(text.selectionStart, text.selectionEnd),
+      before: text.value.slice(0, text.selectionStart),
+      ringed: document.querySelectorAll('#board .finding-mark.selected[data-finding="1"]').length,
+    };
+  });
+  assert.ok(chosen.focused);
+  const lines = chosen.before.split('\n');
+  assert.deepEqual([lines.length, lines[lines.length - 1].length + 1], [items[0].line, items[0].column]);
+  assert.match(chosen.selected, /^\d+$/);
+  assert.equal(chosen.ringed, 1);
+});
+
+check('a file that does not read says where, and the next one converts', async ({ page, scratch }) => {
+  const bad = path.join(scratch, 'bad.kifu');
+  fs.writeFileSync(bad, Buffer.from('Black\nWhite\nC\n3\n1 2 x\n0 0 0\n0 0 0\n', 'latin1'));
+  await upload(page, bad);
+  const log = await page.$eval('#log', (e) => e.textContent);
+  assert.ok(log.includes('bad.kifu:5:5: error: error in kifu file: unknown char x'), log);
+  assert.equal(await page.$eval('#download-sgf', (e) => e.getAttribute('aria-disabled')), 'true');
+  assert.equal(await page.$eval('#sgf', (e) => e.textContent), '');
+
+  await upload(page, path.join(dataDir, 'golden', 'teaching.kifu'));
+  assert.match(await page.$eval('#sgf', (e) => e.textContent), /^\(;FF\[4\]/);
+});
+
+check('a file too large for memory is refused with a message, and the page goes on', async ({ page, scratch }) => {
+  const huge = path.join(scratch, 'huge.kifu');
+  fs.writeFileSync(huge, '');
+  fs.truncateSync(huge, 300 * 1024 * 1024);
+  await upload(page, huge);
+  assert.match(await page.$eval('#message', (e) => e.textContent), /out of memory/);
+  fs.unlinkSync(huge);
+
+  await upload(page, path.join(dataDir, 'golden', 'example.kifu'));
+  assert.match(await page.$eval('#sgf', (e) => e.textContent), /^\(;FF\[4\]GM\[1\]SZ\[5\]/);
+  await page.type('#kifu-text', ' ');
+  await settle(page);
+  assert.equal(await page.$eval('#message', (e) => e.classList.contains('tv-error')), false);
+});
+
+check('at phone width nothing needs scrolling sideways and every control has a label', async ({ page }) => {
+  await page.setViewport({ width: 360, height: 740 });
+  await settle(page);
+  const layout = await page.evaluate(() => ({
+    width: document.documentElement.scrollWidth,
+    unlabelled: [...document.querySelectorAll('input, textarea, button, a')]
+      .filter((e) => !(e.labels && e.labels.length) && !e.getAttribute('aria-label') && !e.textContent.trim())
+      .map((e) => e.id || e.tagName),
+  }));
+  assert.ok(layout.width <= 360, `the page is ${layout.width} px wide`);
+  assert.deepEqual(layout.unlabelled, []);
+  await page.setViewport({ width: 1200, height: 900 });
+});
+
+async function main() {
+  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'tovaline-page-'));
+  const downloads = path.join(scratch, 'downloads');
+  fs.mkdirSync(downloads);
+  const browser = await puppeteer.launch({
+    executablePath: CHROMIUM,
+    headless: true,
+    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+           '--disable-background-networking', '--disable-component-update', '--disable-sync',
+           `--user-data-dir=${path.join(scratch, 'profile')}`],
+  });
+  let failed = 0;
+  try {
+    const session = await browser.target().createCDPSession();
+    await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+    const page = await browser.newPage();
+    await page.setViewport({ width: 1200, height: 900 });
+    const pageUrl = pathToFileURL(path.resolve(pagePath)).href;
+    const requests = [];
+    page.on('request', (request) => requests.push(request.url()));
+    const problems = [];
+    page.on('pageerror', (error) => problems.push(error.message));
+    page.on('console', (entry) => { if (entry.type() === 'error') problems.push(entry.text()); });
+    await page.goto(pageUrl);
+    await page.waitForFunction(() => document.getElementById('sgf').textContent !== '', { timeout: TIMEOUT_MS });
+
+    for (const { name, run } of checks) {
+      try {
+        await run({ page, downloads, scratch });
+        console.log(`ok: ${name}`);
+      } catch (error) {
+        ++failed;
+        console.log(`FAILED: ${name}\n  ${error.message}`);
+      }
+    }
+    const left = requests.filter((url) => url !== pageUrl && !url.startsWith('blob:') && !url.startsWith('data:'));
+    if (left.length > 0 || requests.filter((url) => url.startsWith('data:')).length > 0) {
+      ++failed;
+      console.log(`FAILED: requests left the page: ${requests.filter((u) => u !== pageUrl).slice(0, 5).join(' ')}`);
+    } else {
+      console.log(`ok: no request left the page (${requests.length} made, all the page itself or its downloads)`);
+    }
+    if (problems.length > 0) {
+      ++failed;
+      console.log(`FAILED: the page reported errors: ${problems.join('; ')}`);
+    }
+    if (screenshotAt) {
+      await upload(page, path.join(dataDir, 'slips', 'gnugo-19-typed-101-for-100.kifu'));
+      await page.focus('#findings li button');
+      await page.keyboard.press('Enter');
+      await page.screenshot({ path: screenshotAt });
+    }
+  } finally {
+    await browser.close();
+    fs.rmSync(scratch, { recursive: true, force: true });
+  }
+  console.log(failed === 0 ? 'page: all checks passed' : `page: ${failed} checks failed`);
+  process.exit(failed === 0 ? 0 : 1);
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});
