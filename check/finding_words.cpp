@@ -78,6 +78,7 @@ private:
     std::string layout(const KifuFinding& f) const;
     std::string numbers(const KifuFinding& f) const;
     std::string rule(const KifuFinding& f) const;
+    std::string figure(const KifuFinding& f) const;
     std::string suggestion(const KifuFinding& f) const;
 
     const KifuDiagram& m_diagram;
@@ -214,6 +215,52 @@ std::string Words::rule(const KifuFinding& f) const
            " has just taken a single stone here, and a move elsewhere must come first";
 }
 
+// "figure 2, \"Figure 2 (51-100)\"", or "figure 2" when its caption is empty.
+std::string figurename(const KifuDiagram& d, int32_t figure)
+{
+    std::string name = "figure " + number(figure);
+    if (figure >= 1 && static_cast<size_t>(figure) <= d.figures.size() && !d.figures[figure - 1].caption.empty())
+        name += " \"" + d.figures[figure - 1].caption + "\"";
+    return name;
+}
+
+std::string Words::figure(const KifuFinding& f) const
+{
+    const std::string name = figurename(m_diagram, f.figure);
+    const std::string typed(1, f.printed == KIFU_WHITE_STONE ? 'W' : 'B');
+    const std::string start = "when " + name + " begins, before move " + number(f.move);
+    switch (f.kind) {
+    case KifuFindingKind::NO_STONE:
+        return typed + " stands for a stone from an earlier figure, but no stone stands here " + start +
+               (f.moves.size() > 1 && f.moves[1] > 0 ? ": the stone of move " + number(f.moves[1]) + " was taken"
+                                                     : "");
+    case KifuFindingKind::STONE_COLOUR:
+        return typed + " is typed, but " + stonename(f.moves[1]) + " stands here " + start;
+    case KifuFindingKind::STONE_LEFT_OUT:
+        return stonename(f.moves[1]) + " stands here " + start +
+               ", and the figure types its earlier stones as B and W: this one is typed 0";
+    case KifuFindingKind::OUT_OF_RANGE: {
+        std::string text = number(f.printed);
+        if (f.move != f.printed)
+            text += " (move " + number(f.move) + ")";
+        return text + " is outside " + name + ", which plays moves " + number(f.moves[0]) + " to " +
+               number(f.moves[1]) + " by its other numbers; the record leaves it out";
+    }
+    case KifuFindingKind::NOTE_TARGET:
+        return "the note names " + number(f.printed) + ", which " + name +
+               " prints on no point before it: the record makes " + movelist(f.moves) + " a pass";
+    default: { // CAPTION_RANGE
+        std::string text = "the caption gives moves " + number(f.count) + " to " + number(f.size) + ", but the numbers of " +
+                           name + " play moves " + number(f.move) + " to " + number(f.lastmove);
+        if (m_diagram.figures.size() >= static_cast<size_t>(f.figure) && f.figure >= 1 &&
+            m_diagram.figures[f.figure - 1].offset != 0)
+            text += " (printed " + number(f.move - m_diagram.figures[f.figure - 1].offset) + " to " +
+                    number(f.lastmove - m_diagram.figures[f.figure - 1].offset) + ")";
+        return text;
+    }
+    }
+}
+
 std::string Words::suggestion(const KifuFinding& f) const
 {
     const std::string m = number(f.move);
@@ -285,7 +332,16 @@ std::string Words::describe(const KifuFinding& f) const
     case KifuFindingKind::DROPPED_HANDICAP:
         return (f.move > 0 ? at(f.move, f.point) : "at " + where(f.point)) + ": " + layout(f);
     case KifuFindingKind::NO_POINT:
-        return numbers(f);
+        return numbers(f) + (f.figure > 1 ? " in " + figurename(m_diagram, f.figure) : "");
+    case KifuFindingKind::NO_STONE:
+    case KifuFindingKind::STONE_COLOUR:
+    case KifuFindingKind::STONE_LEFT_OUT:
+        return "at " + where(f.point) + ": " + figure(f);
+    case KifuFindingKind::OUT_OF_RANGE:
+        return (f.point >= 0 ? "at " + where(f.point) + ": " : std::string()) + figure(f);
+    case KifuFindingKind::NOTE_TARGET:
+    case KifuFindingKind::CAPTION_RANGE:
+        return figure(f);
     case KifuFindingKind::DUPLICATE:
     case KifuFindingKind::MISTYPED:
     case KifuFindingKind::HIGHEST_ALONE:

@@ -1,7 +1,9 @@
 #include "kifu_check.h"
 
+#include <algorithm>
 #include <iterator>
 
+#include "figure_check.h"
 #include "kifu_checker.h"
 #include "layout_check.h"
 
@@ -16,6 +18,14 @@ std::vector<KifuFinding> checkkifu(const KifuDiagram& diagram, const std::string
     for (KifuFinding& finding : others)
         if (finding.point >= 0 && static_cast<size_t>(finding.point) < diagram.locations.size())
             finding.location = diagram.locations[finding.point];
+    // Over figures, where the move was typed; and what the figures alone show.
+    kifucheck::placefindings(diagram, others);
+    std::vector<KifuFinding> figures = kifucheck::checkfigures(diagram);
+    if (!figures.empty()) {
+        others.insert(others.end(), std::make_move_iterator(figures.begin()), std::make_move_iterator(figures.end()));
+        std::stable_sort(others.begin(), others.end(),
+                         [](const KifuFinding& a, const KifuFinding& b) { return a.move < b.move; });
+    }
     findings.insert(findings.end(), std::make_move_iterator(others.begin()), std::make_move_iterator(others.end()));
     return findings;
 }

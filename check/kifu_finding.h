@@ -21,6 +21,13 @@ enum class KifuFindingKind {
     OCCUPIED, // a move onto a stone that is still there
     SUICIDE,
     KO, // the immediate retaking of a ko
+    // A game typed over figures, against the replay and the figure's range.
+    NO_STONE,       // a B or W typed where no stone stands at the figure's start
+    STONE_COLOUR,   // a B or W typed where a stone of the other colour stands
+    STONE_LEFT_OUT, // a standing stone typed 0 where the figure types the others as B and W
+    OUT_OF_RANGE,   // a number outside the figure's moves, which the record leaves out
+    NOTE_TARGET,    // a note that names a number its figure doesn't print on a point
+    CAPTION_RANGE,  // a caption whose range is not the figure's moves
     // Changes that would clear rule findings: guesses at the slip behind them.
     SWAPPED,      // two consecutive numbers that replay cleanly swapped
     SHIFTED,      // a number that replays cleanly on a neighbouring point
@@ -75,6 +82,8 @@ struct KifuFinding {
     // point of move + 1; a change that plays a move elsewhere, that point.
     std::vector<int32_t> points;
     // Moves it relates to, by kind: STACK_ORDER the move written before;
+    // NO_STONE, STONE_COLOUR and STONE_LEFT_OUT the figure's first move and
+    // the stone's move (0 a handicap stone, -1 none); NOTE_TARGET the note's moves;
     // MISTYPED the move on no point; HIGHEST_ALONE the move it likely is,
     // then the first and last of the run on no point, then the other move on
     // no point if any; OCCUPIED the stone's move (0 a handicap stone); KO the
@@ -97,6 +106,13 @@ struct KifuFinding {
     // not the file as typed; mendedby is the first move such a change moved.
     bool mended = false;
     int32_t mendedby = 0;
+    // Of a game typed over figures: the figure it is about, from 1, or 0;
+    // the number as printed there (OUT_OF_RANGE the number, NOTE_TARGET the
+    // one the note names; NO_STONE and STONE_COLOUR the letter typed);
+    // CAPTION_RANGE the caption's range in count (its first) and size (its
+    // last).
+    int32_t figure = 0;
+    int32_t printed = 0;
 };
 
 #endif

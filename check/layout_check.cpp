@@ -73,44 +73,28 @@ void count(std::vector<Line>& lines, KifuLocation at, int32_t point)
         line.firstPoint = point;
 }
 
-} // namespace
-
-std::vector<KifuFinding> checklayout(const KifuDiagram& diagram, const std::string& after)
+// The lines of one grid that hold more or fewer entries than a row, where
+// most lines hold a row, and the entries after its last point.
+void checkgrid(const std::vector<KifuLocation>& locations, int32_t size, const std::vector<KifuLocation>& trailing,
+               std::vector<KifuFinding>& findings)
 {
-    std::vector<KifuFinding> findings;
-    const int32_t points = diagram.size * diagram.size;
-    if (diagram.locations.size() != static_cast<size_t>(points))
-        return findings;
-    for (int32_t p : diagram.droppedhandicaps) {
-        if (p < 0 || p >= points)
-            continue;
-        KifuFinding finding;
-        finding.kind = KifuFindingKind::DROPPED_HANDICAP;
-        const int32_t code = diagram.cells[p];
-        finding.move = finding.lastmove =
-            code >= 0 ? code : static_cast<size_t>(~code) < diagram.stacks.size() ? diagram.stacks[~code][0] : 0;
-        finding.point = p;
-        finding.location = diagram.locations[p];
-        findings.push_back(finding);
-    }
-    const std::vector<KifuLocation> trailing = trailingentries(after, diagram.end);
     std::vector<Line> lines;
-    for (int32_t p = 0; p < points; ++p)
-        count(lines, diagram.locations[p], p);
+    for (int32_t p = 0; p < static_cast<int32_t>(locations.size()); ++p)
+        count(lines, locations[p], p);
     for (KifuLocation at : trailing)
         count(lines, at, -1);
     // A typist types one row a line: where most lines are rows, a line of
     // another length is a slip.
-    const size_t rows = std::count_if(lines.begin(), lines.end(), [&](const Line& l) { return l.entries == diagram.size; });
+    const size_t rows = std::count_if(lines.begin(), lines.end(), [&](const Line& l) { return l.entries == size; });
     if (2 * rows > lines.size())
         for (const Line& line : lines) {
-            if (line.entries == diagram.size || line.trailing == line.entries)
+            if (line.entries == size || line.trailing == line.entries)
                 continue;
             KifuFinding finding;
             finding.kind = KifuFindingKind::LINE_LENGTH;
             finding.location = KifuLocation{line.line, line.column};
             finding.count = line.entries;
-            finding.size = diagram.size;
+            finding.size = size;
             for (int32_t p = line.firstPoint; p >= 0 && p <= line.lastPoint; ++p)
                 finding.points.push_back(p);
             findings.push_back(finding);
@@ -122,6 +106,39 @@ std::vector<KifuFinding> checklayout(const KifuDiagram& diagram, const std::stri
         finding.count = static_cast<int32_t>(trailing.size());
         findings.push_back(finding);
     }
+}
+
+} // namespace
+
+std::vector<KifuFinding> checklayout(const KifuDiagram& diagram, const std::string& after)
+{
+    std::vector<KifuFinding> findings;
+    const int32_t points = diagram.size * diagram.size;
+    if (diagram.locations.size() != static_cast<size_t>(points))
+        return findings;
+    // Over figures the first grid is the first figure's; the diagram holds the whole game.
+    const bool figures = diagram.extended && !diagram.figures.empty();
+    const std::vector<int32_t>& cells = figures ? diagram.figures[0].cells : diagram.cells;
+    const std::vector<std::vector<int32_t>>& stacks = figures ? diagram.figures[0].stacks : diagram.stacks;
+    const std::vector<KifuLocation>& locations = figures ? diagram.figures[0].locations : diagram.locations;
+    for (int32_t p : diagram.droppedhandicaps) {
+        if (p < 0 || p >= points || static_cast<size_t>(p) >= cells.size() || locations.size() != cells.size())
+            continue;
+        KifuFinding finding;
+        finding.kind = KifuFindingKind::DROPPED_HANDICAP;
+        const int32_t code = cells[p];
+        finding.move = finding.lastmove =
+            code >= 0 ? code : static_cast<size_t>(~code) < stacks.size() ? stacks[~code][0] : 0;
+        finding.point = p;
+        finding.location = locations[p];
+        findings.push_back(finding);
+    }
+    if (!figures)
+        checkgrid(diagram.locations, diagram.size, trailingentries(after, diagram.end), findings);
+    else
+        for (const KifuFigure& figure : diagram.figures)
+            if (figure.locations.size() == static_cast<size_t>(points))
+                checkgrid(figure.locations, diagram.size, figure.trailing, findings);
     std::stable_sort(findings.begin(), findings.end(), [](const KifuFinding& a, const KifuFinding& b) {
         return a.location.line != b.location.line ? a.location.line < b.location.line
                                                   : a.location.column < b.location.column;

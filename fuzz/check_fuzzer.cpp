@@ -83,7 +83,15 @@ NO_COVERAGE void checkfindings(const uint8_t* data, size_t size, long end, const
             f.location.line > 0 ? ":" + std::to_string(f.location.line) + ":" + std::to_string(f.location.column) : "";
         expect(line == "f" + place + ": " + words, "a finding's line is not its place and its words");
 
-        if (f.point >= 0) {
+        if (d.extended) {
+            // Over figures a finding stands where its move or entry was typed.
+            expect(f.point < points, "a finding's point is off the board");
+            const long at = places.offset(f.location);
+            expect(f.location.line == 0 || (at >= 0 && static_cast<size_t>(at) < size &&
+                                            (isentrybyte(at, data, size) || data[at] == 'B' || data[at] == 'W' ||
+                                             data[at] == '@')),
+                   "a finding over figures is placed on no entry");
+        } else if (f.point >= 0) {
             expect(f.point < points, "a finding's point is off the board");
             expect(f.location == d.locations[f.point], "a finding's place is not its point's entry");
         } else if (f.kind == KifuFindingKind::LINE_LENGTH) {
@@ -106,6 +114,12 @@ NO_COVERAGE void checkfindings(const uint8_t* data, size_t size, long end, const
         case KifuFindingKind::LINE_LENGTH:
         case KifuFindingKind::TRAILING:
         case KifuFindingKind::NO_POINT:
+        case KifuFindingKind::NO_STONE:
+        case KifuFindingKind::STONE_COLOUR:
+        case KifuFindingKind::STONE_LEFT_OUT:
+        case KifuFindingKind::OUT_OF_RANGE:
+        case KifuFindingKind::NOTE_TARGET:
+        case KifuFindingKind::CAPTION_RANGE:
             break;
         case KifuFindingKind::DROPPED_HANDICAP:
             expect(f.move == 0 || holds(d, f.move, f.point), "a dropped H names a move not on its point");
@@ -119,7 +133,7 @@ NO_COVERAGE void checkfindings(const uint8_t* data, size_t size, long end, const
             expect(holds(d, f.move + 1, f.points.at(0)), "a swap names a move where the file does not have it");
         if (ischange(f.kind)) {
             const KifuRuleBreak& b = f.broken;
-            expect(b.point >= 0 && b.point < points && b.location == d.locations[b.point],
+            expect(b.point >= 0 && b.point < points && (d.extended || b.location == d.locations[b.point]),
                    "a change's illegal move is not placed on its entry");
             expect(holds(d, b.move, b.point), "a change's illegal move is not where the file has it");
             expect(b.rule != KifuFindingKind::OCCUPIED || holds(d, b.other, b.point),

@@ -508,3 +508,109 @@ TEST(Check, PlantedIllegalMovesInRandomGames)
 }
 
 } // namespace
+
+namespace {
+
+// A 5x5 game over two figures: 5 takes 2, 12 retakes its point and takes 3
+// and 5, and 14 is played where 5 stood. The first figure's grid ends on
+// line 9; the second opens on line 10, its rows on lines 11 to 15.
+const std::string FIGURE_1 = "Black\nWhite\nSmall\n5\n"
+                             "2 3 0 0 0\n"
+                             "5 6 0 0 0\n"
+                             "0 0 1 0 0\n"
+                             "0 0 0 4 0\n"
+                             "0 0 0 0 0\n";
+const std::string FIGURE_2_ROWS[5] = {"12 B 8 0 0", "B/14 W 0 0 11", "10 0 B 13 0", "0 0 0 W 7", "0 0 0 0 9"};
+
+std::string figures(const std::string& caption, std::vector<std::string> rows, const std::string& blocks = "")
+{
+    std::string text = FIGURE_1 + "@figure " + caption + "\n";
+    for (const std::string& row : rows)
+        text += row + "\n";
+    return text + blocks;
+}
+
+std::vector<std::string> rowswith(size_t row, const std::string& text)
+{
+    std::vector<std::string> rows(FIGURE_2_ROWS, FIGURE_2_ROWS + 5);
+    rows[row] = text;
+    return rows;
+}
+
+} // namespace
+
+// Each slip planted in a game over figures is found where it was typed; the
+// clean game, however its earlier stones and numbers are typed, is silent.
+TEST(CheckFigures, EachSlipIsPlacedWhereItWasTyped)
+{
+    const std::vector<std::string> clean(FIGURE_2_ROWS, FIGURE_2_ROWS + 5);
+    const struct {
+        const char* name;
+        std::string text;
+        std::string expected; // the lines, each cut after its first words
+    } cases[] = {
+        {"clean", figures("Figure 2 (7-14)", clean), ""},
+        {"earlier stones as 0",
+         figures("Figure 2", {"12 0 8 0 0", "B/14 0 0 0 11", "10 0 0 13 0", "0 0 0 0 7", "0 0 0 0 9"}), ""},
+        {"restarted", figures("moves 7 to 14", {"6 B 2 0 0", "B/8 W 0 0 5", "4 0 B 7 0", "0 0 0 W 1", "0 0 0 0 3"}),
+         ""},
+        {"a pass in a note", figures("Figure 2 (7-14)", rowswith(0, "12 B 0 0 0"), "@notes\n8 pass\n"), ""},
+        {"a stone of the other colour", figures("Figure 2", rowswith(2, "10 0 W 13 0")),
+         "game.kifu:13:6: at cc (row 3, column 3): W is typed, but the black stone of move 1 stands here when figure "
+         "2 \"Figure 2\" begins, before move 7\n"},
+        {"a stone where none stands", figures("Figure 2", rowswith(4, "B 0 0 0 9")),
+         "game.kifu:15:1: at ae (row 5, column 1): B stands for a stone from an earlier figure, but no stone stands "
+         "here when figure 2 \"Figure 2\" begins, before move 7\n"},
+        {"a taken stone typed as standing", figures("Figure 2", rowswith(0, "B/12 B 8 0 0")),
+         "game.kifu:11:1: at aa (row 1, column 1): B stands for a stone from an earlier figure, but no stone stands "
+         "here when figure 2 \"Figure 2\" begins, before move 7: the stone of move 2 was taken\n"},
+        {"a standing stone left out", figures("Figure 2", rowswith(3, "0 0 0 0 7")),
+         "game.kifu:14:7: at dd (row 4, column 4): the white stone of move 4 stands here when figure 2 \"Figure 2\" "
+         "begins, before move 7, and the figure types its earlier stones as B and W: this one is typed 0\n"},
+        {"a number outside the figure", figures("", rowswith(0, "12 B 28 0 0")),
+         "game.kifu:10:1: move 8 stands on no point; the record makes it a pass in figure 2\n"
+         "game.kifu:11:6: at ca (row 1, column 3): 28 is outside figure 2, which plays moves 7 to 14 by its other "
+         "numbers; the record leaves it out\n"},
+        {"a restarted number outside the figure", figures("", {"6 B 2 0 0", "B/8 W 0 0 5", "4 0 B 7 0",
+                                                               "0 0 0 W 1", "0 0 0 0 3 30"}),
+         "game.kifu:15:1: line 15 holds 6 entries; a row has 5: an entry typed twice, or one split in two (\"2 4\" "
+         "for 24), shifts every point after it\n"
+         "game.kifu:15:11: an entry after the last point, which the record leaves out: the diagram's 25 points end "
+         "before it; an entry too many earlier shifts every point after it\n"},
+        {"a number twice in a figure", figures("", rowswith(0, "12 B 8 12 0")),
+         "game.kifu:11:8: move 12 at da (row 1, column 4): as typed, move 14 at ab (row 2, column 1) is played on "
+         "the black stone of move 5"},
+        {"a caption that disagrees", figures("Figure 2 (7-15)", clean),
+         "game.kifu:10:19: the caption gives moves 7 to 15, but the numbers of figure 2 \"Figure 2 (7-15)\" play "
+         "moves 7 to 14\n"},
+        {"a note naming a number not printed", figures("2", rowswith(1, "B W 0 0 11"), "@notes\n14 at 5\n"),
+         "game.kifu:17:1: the note names 5, which figure 2 \"2\" prints on no point before it: the record makes move "
+         "14 a pass\n"},
+        {"a note's move onto a standing stone", figures("2", rowswith(1, "B W 0 0 11"), "@notes\n14 at B4\n"),
+         "game.kifu:17:1: move 14 at bb (row 2, column 2): the point holds the white stone of move 6, which was "
+         "never captured"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const KifuDiagram diagram = diagramof(c.text);
+        ASSERT_TRUE(diagram.extended);
+        const std::string found = lines(diagram, checkkifu(diagram));
+        if (c.expected.back() == '\n')
+            EXPECT_EQ(found, c.expected);
+        else
+            EXPECT_EQ(found.substr(0, c.expected.size()), c.expected) << found;
+    }
+}
+
+// A real game typed over six figures in each numbering style is as silent
+// as the same game on one diagram, and its record passes every promise.
+TEST(CheckFigures, ARealGameOverFiguresIsSilent)
+{
+    const std::string dir = std::string(TEST_DATA_DIR) + "/figures/";
+    for (const char* name : {"ear-reddening.absolute", "ear-reddening.restarted", "ear-reddening.modulo"}) {
+        SCOPED_TRACE(name);
+        const KifuDiagram diagram = diagramof(readfile(dir + name + ".kifu"));
+        ASSERT_EQ(diagram.figures.size(), 6u);
+        EXPECT_EQ(lines(diagram, checkkifu(diagram)), "");
+    }
+}

@@ -1,0 +1,226 @@
+#include "figure_check.h"
+
+#include <algorithm>
+
+#include "go_board.h"
+#include "kifu_checker.h"
+#include "sgf_writer.h"
+
+namespace kifucheck {
+
+namespace {
+
+// The placements of move, in the order typed.
+std::pair<std::vector<KifuPlacement>::const_iterator, std::vector<KifuPlacement>::const_iterator>
+placementsof(const KifuDiagram& d, int32_t move)
+{
+    return std::equal_range(d.placements.begin(), d.placements.end(), KifuPlacement{move, -1, 0, {}},
+                            [](const KifuPlacement& a, const KifuPlacement& b) { return a.move < b.move; });
+}
+
+bool placed(const KifuDiagram& d, int32_t move, int32_t point, KifuLocation& at)
+{
+    const auto range = placementsof(d, move);
+    for (auto it = range.first; it != range.second; ++it)
+        if (it->point == point) {
+            at = it->location;
+            return true;
+        }
+    return false;
+}
+
+// The figure that plays move, or -1.
+int32_t figureof(const KifuDiagram& d, int32_t move)
+{
+    for (size_t k = 0; k < d.figures.size(); ++k)
+        if (move >= d.figures[k].firstmove && move <= d.figures[k].lastmove)
+            return static_cast<int32_t>(k);
+    return -1;
+}
+
+KifuFinding figurefinding(KifuFindingKind kind, int32_t figure, int32_t move, int32_t point, KifuLocation at)
+{
+    KifuFinding f;
+    f.kind = kind;
+    f.figure = figure + 1;
+    f.move = f.lastmove = move;
+    f.point = point;
+    f.location = at;
+    return f;
+}
+
+// Earlier stones typed as B and W against the stones the replay has at
+// the figure's start.
+void checkstones(const KifuFigure& f, int32_t figure, const GoBoard& board, std::vector<KifuFinding>& findings)
+{
+    // Only a B or W alone says that the figure types its standing stones;
+    // B/7 types a stone taken in the figure.
+    bool typed = false;
+    for (size_t p = 0; p < f.stones.size() && !typed; ++p)
+        typed = f.stones[p] != KIFU_NO_STONE && f.cells[p] == 0;
+    if (!typed)
+        return;
+    for (int32_t p = 0; p < static_cast<int32_t>(f.stones.size()); ++p) {
+        const GoBoard::Colour standing = board.colour(p);
+        const char stone = f.stones[p];
+        KifuFindingKind kind;
+        if (stone == KIFU_BLACK_STONE || stone == KIFU_WHITE_STONE) {
+            const GoBoard::Colour colour = stone == KIFU_BLACK_STONE ? GoBoard::BLACK : GoBoard::WHITE;
+            if (standing == colour)
+                continue;
+            kind = standing == GoBoard::EMPTY ? KifuFindingKind::NO_STONE : KifuFindingKind::STONE_COLOUR;
+        } else if (standing != GoBoard::EMPTY && f.cells[p] == 0) {
+            kind = KifuFindingKind::STONE_LEFT_OUT;
+        } else {
+            continue;
+        }
+        KifuFinding finding = figurefinding(kind, figure, f.firstmove, p, f.locations[p]);
+        // On an empty point, the move of the last stone there, if any.
+        finding.moves = {f.firstmove, board.move(p) > 0 || standing != GoBoard::EMPTY ? board.move(p) : -1};
+        finding.printed = stone;
+        findings.push_back(finding);
+    }
+}
+
+// Numbers outside the figure's moves, and notes that name no move printed
+// on a point before them.
+void checknumbers(const KifuDiagram& d, const KifuFigure& f, int32_t figure, std::vector<KifuFinding>& findings)
+{
+    auto outside = [&](int32_t printed, int32_t point, KifuLocation at) {
+        const int32_t move = printed + f.offset;
+        if (move >= f.firstmove && move <= f.lastmove)
+            return;
+        KifuFinding finding = figurefinding(KifuFindingKind::OUT_OF_RANGE, figure, move, point, at);
+        finding.printed = printed;
+        finding.moves = {f.firstmove, f.lastmove};
+        findings.push_back(finding);
+    };
+    for (int32_t p = 0; p < static_cast<int32_t>(f.cells.size()); ++p) {
+        const int32_t code = f.cells[p];
+        if (code > 0)
+            outside(code, p, f.locations[p]);
+        else if (code < 0)
+            for (int32_t printed : f.stacks[~code])
+                outside(printed, p, f.locations[p]);
+    }
+    for (const KifuNote& note : f.notes) {
+        for (size_t i = 0; i < note.moves.size(); ++i)
+            outside(note.moves[i], -1, note.movelocations[i]);
+        if (note.kind != KifuNoteKind::AT_MOVE)
+            continue;
+        // The merge placed the note's moves nowhere when it found no point for them.
+        std::vector<int32_t> lost;
+        for (int32_t printed : note.moves) {
+            const int32_t move = printed + f.offset;
+            KifuLocation at;
+            if (move >= f.firstmove && move <= f.lastmove && placed(d, move, -1, at))
+                lost.push_back(move);
+        }
+        if (lost.empty())
+            continue;
+        KifuFinding finding = figurefinding(KifuFindingKind::NOTE_TARGET, figure, lost[0], -1, note.location);
+        finding.printed = note.target;
+        finding.moves = lost;
+        findings.push_back(finding);
+    }
+    if (f.captionfirst > 0 && f.lastmove >= f.firstmove) {
+        const bool moves = f.captionfirst == f.firstmove && f.captionlast == f.lastmove;
+        const bool printed = f.captionfirst + f.offset == f.firstmove && f.captionlast + f.offset == f.lastmove;
+        if (!moves && !printed) {
+            KifuFinding finding =
+                figurefinding(KifuFindingKind::CAPTION_RANGE, figure, f.firstmove, -1, f.rangelocation);
+            finding.lastmove = f.lastmove;
+            finding.count = f.captionfirst;
+            finding.size = f.captionlast;
+            findings.push_back(finding);
+        }
+    }
+}
+
+} // namespace
+
+std::vector<KifuFinding> checkfigures(const KifuDiagram& d)
+{
+    std::vector<KifuFinding> findings;
+    if (!d.extended || d.figures.empty())
+        return findings;
+    const int32_t points = d.size * d.size;
+    for (const KifuFigure& f : d.figures)
+        if (f.cells.size() != static_cast<size_t>(points) || f.stones.size() != f.cells.size() ||
+            f.locations.size() != f.cells.size())
+            return findings;
+    // The replay of the record, as the rules check makes it, stopped at
+    // each figure's first move.
+    const std::vector<int32_t> table = buildmovetable(d);
+    const bool handicap = !d.handicaps.empty();
+    GoBoard board(d.size);
+    for (int32_t point : d.handicaps)
+        if (point >= 0 && point < points)
+            board.setup(point, GoBoard::BLACK, 0);
+    int32_t move = 1;
+    for (size_t k = 0; k < d.figures.size(); ++k) {
+        const KifuFigure& f = d.figures[k];
+        for (; move < f.firstmove && move <= d.movecount; ++move) {
+            const int32_t p = table[move - 1];
+            if (p == NO_POINT) {
+                board.pass();
+                continue;
+            }
+            const GoBoard::Colour colour = colourof(move, handicap);
+            const GoBoard::Play result = board.play(p, colour, move);
+            if (result == GoBoard::Play::OCCUPIED) {
+                board.removegroup(p);
+                board.force(p, colour, move);
+            } else if (result == GoBoard::Play::KO) {
+                board.force(p, colour, move);
+            } else if (result == GoBoard::Play::SUICIDE) {
+                board.pass();
+            }
+        }
+        if (k > 0)
+            checkstones(f, static_cast<int32_t>(k), board, findings);
+        checknumbers(d, f, static_cast<int32_t>(k), findings);
+    }
+    return findings;
+}
+
+void placefindings(const KifuDiagram& d, std::vector<KifuFinding>& findings)
+{
+    if (!d.extended)
+        return;
+    std::vector<KifuFinding> placedFindings;
+    placedFindings.reserve(findings.size());
+    for (KifuFinding& f : findings) {
+        if (f.kind != KifuFindingKind::NO_POINT) {
+            if (f.point >= 0)
+                placed(d, f.move, f.point, f.location);
+            if (f.broken.point >= 0)
+                placed(d, f.broken.move, f.broken.point, f.broken.location);
+            placedFindings.push_back(std::move(f));
+            continue;
+        }
+        // A run on no point, less the moves that notes say are passes, in
+        // runs of their own figure.
+        int32_t start = 0;
+        for (int32_t m = f.move; m <= f.lastmove + 1; ++m) {
+            const auto range = m <= f.lastmove ? placementsof(d, m) : placementsof(d, 0);
+            const bool noted = m <= f.lastmove && range.first != range.second;
+            const int32_t figure = m <= f.lastmove ? figureof(d, m) : -2;
+            if (start > 0 && (m > f.lastmove || noted || figure != figureof(d, start))) {
+                KifuFinding run = f;
+                run.move = start;
+                run.lastmove = m - 1;
+                const int32_t k = figureof(d, start);
+                run.figure = k + 1;
+                run.location = k > 0 ? d.figures[k].location : KifuLocation{};
+                placedFindings.push_back(std::move(run));
+                start = 0;
+            }
+            if (m <= f.lastmove && !noted && start == 0)
+                start = m;
+        }
+    }
+    findings = std::move(placedFindings);
+}
+
+} // namespace kifucheck
