@@ -36,6 +36,12 @@ const char* kindname(KifuFindingKind kind)
     case KifuFindingKind::OCCUPIED: return "occupied";
     case KifuFindingKind::SUICIDE: return "suicide";
     case KifuFindingKind::KO: return "ko";
+    case KifuFindingKind::NO_STONE: return "no-stone";
+    case KifuFindingKind::STONE_COLOUR: return "stone-colour";
+    case KifuFindingKind::STONE_LEFT_OUT: return "stone-left-out";
+    case KifuFindingKind::OUT_OF_RANGE: return "out-of-range";
+    case KifuFindingKind::NOTE_TARGET: return "note-target";
+    case KifuFindingKind::CAPTION_RANGE: return "caption-range";
     case KifuFindingKind::SWAPPED: return "swapped";
     case KifuFindingKind::SHIFTED: return "shifted";
     case KifuFindingKind::PLACED: return "placed";
