@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,15 @@ struct Sample {
 };
 
 std::string g_folder;
-Sample g_samples[2]; // the 19 x 19 game, the full 52 x 52 board
+// The 19 x 19 game, the full 52 x 52 board, and a real game of 325 moves on
+// one diagram and over six figures.
+Sample g_samples[4];
+
+std::string readtext(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 void writetext(const std::string& path, const std::string& text)
 {
@@ -38,9 +47,10 @@ void makesamples()
         exit(1);
     }
     g_folder = pattern;
-    const char* names[] = {"game19", "board52"};
-    const std::string texts[] = {gamekifu(), fullboardkifu(52)};
-    for (int i = 0; i < 2; ++i) {
+    const char* names[] = {"game19", "board52", "onediagram", "figures"};
+    const std::string texts[] = {gamekifu(), fullboardkifu(52), readtext(FIGURES_DIR "/ear-reddening.kifu"),
+                                 readtext(FIGURES_DIR "/ear-reddening.absolute.kifu")};
+    for (int i = 0; i < 4; ++i) {
         g_samples[i] = {g_folder + "/" + names[i] + ".kifu", g_folder + "/" + names[i] + ".sgf"};
         writetext(g_samples[i].kifu, texts[i]);
     }
@@ -132,6 +142,10 @@ BENCHMARK_CAPTURE(BM_StdioCopy, game19, 0)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Kifu2sgf, board52, 1)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ReadWrite, board52, 1)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_StdioCopy, board52, 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Kifu2sgf, onediagram, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ReadWrite, onediagram, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Kifu2sgf, figures, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ReadWrite, figures, 3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScaleBoard)->Arg(9)->Arg(13)->Arg(19)->Arg(26)->Arg(39)->Arg(52)->Complexity(benchmark::oN)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScaleMoves)->Arg(361)->Arg(3610)->Arg(36100)->Arg(100000)->Complexity(benchmark::oN)
@@ -163,6 +177,10 @@ int main(int argc, char** argv)
     reporter.printratio("in process, 52x52 full board", "BM_Kifu2sgf/board52", "BM_StdioCopy/board52");
     reporter.printratio("in process, 52x52 full board, bare read+write", "BM_ReadWrite/board52",
                         "BM_StdioCopy/board52");
+    reporter.printratio("325 moves over 6 figures against one diagram, kifu2sgf", "BM_Kifu2sgf/figures",
+                        "BM_Kifu2sgf/onediagram");
+    reporter.printratio("325 moves over 6 figures against one diagram, bare read+write", "BM_ReadWrite/figures",
+                        "BM_ReadWrite/onediagram");
     reporter.printscaling("board size", "BM_ScaleBoard", {9, 13, 19, 26, 39, 52}, true);
     reporter.printscaling("move count", "BM_ScaleMoves", {361, 3610, 36100, 100000}, false);
 
