@@ -254,6 +254,7 @@ async function main() {
       await upload(page, path.join(dataDir, 'slips', 'gnugo-19-typed-101-for-100.kifu'));
       await page.focus('#findings li button');
       await page.keyboard.press('Enter');
+      await page.evaluate(() => window.scrollTo(0, 0));
       await page.screenshot({ path: screenshotAt });
     }
   } finally {
