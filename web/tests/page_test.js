@@ -1,6 +1,6 @@
 // Drives the page in headless Chromium, opened from disk: real games
 // uploaded, their downloaded record and picture compared byte for byte with
-// what the native kifu2sgf writes; a diagram with a slip typed, its finding
+// what the native kifu2sgf writes; a file dropped on the page; a diagram with a slip typed, its finding
 // found at its line and chosen from the keyboard; a file that doesn't read
 // and one too large for memory, after which the page still converts; the
 // page at phone width; and not one request leaving the page.
@@ -120,6 +120,30 @@ check('uploaded games download the native record and picture, byte for byte', as
     assert.equal(picture.status, 0, picture.err);
     assertsamebytes(await download(page, downloads, '#download-svg', `${base}.svg`), picture.out, `${base}.svg`);
   }
+});
+
+check('a file dropped on the page converts from its exact bytes', async ({ page, downloads }) => {
+  // A real game whose first header is Latin-1, not UTF-8: the record must
+  // keep its bytes as they are, which typed text would not.
+  const game = fs.readFileSync(path.join(dataDir, 'games', 'gnugo-9-h2-s3.kifu'));
+  const bytes = Buffer.concat([Buffer.from('Jos\xe9\n', 'latin1'), game.subarray(game.indexOf(10) + 1)]);
+  const dropped = path.join(os.tmpdir(), `dropped-${process.pid}.kifu`);
+  fs.writeFileSync(dropped, bytes);
+  const record = native(['-o', '-', dropped]);
+  fs.unlinkSync(dropped);
+  assert.equal(record.status, 0, record.err);
+  await page.evaluate((base64) => {
+    const binary = atob(base64);
+    const data = Uint8Array.from(binary, (c) => c.charCodeAt(0));
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([data], 'dropped.kifu'));
+    document.body.dispatchEvent(new DragEvent('dragover', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+  }, bytes.toString('base64'));
+  await page.waitForFunction(() => document.getElementById('kifu-name').textContent === 'dropped.kifu' &&
+                             !document.getElementById('message').textContent.startsWith('Reading '),
+                             { timeout: TIMEOUT_MS });
+  assertsamebytes(await download(page, downloads, '#download-sgf', 'dropped.sgf'), record.out, 'dropped.sgf');
 });
 
 check('a typed diagram with a slip shows the finding at its line, chosen from the keyboard', async ({ page }) => {
