@@ -180,8 +180,9 @@ std::string Words::rule(const KifuFinding& f) const
     const std::string m = number(f.move);
     if (f.kind == KifuFindingKind::OCCUPIED) {
         std::string text = "the point holds " + stonename(f.moves[0]) + ", which was never captured";
-        // Unless the finding is about the mended order, the stack holds the move.
-        const std::vector<int32_t>* stack = f.mended ? nullptr : stackat(f.point);
+        // Unless the finding is about the mended order, the stack holds the
+        // move; over figures no stack was typed, only the figures' entries and notes.
+        const std::vector<int32_t>* stack = f.mended || m_diagram.extended ? nullptr : stackat(f.point);
         if (stack) {
             text += "; the stack " + stacktext(*stack) + " plays " + m + " on it again";
             if (f.basis == KifuBasis::NO_EARLIER_SLIP)
@@ -292,9 +293,11 @@ std::string Words::suggestion(const KifuFinding& f) const
         break;
     default: {
         const std::vector<int32_t>* entry = stackat(f.point);
-        text += (f.mended ? mendedprefix(f) : std::string()) + "the stack " +
-                (entry ? stacktext(*entry) : std::string("here")) + " plays " + m + " on " +
-                stonename(f.broken.other) + ", which was never captured; ";
+        // Over figures the stack is the merged game's, not what was typed.
+        text += (f.mended ? mendedprefix(f) : std::string()) +
+                (m_diagram.extended ? "move " + m + " is played"
+                                    : "the stack " + (entry ? stacktext(*entry) : std::string("here")) + " plays " + m) +
+                " on " + stonename(f.broken.other) + ", which was never captured; ";
         if (f.kind == KifuFindingKind::STACK_NUMBER)
             return text + m + " is likely wrong in the stack: on any of " + number(f.count) +
                    " points that are empty in the diagram";

@@ -588,7 +588,7 @@ TEST(CheckFigures, EachSlipIsPlacedWhereItWasTyped)
          "14 a pass\n"},
         {"a note's move onto a standing stone", figures("2", rowswith(1, "B W 0 0 11"), "@notes\n14 at B4\n"),
          "game.kifu:17:1: move 14 at bb (row 2, column 2): the point holds the white stone of move 6, which was "
-         "never captured"},
+         "never captured\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
