@@ -24,12 +24,19 @@ void BoardCanvas::SetDiagram(const DroppedDiagramPtr& diagram)
 {
     m_diagram = diagram;
     m_selected = 0;
+    m_afterMove = -1;
     Relayout();
 }
 
 void BoardCanvas::SelectFinding(int32_t number)
 {
     m_selected = number;
+    Relayout();
+}
+
+void BoardCanvas::ShowMove(int32_t afterMove)
+{
+    m_afterMove = afterMove;
     Relayout();
 }
 
@@ -40,6 +47,7 @@ void BoardCanvas::Relayout()
         LayoutOptions options;
         options.listFindings = false; // the window lists them beside the board
         options.selectedFinding = m_selected;
+        options.afterMove = m_afterMove;
         m_layout = layoutboard(m_diagram->diagram, m_diagram->findings, options);
     }
     Refresh();
@@ -50,9 +58,12 @@ void BoardCanvas::OnPaint(wxPaintEvent&)
     wxPaintDC dc(this);
     std::unique_ptr<wxGraphicsContext> gc(wxGraphicsRenderer::GetCairoRenderer()->CreateContext(dc));
     cairo_t* cr = gc ? static_cast<cairo_t*>(gc->GetNativeContext()) : nullptr;
-    if (!cr)
-        return;
-    const wxSize size = GetClientSize();
+    if (cr)
+        Paint(cr, GetClientSize());
+}
+
+void BoardCanvas::Paint(cairo_t* cr, const wxSize& size) const
+{
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
     if (m_layout.width <= 0 || m_layout.height <= 0)

@@ -3,6 +3,8 @@
 
 #include <wx/window.h>
 
+#include <cairo.h>
+
 #include "board_layout.h"
 #include "dropped_diagram.h"
 
@@ -16,8 +18,13 @@ public:
     void SetDiagram(const DroppedDiagramPtr& diagram);
     // Makes the mark of that finding (its number, 0 for none) stand out.
     void SelectFinding(int32_t number);
+    // The board after that many moves; -1 the diagram as typed.
+    void ShowMove(int32_t afterMove);
+    int32_t move() const { return m_afterMove; }
 
     const BoardLayout& layout() const { return m_layout; }
+    // Paints the picture as the window does, scaled to fit size.
+    void Paint(cairo_t* cr, const wxSize& size) const;
 
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
@@ -27,6 +34,7 @@ private:
 
     DroppedDiagramPtr m_diagram;
     int32_t m_selected = 0;
+    int32_t m_afterMove = -1;
     BoardLayout m_layout;
 
     wxDECLARE_EVENT_TABLE();

@@ -7,6 +7,8 @@
 #include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
+#include <wx/slider.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include "board_canvas.h"
@@ -18,31 +20,52 @@ wxBEGIN_EVENT_TABLE(BoardFrame, wxFrame)
     EVT_MENU(ID_SAVE_PICTURE, BoardFrame::OnSavePicture)
     EVT_MENU(ID_CLOSE_BOARD, BoardFrame::OnClose)
     EVT_LISTBOX(ID_FINDINGS, BoardFrame::OnFindingSelected)
+    EVT_SLIDER(ID_MOVE_SLIDER, BoardFrame::OnSlider)
+    EVT_MENU_RANGE(ID_FIRST_POSITION, ID_AS_TYPED, BoardFrame::OnMoveMenu)
+    EVT_CHAR_HOOK(BoardFrame::OnCharHook)
 wxEND_EVENT_TABLE()
 
 BoardFrame::BoardFrame(wxWindow* parent)
-    : wxFrame(parent, wxID_ANY, "Board", wxDefaultPosition, wxSize(760, 640))
+    : wxFrame(parent, wxID_ANY, "Board", wxDefaultPosition, wxSize(860, 760))
 {
     wxMenu* fileMenu = new wxMenu;
     fileMenu->Append(ID_SAVE_PICTURE, "&Save Picture...\tCtrl-S", "Save the diagram as SVG, PNG or PDF");
     fileMenu->Append(ID_CLOSE_BOARD, "&Close\tCtrl-W", "Close the board window");
+    wxMenu* moveMenu = new wxMenu;
+    // Home, Left, Right and End reach them through OnCharHook: GTK takes
+    // no accelerator without a modifier.
+    moveMenu->Append(ID_FIRST_POSITION, "&First Position", "The board before the first move (Home)");
+    moveMenu->Append(ID_PREVIOUS_MOVE, "&Previous Move", "The board one move earlier (Left)");
+    moveMenu->Append(ID_NEXT_MOVE, "&Next Move", "The board one move later (Right)");
+    moveMenu->Append(ID_LAST_MOVE, "&Last Move", "The board after the last move (End)");
+    moveMenu->Append(ID_AS_TYPED, "As &Typed\tCtrl-T", "The whole diagram as typed, every number on it");
     wxMenuBar* menuBar = new wxMenuBar;
     menuBar->Append(fileMenu, "&File");
+    menuBar->Append(moveMenu, "&Move");
     SetMenuBar(menuBar);
 
     m_canvas = new BoardCanvas(this);
-    m_findings = new wxListBox(this, ID_FINDINGS, wxDefaultPosition, wxSize(300, -1), 0, nullptr,
+    m_slider = new wxSlider(this, ID_MOVE_SLIDER, 0, 0, 1);
+    m_moveLabel = new wxStaticText(this, wxID_ANY, "");
+    m_findings = new wxListBox(this, ID_FINDINGS, wxDefaultPosition, wxSize(260, -1), 0, nullptr,
                                wxLB_SINGLE | wxLB_HSCROLL);
-    m_details = new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, wxSize(300, -1),
+    m_details = new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, wxSize(260, -1),
                                wxTE_MULTILINE | wxTE_READONLY | wxTE_WORDWRAP);
     wxBoxSizer* side = new wxBoxSizer(wxVERTICAL);
     side->Add(m_findings, 1, wxEXPAND);
     side->Add(m_details, 1, wxEXPAND);
+    wxBoxSizer* replay = new wxBoxSizer(wxHORIZONTAL);
+    replay->Add(m_slider, 1, wxALIGN_CENTER_VERTICAL);
+    replay->Add(m_moveLabel, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 6);
+    wxBoxSizer* board = new wxBoxSizer(wxVERTICAL);
+    board->Add(m_canvas, 1, wxEXPAND);
+    board->Add(replay, 0, wxEXPAND);
     wxBoxSizer* sizer = new wxBoxSizer(wxHORIZONTAL);
-    sizer->Add(m_canvas, 1, wxEXPAND);
+    sizer->Add(board, 1, wxEXPAND);
     sizer->Add(side, 0, wxEXPAND);
     SetSizer(sizer);
     GetMenuBar()->Enable(ID_SAVE_PICTURE, false);
+    ShowMove(-1);
 }
 
 void BoardFrame::ShowDiagram(const DroppedDiagramPtr& diagram)
@@ -67,6 +90,59 @@ void BoardFrame::ShowDiagram(const DroppedDiagramPtr& diagram)
     if (!diagram->readError.empty())
         m_details->SetValue(items.front());
     GetMenuBar()->Enable(ID_SAVE_PICTURE, diagram->readError.empty());
+    ShowMove(-1);
+}
+
+void BoardFrame::ShowMove(int32_t afterMove)
+{
+    const int32_t moves = m_diagram && m_diagram->readError.empty() ? m_diagram->diagram.movecount : 0;
+    if (afterMove >= 0)
+        afterMove = std::min(afterMove, moves);
+    m_canvas->ShowMove(afterMove);
+    m_slider->SetRange(0, std::max(moves, 1));
+    m_slider->SetValue(afterMove >= 0 ? afterMove : moves);
+    m_slider->Enable(moves > 0);
+    m_moveLabel->SetLabel(afterMove >= 0 ? wxString::Format("After move %d of %d", afterMove, moves)
+                                         : wxString::Format("As typed, %d moves", moves));
+    Layout();
+}
+
+void BoardFrame::OnSlider(wxCommandEvent& event)
+{
+    ShowMove(event.GetInt());
+}
+
+void BoardFrame::OnCharHook(wxKeyEvent& event)
+{
+    int command = 0;
+    if (event.GetModifiers() == wxMOD_NONE) {
+        switch (event.GetKeyCode()) {
+        case WXK_HOME: command = ID_FIRST_POSITION; break;
+        case WXK_LEFT: command = ID_PREVIOUS_MOVE; break;
+        case WXK_RIGHT: command = ID_NEXT_MOVE; break;
+        case WXK_END: command = ID_LAST_MOVE; break;
+        }
+    }
+    if (!command) {
+        event.Skip();
+        return;
+    }
+    wxCommandEvent move(wxEVT_MENU, command);
+    move.SetEventObject(this);
+    ProcessWindowEvent(move);
+}
+
+// Left and Right step from the slider's move: from the diagram as typed, that is the last.
+void BoardFrame::OnMoveMenu(wxCommandEvent& event)
+{
+    const int32_t at = m_slider->GetValue();
+    switch (event.GetId()) {
+    case ID_FIRST_POSITION: ShowMove(0); break;
+    case ID_PREVIOUS_MOVE: ShowMove(std::max(at - 1, 0)); break;
+    case ID_NEXT_MOVE: ShowMove(at + 1); break;
+    case ID_LAST_MOVE: ShowMove(m_slider->GetMax()); break;
+    default: ShowMove(-1); break;
+    }
 }
 
 void BoardFrame::SelectFinding(int32_t number)

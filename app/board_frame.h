@@ -7,18 +7,28 @@
 
 class BoardCanvas;
 class wxListBox;
+class wxSlider;
+class wxStaticText;
 class wxTextCtrl;
 
 enum {
     ID_SAVE_PICTURE = 100,
     ID_CLOSE_BOARD,
     ID_FINDINGS,
+    ID_MOVE_SLIDER,
+    // The Move menu, in this order.
+    ID_FIRST_POSITION,
+    ID_PREVIOUS_MOVE,
+    ID_NEXT_MOVE,
+    ID_LAST_MOVE,
+    ID_AS_TYPED,
 };
 
 // The board window: the diagram of the last kifu file dropped, drawn as a
 // book prints it, with the check's findings marked on it and listed beside
 // it. The selected finding (at first the first) has its mark highlighted
-// and its whole text shown under the list.
+// and its whole text shown under the list. A slider and the Move menu
+// (Left, Right, Home, End) replay the game: the board after move N.
 class BoardFrame : public wxFrame {
 public:
     explicit BoardFrame(wxWindow* parent);
@@ -26,16 +36,23 @@ public:
     void ShowDiagram(const DroppedDiagramPtr& diagram);
     // Selects the finding of that number in the list and on the board.
     void SelectFinding(int32_t number);
+    // The board after that many moves (clamped); -1 the diagram as typed.
+    void ShowMove(int32_t afterMove);
 
     const DroppedDiagramPtr& diagram() const { return m_diagram; }
 
     BoardCanvas* canvas() const { return m_canvas; }
     wxListBox* findings() const { return m_findings; }
     wxTextCtrl* details() const { return m_details; }
+    wxSlider* slider() const { return m_slider; }
+    wxStaticText* moveLabel() const { return m_moveLabel; }
 
     void OnSavePicture(wxCommandEvent& event);
     void OnClose(wxCommandEvent& event);
     void OnFindingSelected(wxCommandEvent& event);
+    void OnSlider(wxCommandEvent& event);
+    void OnMoveMenu(wxCommandEvent& event);
+    void OnCharHook(wxKeyEvent& event);
 
 private:
     void ShowSelection(int selection);
@@ -44,6 +61,8 @@ private:
     BoardCanvas* m_canvas;
     wxListBox* m_findings;
     wxTextCtrl* m_details;
+    wxSlider* m_slider;
+    wxStaticText* m_moveLabel;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "kifu_position.h"
 #include "picture_text.h"
 #include "sgf_writer.h"
 
@@ -218,6 +219,7 @@ const char* shapeclass(ShapeRole role)
     case ShapeRole::STACK_NOTE: return "note stack-note";
     case ShapeRole::PASS_NOTE: return "note pass-note";
     case ShapeRole::FINDING_NOTE: return "note finding-note";
+    case ShapeRole::LAST_MOVE_MARK: return "last-move";
     }
     return "";
 }
@@ -268,18 +270,24 @@ BoardLayout layoutboard(const KifuDiagram& diagram, const DiagramFindings& findi
                  letter);
     }
 
-    // Stones: each point's first move, in the colour the record gives it.
+    // Stones: each point's first move, in the colour the record gives it;
+    // or the stones standing after afterMove moves, with their moves.
     const bool handicap = !diagram.handicaps.empty();
-    for (int32_t point : diagram.handicaps)
-        if (point >= 0 && static_cast<size_t>(point) < diagram.cells.size())
-            add.circle(ShapeRole::HANDICAP_STONE, px(point), py(point), STONE_RADIUS);
+    const bool replayed = options.afterMove >= 0;
+    const KifuPosition position = replayed ? positionafter(diagram, options.afterMove) : KifuPosition();
     const auto firstmove = [&](int32_t point) {
+        if (replayed)
+            return position.move[point];
         const int32_t code = diagram.cells[point];
         if (code >= 0)
             return code;
         const size_t stack = static_cast<size_t>(~code);
         return stack < diagram.stacks.size() && !diagram.stacks[stack].empty() ? diagram.stacks[stack][0] : 0;
     };
+    for (int32_t point : diagram.handicaps)
+        if (point >= 0 && static_cast<size_t>(point) < diagram.cells.size() &&
+            (!replayed || (position.colour[point] != 0 && position.move[point] == 0)))
+            add.circle(ShapeRole::HANDICAP_STONE, px(point), py(point), STONE_RADIUS);
     // All stones of a colour, then all numbers: stones never overlap, and
     // runs of like shapes let a painter draw them in one go.
     for (const bool black : {true, false})
@@ -298,19 +306,27 @@ BoardLayout layoutboard(const KifuDiagram& diagram, const DiagramFindings& findi
         add.text(colourofmove(move, handicap) == 'B' ? ShapeRole::NUMBER_ON_BLACK : ShapeRole::NUMBER_ON_WHITE,
                  px(point), py(point) + DIGIT_CENTRE * size, size, TextAnchor::MIDDLE, number);
     }
+    if (replayed && position.lastPoint >= 0)
+        add.circle(ShapeRole::LAST_MOVE_MARK, px(position.lastPoint), py(position.lastPoint), STONE_RADIUS + 1);
 
     // A ring on the point of each finding and, beside it, the numbers of the
     // findings there.
     std::map<int32_t, std::string> labels;
     for (const DiagramFinding& finding : findings.first) {
-        if (finding.point < 0 || finding.point >= n * n)
-            continue;
         const bool selected = finding.number == options.selectedFinding;
-        add.circle(selected ? ShapeRole::SELECTED_FINDING_MARK : ShapeRole::FINDING_MARK, px(finding.point),
-                   py(finding.point), selected ? 0.62 * S : 0.55 * S, finding.number);
-        layout.shapes.back().text = std::to_string(finding.number) + ". " + displaytext(finding.text);
-        std::string& label = labels[finding.point];
-        label += (label.empty() ? "" : ",") + std::to_string(finding.number);
+        std::vector<int32_t> points = {finding.point};
+        points.insert(points.end(), finding.candidates.begin(), finding.candidates.end());
+        for (int32_t point : points) {
+            if (point < 0 || point >= n * n)
+                continue;
+            // The selected ring, thicker, stays inside the numbers of the
+            // neighbouring stones, three digits wide.
+            add.circle(selected ? ShapeRole::SELECTED_FINDING_MARK : ShapeRole::FINDING_MARK, px(point), py(point),
+                       selected ? 0.5 * S : 0.55 * S, finding.number);
+            layout.shapes.back().text = std::to_string(finding.number) + ". " + displaytext(finding.text);
+            std::string& label = labels[point];
+            label += (label.empty() ? "" : ",") + std::to_string(finding.number);
+        }
     }
     for (const auto& [point, label] : labels)
         add.text(ShapeRole::FINDING_LABEL, px(point) + 0.4 * S, py(point) - 0.4 * S, LABEL_SIZE, TextAnchor::START,

@@ -29,6 +29,7 @@ enum class ShapeRole {
     STACK_NOTE,
     PASS_NOTE,
     FINDING_NOTE,
+    LAST_MOVE_MARK,
 };
 
 enum class ShapeKind { RECT, LINE, CIRCLE, TEXT };
@@ -68,6 +69,10 @@ struct LayoutOptions {
     bool listFindings = true;
     // The finding whose mark stands out (its number), 0 for none.
     int32_t selectedFinding = 0;
+    // -1: the diagram as typed. Otherwise the board as it stands after that
+    // many moves of the record, captured stones gone, each stone numbered
+    // with its move and the last move marked.
+    int32_t afterMove = -1;
 };
 
 // The numbered diagram as books print it: each point's first move as a

@@ -17,6 +17,11 @@ DiagramFindings diagramfindings(const KifuDiagram& diagram, size_t limit, const 
         shown.point = findings[i].point;
         shown.location = findings[i].location;
         shown.text = describefinding(diagram, findings[i]);
+        // A number on two points and another on none, where neither reading
+        // is the likelier: either point may be the one to fix.
+        if (findings[i].kind == KifuFindingKind::MISTYPED && findings[i].basis == KifuBasis::TIE &&
+            !findings[i].points.empty())
+            shown.candidates.push_back(findings[i].points[0]);
         if (!file.empty())
             shown.located = formatfinding(file, diagram, findings[i]);
         result.first.push_back(shown);

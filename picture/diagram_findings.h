@@ -17,6 +17,9 @@ struct DiagramFinding {
     int32_t move = 0;
     int32_t point = -1;     // -1 when the finding stands on no point
     KifuLocation location;  // where to type the fix; line 0 for none
+    // Other points that may be the one to fix, as the finding names them
+    // ("one of the two is probably 116"); marked as its point is.
+    std::vector<int32_t> candidates;
     std::string text;   // the check's words, without the file and the place
     // The line kifu2sgf --check prints for it, file and place first; empty
     // when no file was named.

@@ -35,6 +35,7 @@ const ShapeStyle& shapestyle(ShapeRole role)
     static const ShapeStyle caption = style("#000000", nullptr, 0, true);
     static const ShapeStyle note = style("#000000");
     static const ShapeStyle findingNote = style("#a00000");
+    static const ShapeStyle lastMove = style(nullptr, "#10a040", 2.5);
     switch (role) {
     case ShapeRole::PAGE: return page;
     case ShapeRole::BOARD: return board;
@@ -53,6 +54,7 @@ const ShapeStyle& shapestyle(ShapeRole role)
     case ShapeRole::STACK_NOTE: return note;
     case ShapeRole::PASS_NOTE: return note;
     case ShapeRole::FINDING_NOTE: return findingNote;
+    case ShapeRole::LAST_MOVE_MARK: return lastMove;
     }
     return page;
 }

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/listbox.h>
+#include <wx/slider.h>
+#include <wx/stattext.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/weakref.h>
@@ -14,6 +16,7 @@
 #include "board_frame.h"
 #include "dialog_expectations.h"
 #include "dnd_file.h"
+#include "picture_style.h"
 #include "frame_fixture.h"
 #include "temp_dir.h"
 
@@ -214,4 +217,225 @@ TEST_F(BoardWindow, ClosesWithTheMainWindow)
     m_frame = nullptr; // gone, and so must the board window be
     EXPECT_FALSE(board);
     EXPECT_EQ(wxTopLevelWindows.GetCount(), 1u);
+}
+
+namespace {
+
+// A corner capture on a 5x5 board: white 2 at aa between black 1 at ba and
+// black 3 at ab, which takes it.
+const char CAPTURE[] = "B\nW\nC\n5\n2 1 0 0 0\n3 0 0 0 0\n0 0 0 0 0\n0 0 0 0 0\n0 0 0 0 0\n";
+
+// The numbers standing on stones, by their text.
+std::vector<std::string> numbers(const BoardCanvas* canvas)
+{
+    std::vector<std::string> found;
+    for (const BoardShape& shape : canvas->layout().shapes)
+        if (shape.role == ShapeRole::NUMBER_ON_BLACK || shape.role == ShapeRole::NUMBER_ON_WHITE)
+            found.push_back(shape.text);
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+struct ReplayCase {
+    int command;
+    int32_t move; // -1: as typed
+    std::vector<std::string> numbers;
+    const char* label;
+};
+
+} // namespace
+
+// The Move menu (Home, Left, Right, End) and the slider replay the game:
+// the stones standing after move N, the captured ones gone, the last move
+// marked; As Typed shows every number again.
+TEST_F(BoardWindow, ReplaysTheGameMoveByMove)
+{
+    dropfile("capture.kifu", CAPTURE);
+    BoardFrame* board = openboard();
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->canvas()->move(), -1);
+    EXPECT_EQ(board->slider()->GetMax(), 3);
+    const ReplayCase cases[] = {
+        {ID_FIRST_POSITION, 0, {}, "After move 0 of 3"},
+        {ID_NEXT_MOVE, 1, {"1"}, "After move 1 of 3"},
+        {ID_NEXT_MOVE, 2, {"1", "2"}, "After move 2 of 3"},
+        {ID_NEXT_MOVE, 3, {"1", "3"}, "After move 3 of 3"},
+        {ID_NEXT_MOVE, 3, {"1", "3"}, "After move 3 of 3"},
+        {ID_PREVIOUS_MOVE, 2, {"1", "2"}, "After move 2 of 3"},
+        {ID_AS_TYPED, -1, {"1", "2", "3"}, "As typed, 3 moves"},
+        {ID_PREVIOUS_MOVE, 2, {"1", "2"}, "After move 2 of 3"},
+        {ID_LAST_MOVE, 3, {"1", "3"}, "After move 3 of 3"},
+    };
+    const double spacing = BOARD_SPACING;
+    for (const ReplayCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        sendmenu(board, c.command);
+        EXPECT_EQ(board->canvas()->move(), c.move);
+        EXPECT_EQ(numbers(board->canvas()), c.numbers);
+        EXPECT_EQ(board->moveLabel()->GetLabel(), c.label);
+        EXPECT_EQ(board->slider()->GetValue(), c.move < 0 ? 3 : c.move);
+        // The last move's mark: on its stone, one mark only.
+        std::vector<const BoardShape*> last;
+        for (const BoardShape& shape : board->canvas()->layout().shapes)
+            if (shape.role == ShapeRole::LAST_MOVE_MARK)
+                last.push_back(&shape);
+        ASSERT_EQ(last.size(), c.move > 0 ? 1u : 0u);
+        if (c.move == 3) {
+            double x = 0, y = 0;
+            ASSERT_TRUE(stonecentre(board->canvas(), "3", x, y));
+            EXPECT_EQ(last[0]->x, x);
+            EXPECT_EQ(last[0]->y, y);
+            double x1 = 0, y1 = 0;
+            ASSERT_TRUE(stonecentre(board->canvas(), "1", x1, y1));
+            EXPECT_EQ(x1 - x, spacing) << "move 3 is not at ab";
+        }
+    }
+
+    // The keys, as the window gets them.
+    const std::pair<int, int32_t> keys[] = {{WXK_HOME, 0}, {WXK_RIGHT, 1}, {WXK_END, 3}, {WXK_LEFT, 2}};
+    for (const auto& [key, move] : keys) {
+        wxKeyEvent press(wxEVT_CHAR_HOOK);
+        press.m_keyCode = key;
+        press.SetEventObject(board);
+        board->ProcessWindowEvent(press);
+        EXPECT_EQ(board->canvas()->move(), move) << "key " << key;
+    }
+
+    // The slider goes to any move; a new diagram starts as typed.
+    wxCommandEvent slide(wxEVT_SLIDER, ID_MOVE_SLIDER);
+    slide.SetInt(1);
+    board->slider()->SetValue(1);
+    board->ProcessWindowEvent(slide);
+    EXPECT_EQ(numbers(board->canvas()), (std::vector<std::string>{"1"}));
+    dropfile("teaching.kifu", m_teaching);
+    EXPECT_EQ(board->canvas()->move(), -1);
+    EXPECT_EQ(board->moveLabel()->GetLabel(), "As typed, 7 moves");
+}
+
+// "One of the two is probably 3": both points are ringed, with the finding's
+// number beside each.
+TEST_F(BoardWindow, AFindingWithTwoCandidatePointsRingsBoth)
+{
+    dropfile("tie.kifu", "B\nW\nC\n3\n1 2 0\n0 2 0\n0 0 4\n");
+    BoardFrame* board = openboard();
+    ASSERT_NE(board, nullptr);
+    ASSERT_NE(board->findings()->GetString(0).Find("one of the two is probably 3"), wxNOT_FOUND)
+        << board->findings()->GetString(0);
+    const std::vector<Mark> shown = marks(board->canvas());
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].finding, 1);
+    EXPECT_EQ(shown[1].finding, 1);
+    // ba and bb: one column, neighbouring rows.
+    EXPECT_EQ(shown[0].x, shown[1].x);
+    EXPECT_EQ(std::abs(shown[1].y - shown[0].y), BOARD_SPACING);
+    EXPECT_TRUE(shown[0].selected && shown[1].selected);
+    size_t labels = 0;
+    for (const BoardShape& shape : board->canvas()->layout().shapes)
+        labels += shape.role == ShapeRole::FINDING_LABEL && shape.text == "1";
+    EXPECT_EQ(labels, 2u);
+}
+
+// The ring stays clear of the numbers of every other point.
+static void expectclear(const BoardShape& ring, const std::vector<BoardShape>& shapes)
+{
+    const double outer = ring.radius + shapestyle(ShapeRole::SELECTED_FINDING_MARK).strokeWidth / 2;
+    size_t neighbours = 0;
+    for (const BoardShape& number : shapes) {
+        if (number.role != ShapeRole::NUMBER_ON_BLACK && number.role != ShapeRole::NUMBER_ON_WHITE)
+            continue;
+        if (std::abs(number.x - ring.x) < 1 && std::abs(number.y - ring.y) < BOARD_SPACING / 2)
+            continue; // the ring's own stone
+        ++neighbours;
+        // The box's nearest point to the ring's centre lies outside the ring.
+        const double halfWidth = 0.64 * number.fontSize * number.text.size() / 2;
+        const double top = number.y - 0.73 * number.fontSize;
+        const double dx = std::max({number.x - halfWidth - ring.x, 0.0, ring.x - (number.x + halfWidth)});
+        const double dy = std::max({top - ring.y, 0.0, ring.y - number.y});
+        EXPECT_GT(std::hypot(dx, dy), outer) << "the ring covers " << number.text;
+    }
+    EXPECT_GE(neighbours, 3u);
+}
+
+// The selected ring, drawn over the stones, stays clear of every number on
+// the neighbouring points, three digits wide; digits are 0.64 em wide and
+// 0.73 em high in the picture's font.
+TEST_F(BoardWindow, ASelectedRingNeverHidesTheNumbersBesideIt)
+{
+    // 105 on two points, among three-digit numbers all round.
+    dropfile("crowded.kifu", "B\nW\nC\n3\n101 102 103\n104 105 106\n107 108 105\n");
+    BoardFrame* board = openboard();
+    ASSERT_NE(board, nullptr);
+    const DroppedDiagramPtr& dropped = board->diagram();
+    ASSERT_TRUE(dropped);
+    size_t rings = 0;
+    for (const DiagramFinding& finding : dropped->findings.first) {
+        if (finding.point < 0)
+            continue;
+        SCOPED_TRACE(finding.text);
+        board->SelectFinding(finding.number);
+        const std::vector<BoardShape>& shapes = board->canvas()->layout().shapes;
+        for (const BoardShape& shape : shapes)
+            if (shape.role == ShapeRole::SELECTED_FINDING_MARK) {
+                ++rings;
+                expectclear(shape, shapes);
+            }
+    }
+    EXPECT_GE(rings, 1u);
+}
+// At the board window's default size a three-digit number on a stone is
+// drawn at least 8 pixels high: the digits' ink, measured in the painted
+// picture.
+TEST_F(BoardWindow, ThreeDigitNumbersAreReadableAtTheDefaultSize)
+{
+    dropfile("slipped.kifu", m_slipped);
+    BoardFrame* board = openboard();
+    ASSERT_NE(board, nullptr);
+    board->Layout();
+    const wxSize size = board->canvas()->GetClientSize();
+    ASSERT_GT(size.x, 0);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.x, size.y);
+    cairo_t* cr = cairo_create(surface);
+    board->canvas()->Paint(cr, size);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+
+    // Where the stone of 101 (black: white digits) lands in the window.
+    const BoardLayout& layout = board->canvas()->layout();
+    const double scale = std::min(size.x / layout.width, size.y / layout.height);
+    double x = 0, y = 0;
+    ASSERT_TRUE(stonecentre(board->canvas(), "101", x, y));
+    const int cx = static_cast<int>((size.x - layout.width * scale) / 2 + x * scale);
+    const int cy = static_cast<int>((size.y - layout.height * scale) / 2 + y * scale);
+    const int reach = static_cast<int>(0.4 * BOARD_SPACING * scale);
+    const unsigned char* pixels = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    int top = size.y, bottom = -1;
+    for (int py = std::max(cy - reach, 0); py <= std::min(cy + reach, size.y - 1); ++py)
+        for (int px = std::max(cx - reach, 0); px <= std::min(cx + reach, size.x - 1); ++px) {
+            const unsigned char* pixel = pixels + py * stride + 4 * px;
+            if (pixel[0] > 160 && pixel[1] > 160 && pixel[2] > 160) {
+                top = std::min(top, py);
+                bottom = std::max(bottom, py);
+            }
+        }
+    cairo_surface_destroy(surface);
+    ASSERT_GE(bottom, top) << "no digits drawn on the stone of 101";
+    EXPECT_GE(bottom - top + 1, 8) << "at scale " << scale << " in " << size.x << "x" << size.y;
+}
+
+// A drop that fails leaves no game of an earlier drop on the board: it says
+// that the file could not be read, and why.
+TEST_F(BoardWindow, AFailedDropShowsWhyAndNoStaleGame)
+{
+    dropfile("teaching.kifu", m_teaching);
+    BoardFrame* board = openboard();
+    ASSERT_NE(board, nullptr);
+    dropfile("bad.kifu", "B\nW\nC\n2\n1 x 0 0\n");
+    EXPECT_EQ(board->GetTitle(), "Board - bad.kifu");
+    EXPECT_EQ(items(board->findings()),
+              (std::vector<std::string>{"The file could not be read: error in kifu file: unknown char x"}));
+    EXPECT_EQ(std::string(board->details()->GetValue().utf8_str()), items(board->findings()).front());
+    EXPECT_TRUE(board->canvas()->layout().shapes.empty());
+    EXPECT_FALSE(board->GetMenuBar()->IsEnabled(ID_SAVE_PICTURE));
+    EXPECT_FALSE(board->slider()->IsEnabled());
 }
