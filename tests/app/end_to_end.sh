@@ -267,12 +267,13 @@ board=$(findwindow "$app" "Board - slipped.kifu")
 sleep 1
 shot=${TOVALINE_SCREENSHOT:-$work/screenshot.png}
 import -window root -crop 1280x720+0+0 "$shot"
-# The board's wood, painted in the middle of the board window's canvas.
+# The board's wood, painted near the left of the board window's canvas,
+# outside the margin that centres the board.
 eval "$(xwininfo -id "$board" | sed -n 's/^ *Absolute upper-left X: *\([0-9]*\)/bx=\1/p; s/^ *Absolute upper-left Y: *\([0-9]*\)/by=\1/p')"
-colour=$(convert "$shot" -format "%[pixel:p{$((bx + 8)),$((by + 300))}]" info:)
+colour=$(convert "$shot" -format "%[pixel:p{$((bx + 60)),$((by + 300))}]" info:)
 case "$colour" in
     "srgb(227,191,114)") ;;
-    *) fail "no board in the board window's screenshot (found $colour at $((bx + 8)),$((by + 300)))" ;;
+    *) fail "no board in the board window's screenshot (found $colour at $((bx + 60)),$((by + 300)))" ;;
 esac
 
 # Alt+X ends the program at once, with status 0.
