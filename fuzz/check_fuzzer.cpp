@@ -122,7 +122,9 @@ NO_COVERAGE void checkfindings(const uint8_t* data, size_t size, long end, const
         case KifuFindingKind::CAPTION_RANGE:
             break;
         case KifuFindingKind::DROPPED_HANDICAP:
-            expect(f.move == 0 || holds(d, f.move, f.point), "a dropped H names a move not on its point");
+            // Over figures the number stands in the first figure's grid, which
+            // the whole game may leave out (a number outside the figure).
+            expect(f.move == 0 || d.extended || holds(d, f.move, f.point), "a dropped H names a move not on its point");
             break;
         default:
             expect(holds(d, f.move, f.point), "a finding names a move where the file does not have it");
