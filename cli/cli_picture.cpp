@@ -5,20 +5,19 @@
 #include <new>
 #include <strings.h>
 
-#include <sys/stat.h>
-
 #include "diagram_findings.h"
 #include "kifu2sgf.h"
 #include "kifu_log.h"
 #include "picture_file.h"
+#include "platform.h"
 
 namespace {
 
 bool samefile(const std::string& a, const std::string& b)
 {
-    struct stat sa, sb;
-    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
+    FileIdentity ia, ib;
+    return identifypath(a.c_str(), ia) && identifypath(b.c_str(), ib) && ia.device == ib.device &&
+           ia.inode == ib.inode;
 }
 
 bool pictureone(const std::string& file, const std::string* output)

@@ -11,6 +11,7 @@
 #include "cli_picture.h"
 #include "kifu2sgf.h"
 #include "picture_file.h"
+#include "platform.h"
 
 namespace {
 
@@ -143,6 +144,7 @@ bool convert(const std::string& file, const Options& options, CliLog& log)
 
 int main(int argc, char** argv)
 {
+    startprocess(argc, argv);
     Options options;
     std::string error;
     if (!parseoptions(argc, argv, options, error))

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "kifu_location.h"
+#include "platform.h"
 
 // Reads a stream, or bytes in memory, byte by byte and knows the line and
 // column of every byte. Either way the reader scans a span of bytes in
@@ -43,7 +44,7 @@ class ByteReader {
 public:
     explicit ByteReader(FILE* stream) : m_stream(stream)
     {
-        flockfile(m_stream);
+        lockstream(m_stream);
 #ifdef __GLIBC__
         m_next = m_chunk = reinterpret_cast<const unsigned char*>(m_stream->_IO_read_ptr);
         m_end = reinterpret_cast<const unsigned char*>(m_stream->_IO_read_end);
@@ -61,7 +62,7 @@ public:
         if (m_next < m_end)
             ungetc(*m_next, m_stream);
 #endif
-        funlockfile(m_stream);
+        unlockstream(m_stream);
     }
     ByteReader(const ByteReader&) = delete;
     ByteReader& operator=(const ByteReader&) = delete;
@@ -185,13 +186,13 @@ private:
         m_consumed += m_next - m_chunk;
 #ifdef __GLIBC__
         m_stream->_IO_read_ptr = reinterpret_cast<char*>(const_cast<unsigned char*>(m_next));
-        int c = getc_unlocked(m_stream);
+        int c = getlocked(m_stream);
         m_next = reinterpret_cast<const unsigned char*>(m_stream->_IO_read_ptr);
         m_end = reinterpret_cast<const unsigned char*>(m_stream->_IO_read_end);
         // The byte just read stands before the stream's pointer.
         m_chunk = c == EOF ? m_next : m_next - 1;
 #else
-        int c = getc_unlocked(m_stream);
+        int c = getlocked(m_stream);
         // A span of the one byte, so that it can be given back.
         m_byte = static_cast<unsigned char>(c);
         m_chunk = &m_byte;

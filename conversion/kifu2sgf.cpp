@@ -16,7 +16,7 @@ using File = std::unique_ptr<FILE, FileCloser>;
 // Opens the kifu file; a folder is refused here rather than read as empty.
 File openkifu(const char* kifuPath, FileIdentity& identity)
 {
-    File kifu(fopen(kifuPath, "rb"));
+    File kifu(openfile(kifuPath, "rb"));
     bool isFolder = false;
     if (!kifu || !identifyfile(kifu.get(), identity, isFolder) || isFolder) {
         kifulogerror("can't open kifu file %s", kifuPath);

@@ -315,16 +315,6 @@ bool ReplaceFile::commitinplace()
     return written;
 }
 
-bool identifyfile(FILE* file, FileIdentity& identity, bool& isFolder)
-{
-    struct stat info;
-    if (fstat(fileno(file), &info) != 0)
-        return false;
-    identity = FileIdentity{static_cast<unsigned long long>(info.st_dev), static_cast<unsigned long long>(info.st_ino)};
-    isFolder = S_ISDIR(info.st_mode);
-    return true;
-}
-
 bool ReplaceFile::isfile(const FileIdentity& other) const
 {
     bool exists = m_kind == Kind::Folder || m_kind == Kind::Device || m_kind == Kind::Regular;

@@ -5,15 +5,7 @@
 #include <cstdio>
 #include <string>
 
-// Which file a path names, as the file system tells files apart.
-struct FileIdentity {
-    unsigned long long device;
-    unsigned long long inode;
-};
-
-// Tells which file an open stream reads, and whether it is a folder (which
-// some systems let fopen open for reading); false when the system can't say.
-bool identifyfile(FILE* file, FileIdentity& identity, bool& isFolder);
+#include "platform.h"
 
 // An output file written as fopen(path, "wb") would write it, except that
 // a failure costs nothing wherever that can be had: the bytes go to a

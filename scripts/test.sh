@@ -3,7 +3,8 @@
 # page (Emscripten) with the core's tests under node and the page in
 # Chromium, checked against that build, then the whole suite again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, then bounded runs of the
-# fuzzers (clang, libFuzzer).
+# fuzzers (clang, libFuzzer), then the Windows command line, cross-built and
+# tested under wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -18,3 +19,5 @@ for preset in default wasm asan fuzz; do
   # client has gone, which the GUI tests, one process each, would hit.
   xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --preset "$preset" -j "$jobs"
 done
+
+scripts/test_windows.sh

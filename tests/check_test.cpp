@@ -11,13 +11,14 @@
 #include "kifu_check.h"
 #include "log_capture.h"
 #include "temp_dir.h"
+#include "test_platform.h"
 
 namespace {
 
 KifuDiagram diagramof(const std::string& text)
 {
     KifuDiagram diagram;
-    FILE* stream = fmemopen(const_cast<char*>(text.data()), text.size(), "rb");
+    FILE* stream = bytestream(text);
     LogCapture log;
     EXPECT_TRUE(readkifu(stream, diagram)) << log.text();
     fclose(stream);

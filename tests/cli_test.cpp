@@ -1,51 +1,14 @@
+#include <cstdio>
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
+#include "cli_run.h"
 #include "temp_dir.h"
+#include "test_platform.h"
 
 namespace {
-
-struct CliRun {
-    int status;
-    std::string out, err;
-};
-
-// Runs the built kifu2sgf with arguments, in folder, capturing its output;
-// in the given locale, or the test's own.
-CliRun runcli(const TempDir& dir, const std::vector<std::string>& arguments, const char* locale = nullptr)
-{
-    std::string outPath = dir.file(".stdout"), errPath = dir.file(".stderr");
-    pid_t child = fork();
-    if (child == 0) {
-        if (chdir(dir.path().c_str()) != 0)
-            _exit(127);
-        int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(out, 1);
-        dup2(err, 2);
-        if (locale != nullptr)
-            setenv("LC_ALL", locale, 1);
-        std::vector<char*> argv{const_cast<char*>(KIFU2SGF_PATH)};
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        execv(KIFU2SGF_PATH, argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    CliRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readfile(outPath), readfile(errPath)};
-    unlink(outPath.c_str());
-    unlink(errPath.c_str());
-    return run;
-}
 
 const std::string GOOD = "Black\nWhite\nTeaching game\n5\n0 0 0 0 0\n0 1 0 H 0\n0 3/7 2 0 0\n0 0 4 0 H\n0 0 0 0 6\n";
 const std::string RECORD = "(;FF[4]GM[1]SZ[5]AP[Tovaline:v0.51]\nGC[Teaching game]PB[Black]PW[White]HA[2]\n"
@@ -133,7 +96,9 @@ TEST(Cli, FailuresNameTheFileAndTheOthersStillConvert)
 TEST(Cli, PrintsBytesAsTheyAreInAnyLocale)
 {
     TempDir dir;
-    const std::string names[] = {"\xe7\x99\xbd.kifu", "no\xe9.kifu"};
+    std::vector<std::string> names = {"\xe7\x99\xbd.kifu"};
+    if (NAMES_ARE_BYTES)
+        names.push_back("no\xe9.kifu");
     for (const std::string& name : names)
         dir.write(name, "B\nW\nC\n2\n1 \xc2 0 0\n");
     dir.write("short.kifu", "B\nW\nC\n2\n1 0");
@@ -207,19 +172,6 @@ TEST(Cli, CheckPlacesWhatFollowsTheDiagram)
                        "kifu2sgf: note: bad.kifu:3: line 3 is empty and was skipped, so the comment was read from "
                        "line 4 and the board size after it; to leave a header empty, type one space on its line\n");
 
-    // The same through a pipe, which can't be sought back in.
-    ASSERT_EQ(mkfifo(dir.file("pipe.kifu").c_str(), 0600), 0);
-    pid_t writer = fork();
-    if (writer == 0) {
-        const std::string bytes = readfile(dir.file("crlf.kifu"));
-        FILE* pipe = fopen(dir.file("pipe.kifu").c_str(), "wb");
-        _exit(pipe != nullptr && fwrite(bytes.data(), 1, bytes.size(), pipe) == bytes.size() && fclose(pipe) == 0 ? 0
-                                                                                                               : 1);
-    }
-    CliRun piped = runcli(dir, {"--check", "pipe.kifu"});
-    int written = 0;
-    waitpid(writer, &written, 0);
-    EXPECT_EQ(piped.out.substr(0, 15), "pipe.kifu:9:3: ");
 }
 
 } // namespace
@@ -242,14 +194,22 @@ TEST(Cli, PictureWritesSvgBesideEachFileAndChoosesTheFormatByTheOutputsName)
     struct Case {
         const char* output;
         std::string magic;
+        bool painted; // by cairo, where the build has its painter
     } cases[] = {
-        {"out.svg", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg "},
-        {"out.PNG", "\x89PNG\r\n\x1a\n"},
-        {"out.pdf", "%PDF-"},
+        {"out.svg", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg ", false},
+        {"out.PNG", "\x89PNG\r\n\x1a\n", true},
+        {"out.pdf", "%PDF-", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.output);
         CliRun run = runcli(dir, {"--picture", "-o", c.output, "a.kifu"});
+        if (c.painted && !BUILT_WITH_PAINTER) {
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.err,
+                      "kifu2sgf: error: a.kifu: can't draw PNG or PDF pictures: this build draws SVG pictures only\n");
+            EXPECT_FALSE(fileexists(dir.file(c.output)));
+            continue;
+        }
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(readfile(dir.file(c.output)).compare(0, c.magic.size(), c.magic), 0);

@@ -8,6 +8,7 @@
 
 #include "kifu_reader.h"
 #include "log_capture.h"
+#include "test_platform.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ Reading readstream(const std::string& bytes)
 {
     Reading reading;
     LogCapture capture;
-    FILE* stream = fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "rb");
+    FILE* stream = bytestream(bytes);
     reading.ok = readkifu(stream, reading.diagram);
     for (int c = getc(stream); c != EOF; c = getc(stream))
         reading.rest += static_cast<char>(c);
@@ -149,7 +150,7 @@ TEST(ReadLine, StopsAtCapacityAndLeavesTheRest)
 {
     char buffer[8];
     std::string bytes = "abcdefghij\r\n\r\nnext";
-    FILE* stream = fmemopen(&bytes[0], bytes.size(), "rb");
+    FILE* stream = bytestream(bytes);
     EXPECT_EQ(readline(stream, buffer, 8), 8);
     EXPECT_STREQ(buffer, "abcdefg");
     EXPECT_EQ(readline(stream, buffer, 8), 4);

@@ -7,6 +7,7 @@
 #include "golden.h"
 #include "kifu_reader.h"
 #include "log_capture.h"
+#include "test_platform.h"
 #include "sgf_writer.h"
 #include "temp_dir.h"
 
@@ -16,7 +17,7 @@ KifuDiagram readtext(const std::string& bytes)
 {
     LogCapture quiet;
     KifuDiagram diagram;
-    FILE* stream = fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "rb");
+    FILE* stream = bytestream(bytes);
     bool ok = readkifu(stream, diagram);
     fclose(stream);
     EXPECT_TRUE(ok) << quiet.text();

@@ -1,0 +1,36 @@
+#ifndef PLATFORM_H
+#define PLATFORM_H
+
+#include <cstdio>
+
+// What the conversion and the command line ask of the operating system
+// beyond standard C++. platform_posix.cpp or platform_windows.cpp holds it,
+// as the build chooses; paths are UTF-8 on Windows and bytes elsewhere.
+
+// Which file a path names, as the file system tells files apart.
+struct FileIdentity {
+    unsigned long long device;
+    unsigned long long inode;
+};
+
+// Tells which file an open stream reads, and whether it is a folder (which
+// some systems let fopen open for reading); false when the system can't say.
+bool identifyfile(FILE* file, FileIdentity& identity, bool& isFolder);
+// The same for the file at path, which is opened for no reading or writing.
+bool identifypath(const char* path, FileIdentity& identity);
+
+// fopen(path, mode).
+FILE* openfile(const char* path, const char* mode);
+
+// Locks stream for the whole of a reading, reads a byte under that lock,
+// and unlocks it.
+void lockstream(FILE* stream);
+int getlocked(FILE* stream);
+void unlockstream(FILE* stream);
+
+// Makes the arguments UTF-8 where the system hands them over in another
+// form, and puts the standard streams in binary mode where there is
+// another, so that a record's LF stays LF. Called first in main.
+void startprocess(int& argc, char**& argv);
+
+#endif

@@ -1,0 +1,87 @@
+#include "platform.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <io.h>
+
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#include <shellapi.h>
+
+#include "wide_path.h"
+
+namespace {
+
+bool identifyhandle(HANDLE handle, FileIdentity& identity, bool& isFolder)
+{
+    BY_HANDLE_FILE_INFORMATION info;
+    if (handle == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(handle, &info))
+        return false;
+    // st_ino is always 0 here: the volume and the file index tell files apart.
+    identity = FileIdentity{info.dwVolumeSerialNumber,
+                            (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+    isFolder = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    return true;
+}
+
+} // namespace
+
+bool identifyfile(FILE* file, FileIdentity& identity, bool& isFolder)
+{
+    HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+    // A pipe or a device has no file index; no record can be it.
+    if (handle != INVALID_HANDLE_VALUE && GetFileType(handle) != FILE_TYPE_DISK) {
+        identity = FileIdentity{0, 0};
+        isFolder = false;
+        return true;
+    }
+    return identifyhandle(handle, identity, isFolder);
+}
+
+bool identifypath(const char* path, FileIdentity& identity)
+{
+    HANDLE handle = CreateFileW(widepath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    bool isFolder = false;
+    bool identified = identifyhandle(handle, identity, isFolder);
+    CloseHandle(handle);
+    return identified;
+}
+
+FILE* openfile(const char* path, const char* mode)
+{
+    return _wfopen(widepath(path).c_str(), widepath(mode).c_str());
+}
+
+void lockstream(FILE* stream) { _lock_file(stream); }
+
+int getlocked(FILE* stream) { return _getc_nolock(stream); }
+
+void unlockstream(FILE* stream) { _unlock_file(stream); }
+
+void startprocess(int& argc, char**& argv)
+{
+    _setmode(_fileno(stdin), _O_BINARY);
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+    int count = 0;
+    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (wide == nullptr)
+        return;
+    // Kept until the process ends, as the system's own arguments are.
+    static std::vector<std::string> arguments;
+    static std::vector<char*> pointers;
+    for (int i = 0; i < count; ++i)
+        arguments.push_back(utf8path(wide[i]));
+    LocalFree(wide);
+    for (std::string& argument : arguments)
+        pointers.push_back(&argument[0]);
+    pointers.push_back(nullptr);
+    argc = count;
+    argv = pointers.data();
+}

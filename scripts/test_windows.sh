@@ -1,0 +1,24 @@
+#!/bin/bash
+# Cross-builds kifu2sgf.exe and its tests for 64-bit Windows and runs them
+# under wine, with no display: the reader, writer, check, picture and
+# command-line tests, and every example against the Linux build's output
+# (build/default, which scripts/test.sh builds first).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+jobs=$(nproc)
+echo "=== windows build"
+cmake --preset windows
+cmake --build --preset windows -j "$jobs"
+
+echo "=== windows tests (wine)"
+export WINEPREFIX="$PWD/build/windows/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY
+wineserver=/usr/lib/wine/wineserver
+# One persistent wineserver serves every test's wine (a server that is
+# already running for this prefix makes -p fail, and serves as well); the
+# prefix is made once, before the tests start wine side by side.
+"$wineserver" -p || true
+trap '"$wineserver" -k || true' EXIT
+/usr/lib/wine/wine64 build/windows/cli/kifu2sgf.exe --version
+ctest --preset windows -j "$jobs"

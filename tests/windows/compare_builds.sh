@@ -1,0 +1,59 @@
+#!/bin/bash
+# The Windows kifu2sgf under wine against the Linux one: every example's
+# record (to a file and to standard output), its SVG and its check, byte for
+# byte; then what only Windows can get wrong: a name in UTF-8, a record
+# replaced by its reconversion, a record with two names.
+# usage: compare_builds.sh WINE KIFU2SGF.EXE LINUX_KIFU2SGF SOURCE_DIR
+set -euo pipefail
+wine=$1 exe=$2 linux=$3 source=$4
+[ -x "$linux" ] || { echo "no Linux kifu2sgf at $linux: build the default preset first"; exit 1; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export LC_ALL=C.UTF-8 WINEDEBUG=-all
+mkdir "$work/linux" "$work/windows"
+failed=0
+differ() {
+  if ! cmp -s "$work/linux/$1" "$work/windows/$1"; then
+    echo "FAIL: $1 differs:"
+    diff <(od -c "$work/linux/$1") <(od -c "$work/windows/$1") | head -n 6
+    failed=1
+  fi
+}
+
+count=0
+for kifu in "$source"/examples/*.kifu "$source"/tests/data/golden/*.kifu "$source"/tests/data/games/*.kifu \
+            "$source"/tests/data/slips/*.kifu; do
+  name=$(basename "$kifu" .kifu)
+  cp "$kifu" "$work/linux/$name.kifu"
+  cp "$kifu" "$work/windows/$name.kifu"
+  for side in linux windows; do
+    if [ $side = linux ]; then run=("$linux"); else run=("$wine" "$exe"); fi
+    (cd "$work/$side" &&
+      "${run[@]}" "$name.kifu" 2>"$name.err" || true
+      "${run[@]}" -o - "$name.kifu" >"$name.stdout" 2>>"$name.err" || true
+      "${run[@]}" --picture "$name.kifu" 2>>"$name.err" || true
+      "${run[@]}" --check "$name.kifu" >"$name.check" 2>>"$name.err" || true)
+  done
+  for made in "$name.sgf" "$name.stdout" "$name.svg" "$name.check" "$name.err"; do
+    differ "$made"
+  done
+  count=$((count + 1))
+done
+echo "$count examples compared"
+
+cd "$work/windows"
+name=$'\xe6\xa3\x8b\xe8\xad\x9c' # 棋譜
+cp teaching.kifu "$name.kifu"
+"$wine" "$exe" "$name.kifu" && "$wine" "$exe" --picture "$name.kifu" ||
+  { echo "FAIL: $name.kifu doesn't convert"; failed=1; }
+cmp -s "$name.sgf" teaching.sgf || { echo "FAIL: $name.sgf isn't teaching.sgf"; failed=1; }
+cmp -s "$name.svg" teaching.svg || { echo "FAIL: $name.svg isn't teaching.svg"; failed=1; }
+"$wine" "$exe" -o "$name.sgf" example.kifu && "$wine" "$exe" "$name.kifu" ||
+  { echo "FAIL: $name.sgf isn't replaced"; failed=1; }
+cmp -s "$name.sgf" teaching.sgf || { echo "FAIL: the replaced $name.sgf isn't teaching.sgf"; failed=1; }
+ln "$name.sgf" other.sgf
+"$wine" "$exe" -o "$name.sgf" example.kifu || { echo "FAIL: a record with two names isn't written"; failed=1; }
+cmp -s other.sgf example.sgf || { echo "FAIL: the record's other name doesn't see the new record"; failed=1; }
+leftover=$(find . -name '.tovaline-*')
+[ -z "$leftover" ] || { echo "FAIL: left behind: $leftover"; failed=1; }
+exit $failed
