@@ -134,7 +134,11 @@ bool ReplaceFile::open()
         break;
     }
     // A rename asks only the folder; "wb" asks the file: its read-only
-    // attribute and its access list.
+    // attribute (asked outright, since wine lets root write such a file)
+    // and its access list.
+    DWORD attributes = GetFileAttributesW(widepath(m_target).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY) != 0)
+        return false;
     HANDLE writable = CreateFileW(widepath(m_target).c_str(), GENERIC_WRITE, SHARE_ALL, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
     if (writable == INVALID_HANDLE_VALUE)

@@ -14,7 +14,7 @@ packages=(
   librsvg2-bin man-db bash-completion lintian appstream
   libcairo2-dev libfontconfig-dev chromium imagemagick
   emscripten python3
-  g++-mingw-w64-x86-64-posix googletest wine wine64 nsis zip
+  g++-mingw-w64-x86-64-posix googletest wine wine64 nsis zip unzip
 )
 command -v node >/dev/null 2>&1 || packages+=(nodejs)
 command -v npm >/dev/null 2>&1 || packages+=(npm)

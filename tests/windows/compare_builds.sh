@@ -54,6 +54,13 @@ cmp -s "$name.sgf" teaching.sgf || { echo "FAIL: the replaced $name.sgf isn't te
 ln "$name.sgf" other.sgf
 "$wine" "$exe" -o "$name.sgf" example.kifu || { echo "FAIL: a record with two names isn't written"; failed=1; }
 cmp -s other.sgf example.sgf || { echo "FAIL: the record's other name doesn't see the new record"; failed=1; }
+# A read-only record is refused and kept, as "wb" would refuse it.
+cp example.sgf locked.sgf
+"$wine" attrib +r locked.sgf
+! "$wine" "$exe" -o locked.sgf teaching.kifu 2>locked.err || { echo "FAIL: a read-only record is replaced"; failed=1; }
+cmp -s locked.sgf example.sgf || { echo "FAIL: the read-only record changed"; failed=1; }
+[ "$(cat locked.err)" = "kifu2sgf: error: teaching.kifu: can't open sgf file locked.sgf" ] ||
+  { echo "FAIL: the read-only record's error: $(cat locked.err)"; failed=1; }
 leftover=$(find . -name '.tovaline-*')
 [ -z "$leftover" ] || { echo "FAIL: left behind: $leftover"; failed=1; }
 exit $failed
