@@ -12,6 +12,7 @@
 #include "log_capture.h"
 #include "sgf_writer.h"
 #include "temp_dir.h"
+#include "test_platform.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ Reading readbytes(const std::string& bytes)
 {
     Reading reading;
     LogCapture capture;
-    FILE* stream = fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "rb");
+    FILE* stream = bytestream(bytes);
     reading.ok = readkifu(stream, reading.diagram);
     fclose(stream);
     reading.log = capture.text();
