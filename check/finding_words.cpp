@@ -1,10 +1,12 @@
 // The words of every finding, made from its data alone.
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "kifu_check.h"
 #include "kifu_checker.h"
+#include "go_point.h"
 #include "sgf_writer.h"
 
 namespace {
@@ -45,11 +47,27 @@ class Words {
 public:
     explicit Words(const KifuDiagram& diagram) : m_diagram(diagram), m_handicap(!diagram.handicaps.empty()) {}
 
-    std::string describe(const KifuFinding& f) const;
+    std::vector<KifuDiagnostic> diagnose(const KifuFinding& f) const;
 
 private:
     std::string where(int32_t point) const { return pointname(point, m_diagram.size); }
     std::string at(int32_t move, int32_t point) const { return "move " + number(move) + " at " + where(point); }
+    KifuLocation entry(int32_t point) const
+    {
+        if (point < 0 || static_cast<size_t>(point) >= m_diagram.locations.size())
+            return KifuLocation{};
+        return m_diagram.locations[point];
+    }
+    // The point where the record plays move: the last in row order that has it.
+    int32_t recordpoint(int32_t move) const
+    {
+        int32_t found = -1;
+        foreachplacement(m_diagram, [&](int32_t m, int32_t p) {
+            if (m == move)
+                found = p;
+        });
+        return found;
+    }
     // The stack on point, or nullptr.
     const std::vector<int32_t>* stackat(int32_t point) const
     {
@@ -75,15 +93,24 @@ private:
     }
     std::string rulebreak(const KifuRuleBreak& broken) const;
     std::string change(const KifuChange& change) const;
+    KifuDiagnostic alternative(const KifuChange& change) const;
     std::string layout(const KifuFinding& f) const;
-    std::string numbers(const KifuFinding& f) const;
-    std::string rule(const KifuFinding& f) const;
+    void numbers(const KifuFinding& f, std::vector<KifuDiagnostic>& out) const;
+    void rule(const KifuFinding& f, std::vector<KifuDiagnostic>& out) const;
+    void suggestion(const KifuFinding& f, std::vector<KifuDiagnostic>& out) const;
     std::string figure(const KifuFinding& f) const;
-    std::string suggestion(const KifuFinding& f) const;
+    std::string cleared(const KifuFinding& f) const;
 
     const KifuDiagram& m_diagram;
     const bool m_handicap;
 };
+
+KifuDiagnostic line(KifuSeverity severity, KifuLocation location, std::string text, std::vector<int32_t> moves,
+                    std::vector<int32_t> points)
+{
+    points.erase(std::remove(points.begin(), points.end(), -1), points.end());
+    return KifuDiagnostic{severity, location, std::move(text), std::move(moves), std::move(points)};
+}
 
 std::string Words::rulebreak(const KifuRuleBreak& broken) const
 {
@@ -112,27 +139,76 @@ std::string Words::change(const KifuChange& c) const
     }
 }
 
+// The note of another change, at the entry that it would change: where the
+// move stands, or the empty point that it would take.
+KifuDiagnostic Words::alternative(const KifuChange& c) const
+{
+    const bool takesPoint = c.kind == KifuFindingKind::PLACED || c.kind == KifuFindingKind::MISPLACED;
+    const int32_t from = recordpoint(c.move);
+    const int32_t to = c.kind == KifuFindingKind::SWAPPED ? recordpoint(c.move + 1) : c.point;
+    std::vector<int32_t> moves = {c.move};
+    if (c.kind == KifuFindingKind::SWAPPED)
+        moves.push_back(c.move + 1);
+    return line(KifuSeverity::NOTE, entry(takesPoint ? c.point : from), "so would " + change(c), moves, {from, to});
+}
+
 std::string Words::layout(const KifuFinding& f) const
 {
-    if (f.kind == KifuFindingKind::LINE_LENGTH) {
-        std::string text = "line " + std::to_string(f.location.line) + " holds " + number(f.count) + " entries; a row has " +
-                           number(f.size) + ": ";
+    switch (f.kind) {
+    case KifuFindingKind::LINE_LENGTH: {
+        std::string text = "line " + std::to_string(f.location.line) + " holds " + number(f.count) +
+                           (f.count == 1 ? " entry; a row has " : " entries; a row has ") + number(f.size) + ": ";
         return text + (f.count > f.size
                            ? "an entry typed twice, or one split in two (\"2 4\" for 24), shifts every point after it"
                            : "an entry left out, or two run together, shifts every point after it");
     }
-    if (f.kind == KifuFindingKind::TRAILING) {
+    case KifuFindingKind::TRAILING: {
         const int32_t points = m_diagram.size * m_diagram.size;
         return (f.count == 1 ? "an entry after the last point, which the record leaves out"
                              : number(f.count) + " entries after the last point, which the record leaves out") +
                std::string(": the diagram's ") + number(points) +
                " points end before it; an entry too many earlier shifts every point after it";
     }
-    return "the H typed right after the number is dropped, and the record has no handicap stone for it: an H needs an "
-           "entry of its own";
+    case KifuFindingKind::NOTES: {
+        std::string text = "the rest of the file holds what looks like notes (\"" + number(f.move) +
+                           " at ...\"), not entries of the diagram";
+        if (f.count == 0)
+            return text + "; the record leaves them out";
+        return text + ", and without them the diagram is " + number(f.count) +
+               (f.count == 1 ? " entry" : " entries") +
+               " short: the reading took the notes' numbers for points; an entry left out earlier shifts every "
+               "point after it";
+    }
+    case KifuFindingKind::LONG_HEADER: {
+        static const char* const next[] = {"White's name", "the comment", "the board size"};
+        return "this header line holds 1023 bytes or more, the most a header holds: the rest of the line is read as " +
+               std::string(next[std::min(std::max(f.count, 1), 3) - 1]) + ", and each line after it one place later";
+    }
+    case KifuFindingKind::HEADER_NUL:
+        return "a NUL byte (\\0) ends the header's text here: the record keeps only the bytes before it";
+    case KifuFindingKind::SINGLE_HANDICAP:
+        return "a single handicap stone: the record writes HA[1], but FF[4] wants HA to be at least 2; a single "
+               "stone is more often move 1, or an entry typed H by mistake";
+    default:
+        return "the H typed right after the number is dropped, and the record has no handicap stone for it: an H "
+               "needs an entry of its own";
+    }
 }
 
-std::string Words::numbers(const KifuFinding& f) const
+// ", the replay has no finding at moves 187 and 202 (a stone never captured)"
+std::string Words::cleared(const KifuFinding& f) const
+{
+    std::string text = ", the replay has no finding at " + movelist(f.moves) + " (";
+    for (size_t i = 0; i < f.clearedrules.size(); ++i) {
+        text += i > 0 ? ", " : "";
+        text += f.clearedrules[i] == KifuFindingKind::OCCUPIED  ? "a stone never captured"
+                : f.clearedrules[i] == KifuFindingKind::SUICIDE ? "a suicide"
+                                                                : "a ko retaken at once";
+    }
+    return text + ")";
+}
+
+void Words::numbers(const KifuFinding& f, std::vector<KifuDiagnostic>& out) const
 {
     const std::string m = number(f.move);
     switch (f.kind) {
@@ -140,59 +216,85 @@ std::string Words::numbers(const KifuFinding& f) const
         std::string text = "move " + m + " stands on " + number(static_cast<int32_t>(f.points.size())) + " points: here";
         for (size_t i = 1; i < f.points.size(); ++i)
             text += (i + 1 == f.points.size() ? " and at " : ", at ") + where(f.points[i]);
-        return text + "; the record keeps " + where(f.points.back());
+        text += "; the record keeps " + where(f.points.back());
+        out.push_back(line(KifuSeverity::ERROR, f.location, at(f.move, f.point) + ": " + text, {f.move}, f.points));
+        return;
     }
-    case KifuFindingKind::NO_POINT:
+    case KifuFindingKind::NO_POINT: {
+        std::string text = f.lastmove == f.move
+                               ? "move " + m + " stands on no point; the record makes it a pass"
+                               : "moves " + m + " to " + number(f.lastmove) +
+                                     " stand on no point; the record makes them passes";
+        out.push_back(line(KifuSeverity::ERROR, KifuLocation{}, text, {f.move, f.lastmove}, {}));
         if (f.lastmove == f.move)
-            return "move " + m + " stands on no point; the record makes it a pass";
-        return "moves " + m + " to " + number(f.lastmove) + " stand on no point; the record makes them passes";
+            out.back().moves.pop_back();
+        return;
+    }
     case KifuFindingKind::MISTYPED: {
+        // The fact at the first of the two points, the guess at the one it would change.
         const std::string missing = number(f.moves[0]);
-        std::string text = "move " + m + " also stands at " + where(f.points[0]) + ", and move " + missing +
-                           " stands on no point: ";
-        if (f.basis == KifuBasis::TIE)
-            text += "one of the two is probably " + missing;
-        else
-            text += "this " + m + " is probably " + missing +
-                    (f.basis == KifuBasis::FEWER_FINDINGS    ? ", as the replay has fewer findings that way"
-                     : f.basis == KifuBasis::LESS_SELF_ATARI ? ", as fewer moves then put their own stones in atari"
-                                                             : ", as both then stand nearer the moves before and after them");
-        return text + "; the record keeps " + where(f.points[1]) + " and makes " + missing + " a pass";
+        const int32_t other = f.points[0], first = std::min(f.point, other);
+        out.push_back(line(KifuSeverity::ERROR, entry(first),
+                           at(f.move, first) + ": move " + m + " also stands at " + where(std::max(f.point, other)) +
+                               ", and move " + missing + " stands on no point; the record keeps " +
+                               where(f.points[1]) + " and makes " + missing + " a pass",
+                           {f.move, f.moves[0]}, {first, std::max(f.point, other)}));
+        std::string guess =
+            f.basis == KifuBasis::TIE
+                ? "one of the two is probably " + missing
+                : "this " + m + " is probably " + missing +
+                      (f.basis == KifuBasis::FEWER_FINDINGS    ? ", as the replay has fewer findings that way"
+                       : f.basis == KifuBasis::LESS_SELF_ATARI ? ", as fewer moves then put their own stones in atari"
+                                                               : ", as both then stand nearer the moves before and after them");
+        out.push_back(line(KifuSeverity::NOTE, f.location, guess, {f.move, f.moves[0]}, {f.point}));
+        return;
     }
     case KifuFindingKind::HIGHEST_ALONE: {
         const std::string run = number(f.moves[1]) + " to " + number(f.moves[2]);
         std::string text = "move " + m + " stands alone after moves " + run + ", which stand on no point";
         if (f.moves.size() > 3)
             text += ", and move " + number(f.moves[3]) + " stands on no point";
-        return text + ": this " + m + " is probably " + number(f.moves[0]) + "; the record makes moves " + run +
-               " passes";
+        out.push_back(line(KifuSeverity::ERROR, f.location,
+                           at(f.move, f.point) + ": " + text + "; the record makes moves " + run + " passes",
+                           {f.move, f.moves[1], f.moves[2]}, {f.point}));
+        out.push_back(line(KifuSeverity::NOTE, f.location, "this " + m + " is probably " + number(f.moves[0]),
+                           {f.move, f.moves[0]}, {f.point}));
+        return;
     }
     default: { // STACK_ORDER
         const std::vector<int32_t>* stack = stackat(f.point);
-        return "the stack " + (stack ? stacktext(*stack) : std::string("here")) + " does not rise: move " + m +
-               " is written after move " + number(f.moves[0]) + "; the record plays them in number order";
+        out.push_back(line(KifuSeverity::ERROR, f.location,
+                           at(f.move, f.point) + ": the stack " + (stack ? stacktext(*stack) : std::string("here")) +
+                               " does not rise: move " + m + " is written after move " + number(f.moves[0]) +
+                               "; the record plays them in number order",
+                           {f.move, f.moves[0]}, {f.point}));
+        return;
     }
     }
 }
 
-std::string Words::rule(const KifuFinding& f) const
+void Words::rule(const KifuFinding& f, std::vector<KifuDiagnostic>& out) const
 {
     const std::string m = number(f.move);
+    const std::string head = (f.mended ? mendedprefix(f) : std::string()) + at(f.move, f.point) + ": ";
     if (f.kind == KifuFindingKind::OCCUPIED) {
         std::string text = "the point holds " + stonename(f.moves[0]) + ", which was never captured";
         // Unless the finding is about the mended order, the stack holds the
         // move; over figures no stack was typed, only the figures' entries and notes.
         const std::vector<int32_t>* stack = f.mended || m_diagram.extended ? nullptr : stackat(f.point);
-        if (stack) {
+        if (stack)
             text += "; the stack " + stacktext(*stack) + " plays " + m + " on it again";
-            if (f.basis == KifuBasis::NO_EARLIER_SLIP)
-                text += ": no earlier slip would have captured it, so " + m + " is likely wrong in the stack";
-            else if (f.basis == KifuBasis::MANY_SLIPS)
-                text += " (a wrong number in the stack, or one of several earlier slips that would have captured it)";
-            else
-                text += " (a wrong number in the stack, or a capture missed through an earlier slip)";
-        }
-        return text;
+        out.push_back(line(KifuSeverity::ERROR, f.location, head + text, {f.move, f.moves[0]}, {f.point}));
+        if (!stack)
+            return;
+        const std::string guess =
+            f.basis == KifuBasis::NO_EARLIER_SLIP
+                ? "no earlier slip would have captured it, so " + m + " is likely wrong in the stack"
+            : f.basis == KifuBasis::MANY_SLIPS
+                ? "a wrong number in the stack, or one of several earlier slips that would have captured it"
+                : "a wrong number in the stack, or a capture missed through an earlier slip";
+        out.push_back(line(KifuSeverity::NOTE, f.location, guess, {f.move}, {f.point}));
+        return;
     }
     if (f.kind == KifuFindingKind::SUICIDE) {
         std::string text = "suicide: the ";
@@ -210,10 +312,17 @@ std::string Words::rule(const KifuFinding& f) const
                 text += ", ...";
             text += " would be left without liberties";
         }
-        return text + "; the replay leaves the stone out";
+        std::vector<int32_t> points = {f.point};
+        points.insert(points.end(), f.points.begin(), f.points.end());
+        points.erase(std::unique(points.begin(), points.end()), points.end());
+        out.push_back(line(KifuSeverity::ERROR, f.location, head + text + "; the replay leaves the stone out", {f.move},
+                           points));
+        return;
     }
-    return "retakes the ko at once: move " + number(f.moves[0]) +
-           " has just taken a single stone here, and a move elsewhere must come first";
+    out.push_back(line(KifuSeverity::ERROR, f.location,
+                       head + "retakes the ko at once: move " + number(f.moves[0]) +
+                           " has just taken a single stone here, and a move elsewhere must come first",
+                       {f.move, f.moves[0]}, {f.point}));
 }
 
 // "figure 2, \"Figure 2 (51-100)\"", or "figure 2" when its caption is empty.
@@ -262,121 +371,246 @@ std::string Words::figure(const KifuFinding& f) const
     }
 }
 
-std::string Words::suggestion(const KifuFinding& f) const
+// The fact at the entry of the move that breaks the rules as typed; the
+// guess at the entry that the change would change, and each other change
+// that clears as much at its own.
+void Words::suggestion(const KifuFinding& f, std::vector<KifuDiagnostic>& out) const
 {
     const std::string m = number(f.move);
-    std::string text;
-    const bool stack = f.kind == KifuFindingKind::MISPLACED || f.kind == KifuFindingKind::STACK_NUMBER;
-    // The fact first: the move that breaks the rules, unless the words of a
-    // stack's number say it themselves.
-    if (!stack) {
-        text = f.mended ? mendedprefix(f) : std::string("as typed, ");
-        if (f.broken.move == f.move && f.broken.point == f.point)
-            text += "this move " + rulebreak(f.broken) + "; ";
-        else
-            text += at(f.broken.move, f.broken.point) + " " + rulebreak(f.broken) + "; ";
-    }
+    const std::string prefix = f.mended ? mendedprefix(f) : std::string();
+    std::string guess;
+    std::vector<int32_t> moves = {f.move}, points = {f.point};
     switch (f.kind) {
     case KifuFindingKind::SWAPPED:
-        text += "moves " + m + " and " + number(f.move + 1) + " look swapped (" + number(f.move + 1) + " stands at " +
+        guess = "moves " + m + " and " + number(f.move + 1) + " look swapped (" + number(f.move + 1) + " stands at " +
                 where(f.points[0]) + "): the other way round";
+        moves.push_back(f.move + 1);
+        points.push_back(f.points[0]);
         break;
     case KifuFindingKind::PLACED:
-        text += "move " + m + " stands on no point, but may belong here: placed here";
+        guess = "move " + m + " stands on no point, but may belong here: placed here";
         break;
     case KifuFindingKind::SHIFTED:
-        text += "move " + m + " looks one point off: at " + where(f.points[0]) + ", next to it";
+        guess = "move " + m + " looks one point off: at " + where(f.points[0]) + ", next to it";
+        points.push_back(f.points[0]);
         break;
     case KifuFindingKind::OTHER_POINT:
-        text += "move " + m + " also stands at " + where(f.points[0]) +
+        guess = "move " + m + " also stands at " + where(f.points[0]) +
                 ", and the record plays it here; played there instead";
+        points.push_back(f.points[0]);
         break;
     default: {
-        const std::vector<int32_t>* entry = stackat(f.point);
+        // A stack's number: the stack itself is the fact.
+        const std::vector<int32_t>* stack = stackat(f.point);
         // Over figures the stack is the merged game's, not what was typed.
-        text += (f.mended ? mendedprefix(f) : std::string()) +
-                (m_diagram.extended ? "move " + m + " is played"
-                                    : "the stack " + (entry ? stacktext(*entry) : std::string("here")) + " plays " + m) +
-                " on " + stonename(f.broken.other) + ", which was never captured; ";
-        if (f.kind == KifuFindingKind::STACK_NUMBER)
-            return text + m + " is likely wrong in the stack: on any of " + number(f.count) +
-                   " points that are empty in the diagram";
-        text += m + " may belong at " + where(f.points[0]) + ", empty in the diagram: there";
+        out.push_back(line(KifuSeverity::ERROR, f.location,
+                           prefix + at(f.move, f.point) + ": " +
+                               (m_diagram.extended
+                                    ? "move " + m + " is played"
+                                    : "the stack " + (stack ? stacktext(*stack) : std::string("here")) + " plays " + m) +
+                               " on " + stonename(f.broken.other) + ", which was never captured",
+                           {f.move, f.broken.other}, {f.point}));
+        if (f.kind == KifuFindingKind::STACK_NUMBER) {
+            out.push_back(line(KifuSeverity::NOTE, f.location,
+                               m + " is likely wrong in the stack: on any of " + number(f.count) +
+                                   " points that are empty in the diagram" + cleared(f),
+                               {f.move}, {f.point}));
+            return;
+        }
+        out.push_back(line(KifuSeverity::NOTE, entry(f.points[0]),
+                           m + " may belong at " + where(f.points[0]) + ", empty in the diagram: there" + cleared(f),
+                           {f.move}, {f.points[0], f.point}));
         break;
     }
     }
-    text += ", the replay has no finding at " + movelist(f.moves) + " (";
-    for (size_t i = 0; i < f.clearedrules.size(); ++i) {
-        text += i > 0 ? ", " : "";
-        text += f.clearedrules[i] == KifuFindingKind::OCCUPIED  ? "a stone never captured"
-                : f.clearedrules[i] == KifuFindingKind::SUICIDE ? "a suicide"
-                                                                : "a ko retaken at once";
+    if (f.kind != KifuFindingKind::MISPLACED) {
+        std::vector<int32_t> brokenMoves = {f.broken.move};
+        if (f.broken.rule != KifuFindingKind::SUICIDE && f.broken.other > 0)
+            brokenMoves.push_back(f.broken.other);
+        out.push_back(line(KifuSeverity::ERROR, f.broken.location,
+                           prefix + at(f.broken.move, f.broken.point) + " " + rulebreak(f.broken), brokenMoves,
+                           {f.broken.point}));
+        out.push_back(line(KifuSeverity::NOTE, f.location, guess + cleared(f), moves, points));
     }
-    text += ")";
     if (f.alternativecount > 0) {
-        text += "; this is one of " + number(f.alternativecount + 1) + " changes that clear as much: so would ";
-        for (size_t i = 0; i < f.alternatives.size(); ++i) {
-            if (i > 0)
-                text += i + 1 == f.alternatives.size() ? ", or " : ", ";
-            text += change(f.alternatives[i]);
-        }
+        out.back().text +=
+            "; this is one of " + number(f.alternativecount + 1) + " changes that clear as much";
+        for (const KifuChange& other : f.alternatives)
+            out.push_back(alternative(other));
         if (static_cast<int32_t>(f.alternatives.size()) < f.alternativecount)
-            text += ", and others";
+            out.back().text += ", and others";
     }
-    return text;
 }
 
-std::string Words::describe(const KifuFinding& f) const
+std::vector<KifuDiagnostic> Words::diagnose(const KifuFinding& f) const
 {
+    std::vector<KifuDiagnostic> out;
     switch (f.kind) {
     case KifuFindingKind::LINE_LENGTH:
     case KifuFindingKind::TRAILING:
-        return layout(f);
+    case KifuFindingKind::NOTES:
+    case KifuFindingKind::LONG_HEADER:
+    case KifuFindingKind::HEADER_NUL:
+    case KifuFindingKind::SINGLE_HANDICAP:
+        out.push_back(line(KifuSeverity::WARNING, f.location, layout(f), {}, f.points));
+        if (f.kind == KifuFindingKind::SINGLE_HANDICAP)
+            out.back().points = {f.point};
+        break;
     case KifuFindingKind::DROPPED_HANDICAP:
-        return (f.move > 0 ? at(f.move, f.point) : "at " + where(f.point)) + ": " + layout(f);
+        out.push_back(line(KifuSeverity::WARNING, f.location,
+                           (f.move > 0 ? at(f.move, f.point) : "at " + where(f.point)) + ": " + layout(f),
+                           f.move > 0 ? std::vector<int32_t>{f.move} : std::vector<int32_t>{}, {f.point}));
+        break;
     case KifuFindingKind::NO_POINT:
-        return numbers(f) + (f.figure > 1 ? " in " + figurename(m_diagram, f.figure) : "");
+        numbers(f, out);
+        if (f.figure > 1)
+            out.back().text += " in " + figurename(m_diagram, f.figure);
+        break;
     case KifuFindingKind::NO_STONE:
     case KifuFindingKind::STONE_COLOUR:
     case KifuFindingKind::STONE_LEFT_OUT:
-        return "at " + where(f.point) + ": " + figure(f);
+        out.push_back(line(severityof(f.kind), f.location, "at " + where(f.point) + ": " + figure(f), f.moves, {f.point}));
+        break;
     case KifuFindingKind::OUT_OF_RANGE:
-        return (f.point >= 0 ? "at " + where(f.point) + ": " : std::string()) + figure(f);
+        out.push_back(line(severityof(f.kind), f.location,
+                           (f.point >= 0 ? "at " + where(f.point) + ": " : std::string()) + figure(f), {f.move},
+                           {f.point}));
+        break;
     case KifuFindingKind::NOTE_TARGET:
     case KifuFindingKind::CAPTION_RANGE:
-        return figure(f);
+        out.push_back(line(severityof(f.kind), f.location, figure(f), f.moves, {f.point}));
+        break;
     case KifuFindingKind::DUPLICATE:
     case KifuFindingKind::MISTYPED:
     case KifuFindingKind::HIGHEST_ALONE:
     case KifuFindingKind::STACK_ORDER:
-        return at(f.move, f.point) + ": " + numbers(f);
+        numbers(f, out);
+        break;
     case KifuFindingKind::OCCUPIED:
     case KifuFindingKind::SUICIDE:
     case KifuFindingKind::KO:
-        return (f.mended ? mendedprefix(f) : std::string()) + at(f.move, f.point) + ": " + rule(f);
+        rule(f, out);
+        break;
     default:
-        return at(f.move, f.point) + ": " + suggestion(f);
+        suggestion(f, out);
+        break;
     }
+    return out;
+}
+
+const char* severityname(KifuSeverity severity)
+{
+    return severity == KifuSeverity::ERROR ? "error" : severity == KifuSeverity::WARNING ? "warning" : "note";
+}
+
+const char* kindname(KifuFindingKind kind)
+{
+    static const char* const names[] = {
+        "line-length", "trailing", "dropped-handicap", "notes",        "long-header",    "header-nul",
+        "single-handicap", "duplicate", "no-point",    "mistyped",     "highest-alone",  "stack-order",
+        "occupied",    "suicide",  "ko",               "no-stone",     "stone-colour",   "stone-left-out",
+        "out-of-range", "note-target", "caption-range", "swapped",     "shifted",        "placed",
+        "other-point", "misplaced", "stack-number"};
+    static_assert(sizeof names / sizeof names[0] == static_cast<size_t>(KifuFindingKind::STACK_NUMBER) + 1,
+                  "a name for every kind");
+    return names[static_cast<size_t>(kind)];
+}
+
+// A JSON string of bytes: valid UTF-8 as it stands, anything else read as
+// Latin-1, so that the output is always valid JSON.
+std::string jsonstring(const std::string& bytes)
+{
+    const bool utf8 = isutf8(bytes);
+    std::string out = "\"";
+    for (unsigned char c : bytes) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20 || (!utf8 && c >= 0x80)) {
+            char escape[8];
+            snprintf(escape, sizeof escape, "\\u%04x", c);
+            out += escape;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
 }
 
 } // namespace
 
+bool isutf8(const std::string& bytes)
+{
+    size_t i = 0;
+    while (i < bytes.size()) {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        const size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xe ? 3 : (c >> 3) == 0x1e ? 4 : 0;
+        if (length == 0 || i + length > bytes.size() || (length == 2 && c < 0xc2))
+            return false;
+        for (size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(bytes[i + k]) & 0xc0) != 0x80)
+                return false;
+        i += length;
+    }
+    return true;
+}
+
 std::string pointname(int32_t point, int32_t size)
 {
     const int32_t row = point / size, column = point % size;
-    return std::string(1, sgfcoordinate(column)) + sgfcoordinate(row) + " (row " + std::to_string(row + 1) +
-           ", column " + std::to_string(column + 1) + ")";
+    const std::string sgf = std::string(1, sgfcoordinate(column)) + sgfcoordinate(row);
+    if (size <= GO_POINT_MAX_SIZE)
+        return gopointname(point, size) + " (" + sgf + ")";
+    return sgf + " (row " + std::to_string(row + 1) + ", column " + std::to_string(column + 1) + ")";
+}
+
+std::vector<KifuDiagnostic> diagnosefinding(const KifuDiagram& diagram, const KifuFinding& finding)
+{
+    return Words(diagram).diagnose(finding);
 }
 
 std::string describefinding(const KifuDiagram& diagram, const KifuFinding& finding)
 {
-    return Words(diagram).describe(finding);
+    std::string text;
+    for (const KifuDiagnostic& d : diagnosefinding(diagram, finding))
+        text += (text.empty() ? "" : "; ") + d.text;
+    return text;
+}
+
+std::string formatdiagnostic(const std::string& file, const KifuDiagnostic& diagnostic)
+{
+    std::string line = file;
+    if (diagnostic.location.line > 0)
+        line += ":" + std::to_string(diagnostic.location.line) + ":" + std::to_string(diagnostic.location.column);
+    return line + ": " + severityname(diagnostic.severity) + ": " + diagnostic.text;
 }
 
 std::string formatfinding(const std::string& file, const KifuDiagram& diagram, const KifuFinding& finding)
 {
-    std::string line = file;
-    if (finding.location.line > 0)
-        line += ":" + std::to_string(finding.location.line) + ":" + std::to_string(finding.location.column);
-    return line + ": " + describefinding(diagram, finding);
+    std::string lines;
+    for (const KifuDiagnostic& d : diagnosefinding(diagram, finding))
+        lines += (lines.empty() ? "" : "\n") + formatdiagnostic(file, d);
+    return lines;
+}
+
+std::string diagnosticjson(const std::string& file, const KifuDiagram& diagram, const KifuFinding& finding,
+                           const KifuDiagnostic& diagnostic)
+{
+    std::string json = "{\"file\":" + jsonstring(file) + ",\"line\":" + std::to_string(diagnostic.location.line) +
+                       ",\"column\":" + std::to_string(diagnostic.location.column) + ",\"kind\":\"" +
+                       severityname(diagnostic.severity) + "\",\"finding\":\"" + kindname(finding.kind) +
+                       "\",\"moves\":[";
+    for (size_t i = 0; i < diagnostic.moves.size(); ++i)
+        json += (i > 0 ? "," : "") + std::to_string(diagnostic.moves[i]);
+    json += "],\"points\":[";
+    for (size_t i = 0; i < diagnostic.points.size(); ++i) {
+        const int32_t p = diagnostic.points[i];
+        json += i > 0 ? "," : "";
+        json += "{\"index\":" + std::to_string(p) + ",\"sgf\":\"" + sgfcoordinate(p % diagram.size) +
+                sgfcoordinate(p / diagram.size) + "\"";
+        if (diagram.size <= GO_POINT_MAX_SIZE)
+            json += ",\"name\":\"" + gopointname(p, diagram.size) + "\"";
+        json += "}";
+    }
+    return json + "],\"text\":" + jsonstring(diagnostic.text) + "}";
 }

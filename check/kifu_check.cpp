@@ -29,3 +29,8 @@ std::vector<KifuFinding> checkkifu(const KifuDiagram& diagram, const std::string
     findings.insert(findings.end(), std::make_move_iterator(others.begin()), std::make_move_iterator(others.end()));
     return findings;
 }
+
+std::vector<KifuFinding> checkunreadablekifu(const std::string& bytes, int32_t& size)
+{
+    return kifucheck::checklayoutleniently(bytes, size);
+}

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "kifu_diagnostic.h"
 #include "kifu_diagram.h"
 #include "kifu_finding.h"
 
@@ -15,14 +16,39 @@
 // the last point.
 std::vector<KifuFinding> checkkifu(const KifuDiagram& diagram, const std::string& after = std::string());
 
-// "dc (row 3, column 4)": SGF letters, then row and column from 1 as in the file.
+// The findings of the layout of a file that the reader refused, from its
+// bytes: lines longer or shorter than a row, entries past the last point,
+// notes under the grid; in file order. Reads as far as it can; size is
+// the board size read, 0 when there is none.
+std::vector<KifuFinding> checkunreadablekifu(const std::string& bytes, int32_t& size);
+
+// "Q16 (pd)": the point as Go players name it, then its SGF letters; on a
+// board larger than 25 the SGF letters, then row and column from 1 at the
+// top left, as in the file: "pd (row 4, column 16)".
 std::string pointname(int32_t point, int32_t size);
 
-// The finding in words, without its place: "move 3 at dc (row 3, column 4): ...".
+// The lines of a finding, as data: an error or a warning, then a note for
+// each guess at the slip behind it. The one source of the check's words.
+std::vector<KifuDiagnostic> diagnosefinding(const KifuDiagram& diagram, const KifuFinding& finding);
+
+// The words of all its lines, without places, joined by "; ".
 std::string describefinding(const KifuDiagram& diagram, const KifuFinding& finding);
 
-// "FILE:LINE:COLUMN: " and the words, as compilers write their messages;
-// "FILE: " and the words for a finding that has no place in the file.
+// "FILE:LINE:COLUMN: error: words", as compilers write their messages;
+// "FILE: error: words" for a line about no single place.
+std::string formatdiagnostic(const std::string& file, const KifuDiagnostic& diagnostic);
+
+// Every line of the finding so formatted, joined by line feeds (none at
+// the end).
 std::string formatfinding(const std::string& file, const KifuDiagram& diagram, const KifuFinding& finding);
+
+// One line as a JSON object: file, line, column (0 for none), kind (error,
+// warning or note), finding (the finding's kind, as "suicide"), moves,
+// points (index, SGF letters, and the Go name up to 25x25) and text.
+std::string diagnosticjson(const std::string& file, const KifuDiagram& diagram, const KifuFinding& finding,
+                           const KifuDiagnostic& diagnostic);
+
+// Whether bytes are valid UTF-8.
+bool isutf8(const std::string& bytes);
 
 #endif

@@ -11,6 +11,10 @@ enum class KifuFindingKind {
     LINE_LENGTH,      // a line holds more or fewer entries than a row, where most hold a row
     TRAILING,         // entries after the last point, which the format ignores
     DROPPED_HANDICAP, // an H typed right after a number, which the format drops
+    NOTES,            // the rest of the file looks like a book's notes ("93 at 1"), read as entries
+    LONG_HEADER,      // a header line of 1023 bytes or more: the rest is read as the next header
+    HEADER_NUL,       // a NUL byte in a header, which ends its text there
+    SINGLE_HANDICAP,  // one H: the record's HA[1] is below the 2 that FF[4] wants
     // The numbers.
     DUPLICATE,     // a number on two or more points
     NO_POINT,      // a run of numbers on no point
@@ -36,6 +40,15 @@ enum class KifuFindingKind {
     MISPLACED,    // a stack's number that replays cleanly on an empty point
     STACK_NUMBER, // a stack's number that replays cleanly on any of many empty points
 };
+
+// How a finding is told: a rule of Go or of the numbering broken, or the
+// layout of the file, which breaks no rule but often hides a slip.
+enum class KifuSeverity { ERROR, WARNING, NOTE };
+
+inline KifuSeverity severityof(KifuFindingKind kind)
+{
+    return kind <= KifuFindingKind::SINGLE_HANDICAP ? KifuSeverity::WARNING : KifuSeverity::ERROR;
+}
 
 // Why the check chose as it did, where a finding weighs one reading against another.
 enum class KifuBasis {
@@ -90,6 +103,8 @@ struct KifuFinding {
     // move that took; a change, the moves whose rule findings it clears.
     std::vector<int32_t> moves;
     // LINE_LENGTH the entries on the line, and size the entries of a row;
+    // NOTES the entries read from the notes, LONG_HEADER and HEADER_NUL the
+    // header's number (1 Black's name, 2 White's, 3 the comment);
     // TRAILING the entries after the last point; SUICIDE the stones of the
     // group; STACK_NUMBER the empty points that would do.
     int32_t count = 0;

@@ -1,6 +1,7 @@
 #include "layout_check.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace kifucheck {
 
@@ -10,45 +11,78 @@ bool isseparator(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r
 
 bool isdigitbyte(char c) { return c >= '0' && c <= '9'; }
 
-// The places of the entries in after, which starts at start: a run of
-// bytes other than white space that starts with a digit or an H, a stack
-// going on over white space after a /. Counting stops at the first run
-// that is no entry: text after the diagram is no slip of it.
-std::vector<KifuLocation> trailingentries(const std::string& after, KifuLocation start)
+bool isletter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// The word "at" between a number and a number or a point, as books write
+// their notes: "93 at 1", "45 at Q16".
+bool isat(const std::string& bytes, size_t begin, size_t end)
 {
-    std::vector<KifuLocation> entries;
-    KifuLocation at = start;
-    bool stackGoesOn = false;
-    size_t i = 0;
-    while (i < after.size()) {
-        const char c = after[i];
-        if (isseparator(c)) {
-            // CR LF, LF and a lone CR each end a line.
+    return end - begin == 2 && (bytes[begin] | 0x20) == 'a' && (bytes[begin + 1] | 0x20) == 't';
+}
+
+bool isnotetarget(const std::string& bytes, size_t i)
+{
+    return i < bytes.size() && (isdigitbyte(bytes[i]) || (isletter(bytes[i]) && i + 1 < bytes.size() &&
+                                                          isdigitbyte(bytes[i + 1])));
+}
+
+// Walks bytes from an offset (at start) run by run: a run is bytes other
+// than white space. Counts places as the reader does: CR LF, LF and a lone
+// CR each end a line.
+class Runs {
+public:
+    Runs(const std::string& bytes, size_t from, KifuLocation start)
+        : m_bytes(bytes), m_begin(from), m_end(from), m_at(start)
+    {
+    }
+
+    // Moves to the next run; false at the end.
+    bool next()
+    {
+        m_afterSlash = m_end > m_begin && m_bytes[m_end - 1] == '/';
+        size_t i = m_end;
+        while (i < m_bytes.size() && isseparator(m_bytes[i])) {
+            const char c = m_bytes[i];
             if (c == '\r' || c == '\n') {
-                if (c == '\r' && i + 1 < after.size() && after[i + 1] == '\n')
+                if (c == '\r' && i + 1 < m_bytes.size() && m_bytes[i + 1] == '\n')
                     ++i;
-                ++at.line;
-                at.column = 1;
+                ++m_at.line;
+                m_at.column = 1;
             } else {
-                ++at.column;
+                ++m_at.column;
             }
             ++i;
-            continue;
         }
-        size_t end = i;
-        while (end < after.size() && !isseparator(after[end]))
-            ++end;
-        if (!stackGoesOn && after[i] != '/') {
-            if (!isdigitbyte(c) && c != 'H')
-                break;
-            entries.push_back(at);
-        }
-        stackGoesOn = after[end - 1] == '/';
-        at.column += static_cast<int64_t>(end - i);
-        i = end;
+        if (i >= m_bytes.size())
+            return false;
+        m_begin = m_end = i;
+        while (m_end < m_bytes.size() && !isseparator(m_bytes[m_end]))
+            ++m_end;
+        m_here = m_at;
+        m_at.column += static_cast<int64_t>(m_end - m_begin);
+        return true;
     }
-    return entries;
-}
+    size_t begin() const { return m_begin; }
+    size_t end() const { return m_end; }
+    KifuLocation at() const { return m_here; }
+    // A run that goes on with the stack of the run before it ("3/ 7", "3 /7").
+    bool continues() const { return m_afterSlash || m_bytes[m_begin] == '/'; }
+    // The offset of the next run, or the end.
+    size_t peek() const
+    {
+        size_t j = m_end;
+        while (j < m_bytes.size() && isseparator(m_bytes[j]))
+            ++j;
+        return j;
+    }
+
+private:
+    const std::string& m_bytes;
+    size_t m_begin, m_end;
+    KifuLocation m_at;
+    KifuLocation m_here;
+    bool m_afterSlash = false;
+};
 
 struct Line {
     int64_t line = 0;
@@ -73,39 +107,132 @@ void count(std::vector<Line>& lines, KifuLocation at, int32_t point)
         line.firstPoint = point;
 }
 
-// The lines of one grid that hold more or fewer entries than a row, where
-// most lines hold a row, and the entries after its last point.
-void checkgrid(const std::vector<KifuLocation>& locations, int32_t size, const std::vector<KifuLocation>& trailing,
-               std::vector<KifuFinding>& findings)
+void byplace(std::vector<KifuFinding>& findings)
+{
+    std::stable_sort(findings.begin(), findings.end(), [](const KifuFinding& a, const KifuFinding& b) {
+        return a.location.line != b.location.line ? a.location.line < b.location.line
+                                                  : a.location.column < b.location.column;
+    });
+}
+
+// The places of the entries of bytes from offset from (at start), as the
+// reader would take them; entries stop where notes begin ("93 at 1") and
+// where a run that is no entry stands after the last point. strict: a run
+// that is no entry ends the entries (text after the diagram); otherwise it
+// counts as an entry typed wrong.
+struct Entries {
+    std::vector<KifuLocation> places;
+    std::vector<int32_t> numbers; // the first number of each, 0 for none
+    KifuLocation notesAt;         // line 0: no notes
+    int32_t notesNumber = 0;
+};
+
+Entries scanentries(const std::string& bytes, size_t from, KifuLocation start, bool strict, KifuLocation lastNumberAt,
+                    int32_t lastNumber)
+{
+    Entries entries;
+    Runs runs(bytes, from, start);
+    while (runs.next()) {
+        const char c = bytes[runs.begin()];
+        if (runs.continues() && !entries.places.empty())
+            continue;
+        if (isat(bytes, runs.begin(), runs.end()) && isnotetarget(bytes, runs.peek()) && lastNumberAt.line > 0 &&
+            lastNumberAt.line == runs.at().line) {
+            entries.notesAt = lastNumberAt;
+            entries.notesNumber = lastNumber;
+            // The number before "at" belongs to the notes.
+            if (!entries.places.empty() && entries.places.back() == lastNumberAt) {
+                entries.places.pop_back();
+                entries.numbers.pop_back();
+            }
+            break;
+        }
+        const bool entry = isdigitbyte(c) || c == 'H';
+        if (!entry && strict)
+            break;
+        int32_t number = 0;
+        for (size_t i = runs.begin(); i < runs.end() && isdigitbyte(bytes[i]) && number < 10000000; ++i)
+            number = number * 10 + (bytes[i] - '0');
+        entries.places.push_back(runs.at());
+        entries.numbers.push_back(number);
+        if (isdigitbyte(c)) {
+            lastNumberAt = runs.at();
+            lastNumber = number;
+        }
+    }
+    return entries;
+}
+
+// The findings of lines that hold another number of entries than a row,
+// where most hold a row.
+void linelengths(int32_t size, const std::vector<KifuLocation>& points, const std::vector<KifuLocation>& trailing,
+                 std::vector<KifuFinding>& findings)
 {
     std::vector<Line> lines;
-    for (int32_t p = 0; p < static_cast<int32_t>(locations.size()); ++p)
-        count(lines, locations[p], p);
+    for (size_t p = 0; p < points.size(); ++p)
+        count(lines, points[p], static_cast<int32_t>(p));
     for (KifuLocation at : trailing)
         count(lines, at, -1);
     // A typist types one row a line: where most lines are rows, a line of
     // another length is a slip.
     const size_t rows = std::count_if(lines.begin(), lines.end(), [&](const Line& l) { return l.entries == size; });
-    if (2 * rows > lines.size())
-        for (const Line& line : lines) {
-            if (line.entries == size || line.trailing == line.entries)
-                continue;
-            KifuFinding finding;
-            finding.kind = KifuFindingKind::LINE_LENGTH;
-            finding.location = KifuLocation{line.line, line.column};
-            finding.count = line.entries;
-            finding.size = size;
-            for (int32_t p = line.firstPoint; p >= 0 && p <= line.lastPoint; ++p)
-                finding.points.push_back(p);
-            findings.push_back(finding);
-        }
-    if (!trailing.empty()) {
+    if (2 * rows <= lines.size())
+        return;
+    for (const Line& line : lines) {
+        if (line.entries == size || line.trailing == line.entries)
+            continue;
         KifuFinding finding;
-        finding.kind = KifuFindingKind::TRAILING;
-        finding.location = trailing[0];
-        finding.count = static_cast<int32_t>(trailing.size());
+        finding.kind = KifuFindingKind::LINE_LENGTH;
+        finding.location = KifuLocation{line.line, line.column};
+        finding.count = line.entries;
+        finding.size = size;
+        for (int32_t p = line.firstPoint; p >= 0 && p <= line.lastPoint; ++p)
+            finding.points.push_back(p);
         findings.push_back(finding);
     }
+}
+
+void trailingfindings(const std::vector<KifuLocation>& trailing, std::vector<KifuFinding>& findings)
+{
+    if (trailing.empty())
+        return;
+    KifuFinding finding;
+    finding.kind = KifuFindingKind::TRAILING;
+    finding.location = trailing[0];
+    finding.count = static_cast<int32_t>(trailing.size());
+    findings.push_back(finding);
+}
+
+void notesfinding(const Entries& entries, int32_t pointsFromNotes, std::vector<KifuFinding>& findings)
+{
+    if (entries.notesAt.line == 0)
+        return;
+    KifuFinding finding;
+    finding.kind = KifuFindingKind::NOTES;
+    finding.location = entries.notesAt;
+    finding.move = finding.lastmove = entries.notesNumber;
+    finding.count = pointsFromNotes;
+    findings.push_back(finding);
+}
+
+bool before(KifuLocation a, KifuLocation b) { return a.line != b.line ? a.line < b.line : a.column < b.column; }
+
+// The headers' bytes as the reader takes them: at most 1023 bytes, the line
+// end a run of CRs and LFs. Returns the offset after them.
+size_t skipheader(const std::string& bytes, size_t i, KifuLocation& at)
+{
+    for (size_t stored = 0; i < bytes.size() && stored < 1023; ++stored, ++i, ++at.column) {
+        if (bytes[i] != '\r' && bytes[i] != '\n')
+            continue;
+        for (; i < bytes.size() && (bytes[i] == '\r' || bytes[i] == '\n'); ++i) {
+            // The LF of a CR LF ends no line of its own.
+            if (bytes[i] == '\r' || bytes[i - 1] != '\r')
+                ++at.line;
+            at.column = 1;
+        }
+        return i;
+    }
+    return i;
 }
 
 } // namespace
@@ -116,6 +243,34 @@ std::vector<KifuFinding> checklayout(const KifuDiagram& diagram, const std::stri
     const int32_t points = diagram.size * diagram.size;
     if (diagram.locations.size() != static_cast<size_t>(points))
         return findings;
+    for (int i = 0; i < 3; ++i) {
+        const char* header = i == 0 ? diagram.player1 : i == 1 ? diagram.player2 : diagram.comment;
+        const int32_t length = std::min(diagram.headerlengths[i], KIFU_HEADER_SIZE - 1);
+        const KifuLocation start = diagram.headerlocations[i];
+        if (start.line == 0)
+            continue;
+        if (const void* nul = memchr(header, '\0', static_cast<size_t>(length))) {
+            KifuFinding finding;
+            finding.kind = KifuFindingKind::HEADER_NUL;
+            finding.location = KifuLocation{start.line, start.column + (static_cast<const char*>(nul) - header)};
+            finding.count = i + 1;
+            findings.push_back(finding);
+        }
+        if (length == KIFU_HEADER_SIZE - 1) {
+            KifuFinding finding;
+            finding.kind = KifuFindingKind::LONG_HEADER;
+            finding.location = KifuLocation{start.line, start.column + length};
+            finding.count = i + 1;
+            findings.push_back(finding);
+        }
+    }
+    if (diagram.handicaps.size() == 1 && diagram.handicaps[0] >= 0 && diagram.handicaps[0] < points) {
+        KifuFinding finding;
+        finding.kind = KifuFindingKind::SINGLE_HANDICAP;
+        finding.point = diagram.handicaps[0];
+        finding.location = diagram.locations[finding.point];
+        findings.push_back(finding);
+    }
     // Over figures the first grid is the first figure's; the diagram holds the whole game.
     const bool figures = diagram.extended && !diagram.figures.empty();
     const std::vector<int32_t>& cells = figures ? diagram.figures[0].cells : diagram.cells;
@@ -133,16 +288,75 @@ std::vector<KifuFinding> checklayout(const KifuDiagram& diagram, const std::stri
         finding.location = locations[p];
         findings.push_back(finding);
     }
-    if (!figures)
-        checkgrid(diagram.locations, diagram.size, trailingentries(after, diagram.end), findings);
-    else
+    if (figures) {
         for (const KifuFigure& figure : diagram.figures)
-            if (figure.locations.size() == static_cast<size_t>(points))
-                checkgrid(figure.locations, diagram.size, figure.trailing, findings);
-    std::stable_sort(findings.begin(), findings.end(), [](const KifuFinding& a, const KifuFinding& b) {
-        return a.location.line != b.location.line ? a.location.line < b.location.line
-                                                  : a.location.column < b.location.column;
-    });
+            if (figure.locations.size() == static_cast<size_t>(points)) {
+                linelengths(diagram.size, figure.locations, figure.trailing, findings);
+                trailingfindings(figure.trailing, findings);
+            }
+        byplace(findings);
+        return findings;
+    }
+    // The last point's number may open notes typed under the grid.
+    KifuLocation lastNumberAt;
+    int32_t lastNumber = 0;
+    if (points > 0 && diagram.cells[points - 1] != 0) {
+        lastNumberAt = diagram.locations[points - 1];
+        const int32_t code = diagram.cells[points - 1];
+        lastNumber = code > 0 ? code : static_cast<size_t>(~code) < diagram.stacks.size() ? diagram.stacks[~code][0] : 0;
+    }
+    const Entries trailing = scanentries(after, 0, diagram.end, true, lastNumberAt, lastNumber);
+    int32_t fromNotes = 0;
+    if (trailing.notesAt.line > 0)
+        for (int32_t p = points - 1; p >= 0 && !before(diagram.locations[p], trailing.notesAt); --p)
+            ++fromNotes;
+    std::vector<KifuLocation> places(diagram.locations.begin(), diagram.locations.end() - fromNotes);
+    linelengths(diagram.size, places, trailing.places, findings);
+    trailingfindings(trailing.places, findings);
+    notesfinding(trailing, fromNotes, findings);
+    byplace(findings);
+    return findings;
+}
+
+std::vector<KifuFinding> checklayoutleniently(const std::string& bytes, int32_t& boardSize)
+{
+    std::vector<KifuFinding> findings;
+    boardSize = 0;
+    KifuLocation at{1, 1};
+    size_t i = 0;
+    for (int header = 0; header < 3; ++header)
+        i = skipheader(bytes, i, at);
+    // The board size, as the reader takes it: white space, then digits.
+    while (i < bytes.size() && (bytes[i] == ' ' || (bytes[i] >= '\t' && bytes[i] <= '\r'))) {
+        if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 >= bytes.size() || bytes[i + 1] != '\n'))) {
+            ++at.line;
+            at.column = 1;
+        } else if (bytes[i] != '\r') {
+            ++at.column;
+        }
+        ++i;
+    }
+    int32_t size = 0;
+    while (i < bytes.size() && isdigitbyte(bytes[i]) && size <= KIFU_MAX_SIZE) {
+        size = size * 10 + (bytes[i] - '0');
+        ++i;
+        ++at.column;
+    }
+    if (size < 1 || size > KIFU_MAX_SIZE || (i < bytes.size() && isdigitbyte(bytes[i])))
+        return findings;
+    boardSize = size;
+    const Entries entries = scanentries(bytes, i, at, false, KifuLocation{}, 0);
+    const size_t points = static_cast<size_t>(size) * size;
+    const size_t typed = std::min(entries.places.size(), points);
+    std::vector<KifuLocation> places(entries.places.begin(), entries.places.begin() + typed);
+    std::vector<KifuLocation> trailing(entries.places.begin() + typed, entries.places.end());
+    linelengths(size, places, trailing, findings);
+    trailingfindings(trailing, findings);
+    // Without the notes the grid may be short: then the reader took their
+    // numbers for points.
+    const size_t missing = points - typed;
+    notesfinding(entries, static_cast<int32_t>(std::min<size_t>(missing, 1000000)), findings);
+    byplace(findings);
     return findings;
 }
 

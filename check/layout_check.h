@@ -15,6 +15,11 @@ namespace kifucheck {
 // right after a number.
 std::vector<KifuFinding> checklayout(const KifuDiagram& diagram, const std::string& after);
 
+// The same findings of the layout for a file that the reader refused,
+// read as leniently as can be from its bytes: every line, every run that
+// stands where an entry should (a wrong byte counted as an entry).
+std::vector<KifuFinding> checklayoutleniently(const std::string& bytes, int32_t& size);
+
 } // namespace kifucheck
 
 #endif

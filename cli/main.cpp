@@ -17,12 +17,13 @@ namespace {
 
 const char USAGE[] =
     "usage: kifu2sgf [options] FILE.kifu...\n"
-    "       kifu2sgf --check FILE.kifu...\n"
+    "       kifu2sgf --check [--format json] FILE.kifu...\n"
     "       kifu2sgf --picture FILE.kifu...\n"
     "\n"
     "Converts Go game records typed as numbered kifu diagrams into SGF.\n"
     "Each FILE.kifu is written to FILE.sgf beside it; an existing record\n"
-    "there is replaced only when the conversion succeeds.\n"
+    "there is replaced only when the conversion succeeds. FILE - reads\n"
+    "standard input.\n"
     "\n"
     "options:\n"
     "  -o PATH    write the record of the one input FILE to PATH\n"
@@ -30,13 +31,18 @@ const char USAGE[] =
     "  -v         report the number of moves found in each file and the\n"
     "             record written\n"
     "  --check    write no record: replay each diagram by the rules of Go\n"
-    "             and print its typing slips, one a line, each as\n"
-    "             FILE:LINE:COLUMN: where the entry was typed (a line\n"
-    "             longer or shorter than a row, a number twice or on no\n"
-    "             point, a move on a stone never captured, a suicide, a\n"
-    "             ko retaken at once, a stack out of order); exit 0 when\n"
-    "             there is none, 1 when there are, 2 when a file can't be\n"
-    "             read\n"
+    "             and print its typing slips as a compiler prints its\n"
+    "             messages: FILE:LINE:COLUMN: error: at the entry of a move\n"
+    "             that breaks a rule (a move on a stone never captured, a\n"
+    "             suicide, a ko retaken at once, a number twice or on no\n"
+    "             point, a stack out of order), note: lines after it for\n"
+    "             the likely slip, warning: for the layout (a line longer\n"
+    "             or shorter than a row, entries after the last point);\n"
+    "             exit 0 when there is none, 1 when there are, 2 when a\n"
+    "             file can't be read or the findings can't be written\n"
+    "  --format json\n"
+    "             with --check: one JSON object a line (file, line,\n"
+    "             column, kind, finding, moves, points, text)\n"
     "  --picture  write no record: draw each diagram as a numbered board\n"
     "             with the check's findings marked, FILE.svg beside\n"
     "             FILE.kifu; -o PATH names it, its extension (.svg, .png\n"
@@ -54,6 +60,8 @@ struct Options {
     bool verbose = false;
     bool check = false;
     bool picture = false;
+    bool json = false;
+    bool hasFormat = false;
     bool help = false;
     bool version = false;
 };
@@ -83,6 +91,18 @@ bool parseoptions(int argc, char** argv, Options& options, std::string& error)
             options.check = true;
         } else if (arg == "--picture") {
             options.picture = true;
+        } else if (arg == "--format" || arg.compare(0, 9, "--format=") == 0) {
+            std::string format;
+            if (arg.size() > 8)
+                format = arg.substr(9);
+            else if (i + 1 < argc)
+                format = argv[++i];
+            if (format != "json" && format != "text") {
+                error = "--format takes json or text";
+                return false;
+            }
+            options.json = format == "json";
+            options.hasFormat = true;
         } else if (arg == "-v") {
             options.verbose = true;
         } else if (arg == "-o" || arg.compare(0, 2, "-o") == 0) {
@@ -114,13 +134,20 @@ bool iskifuname(const std::string& path)
 
 bool convertone(const std::string& file, const Options& options, std::string& sgfName)
 {
+    // "-" reads the kifu from standard input, as Unix tools do.
+    const bool fromStdin = file == "-";
     if (options.hasOutput && options.output == "-") {
         sgfName = "standard output";
-        return kifu2sgf(file.c_str(), stdout, sgfName.c_str());
+        return fromStdin ? kifu2sgf(stdin, "standard input", stdout, sgfName.c_str())
+                         : kifu2sgf(file.c_str(), stdout, sgfName.c_str());
     }
     if (options.hasOutput) {
         sgfName = options.output;
-        return kifu2sgf(file.c_str(), sgfName.c_str());
+        return fromStdin ? kifu2sgf(stdin, "standard input", sgfName.c_str()) : kifu2sgf(file.c_str(), sgfName.c_str());
+    }
+    if (fromStdin) {
+        clierror("standard input has no name to put the record beside (name the output with -o)");
+        return false;
     }
     if (!iskifuname(file)) {
         clierror(file + " is not a kifu file (name the output with -o)");
@@ -132,7 +159,7 @@ bool convertone(const std::string& file, const Options& options, std::string& sg
 
 bool convert(const std::string& file, const Options& options, CliLog& log)
 {
-    log.SetFile(file);
+    log.SetFile(file == "-" ? "<stdin>" : file);
     std::string sgfName;
     bool converted = convertone(file, options, sgfName);
     if (converted && log.verbose())
@@ -161,6 +188,8 @@ int main(int argc, char** argv)
         return usageerror("no input file");
     if (options.check && options.hasOutput)
         return usageerror("--check writes no record, so -o has no use");
+    if (options.hasFormat && !options.check)
+        return usageerror("--format is for the findings of --check");
     if (options.check && options.picture)
         return usageerror("--check and --picture can't be given together");
     if (options.picture && options.hasOutput && options.output != "-" &&
@@ -173,7 +202,7 @@ int main(int argc, char** argv)
     setkifulogsink(&log);
     int status = EXIT_CONVERTED;
     if (options.check) {
-        status = checkfiles(options.files, log);
+        status = checkfiles(options.files, log, options.json ? CheckFormat::JSON : CheckFormat::TEXT);
     } else if (options.picture) {
         status = picturefiles(options.files, options.hasOutput ? &options.output : nullptr, log);
     } else {

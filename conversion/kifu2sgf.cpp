@@ -36,13 +36,8 @@ bool writerecord(const KifuDiagram& diagram, FILE* stream)
     return true;
 }
 
-bool converttopath(const char* kifuPath, const char* sgfPath)
+bool converttopath(FILE* kifu, const FileIdentity& kifuIdentity, const char* sgfPath)
 {
-    FileIdentity kifuIdentity;
-    File kifu = openkifu(kifuPath, kifuIdentity);
-    if (!kifu)
-        return false;
-
     ReplaceFile sgf(sgfPath);
     if (sgf.isfile(kifuIdentity)) {
         kifulogerror("sgf file %s is the kifu file itself", sgfPath);
@@ -55,7 +50,7 @@ bool converttopath(const char* kifuPath, const char* sgfPath)
 
     // The whole diagram is read before a byte of the record is written.
     auto diagram = std::make_unique<KifuDiagram>();
-    if (!readkifu(kifu.get(), *diagram) || !writerecord(*diagram, sgf.stream()))
+    if (!readkifu(kifu, *diagram) || !writerecord(*diagram, sgf.stream()))
         return false;
     if (!sgf.commit()) {
         kifulogerror("can't write sgf file %s", sgfPath);
@@ -64,10 +59,10 @@ bool converttopath(const char* kifuPath, const char* sgfPath)
     return true;
 }
 
-bool converttostream(const char* kifuPath, FILE* sgfStream, const char* sgfName)
+bool converttostream(FILE* kifu, FILE* sgfStream, const char* sgfName)
 {
     auto diagram = std::make_unique<KifuDiagram>();
-    if (!readkifufile(kifuPath, *diagram) || !writerecord(*diagram, sgfStream))
+    if (!readkifu(kifu, *diagram) || !writerecord(*diagram, sgfStream))
         return false;
     if (fflush(sgfStream) != 0 || ferror(sgfStream)) {
         kifulogerror("can't write sgf file %s", sgfName);
@@ -82,7 +77,12 @@ bool readkifufile(const char* kifuPath, KifuDiagram& diagram, std::string* after
 {
     FileIdentity kifuIdentity;
     File kifu = openkifu(kifuPath, kifuIdentity);
-    if (!kifu || !readkifu(kifu.get(), diagram))
+    return kifu && readkifustream(kifu.get(), diagram, after);
+}
+
+bool readkifustream(FILE* kifu, KifuDiagram& diagram, std::string* after)
+{
+    if (!readkifu(kifu, diagram))
         return false;
     if (after != nullptr)
         *after = diagram.after;
@@ -94,7 +94,9 @@ bool readkifufile(const char* kifuPath, KifuDiagram& diagram, std::string* after
 bool kifu2sgf(const char* kifuPath, const char* sgfPath)
 {
     try {
-        return converttopath(kifuPath, sgfPath);
+        FileIdentity kifuIdentity;
+        File kifu = openkifu(kifuPath, kifuIdentity);
+        return kifu && converttopath(kifu.get(), kifuIdentity, sgfPath);
     } catch (const std::bad_alloc&) {
         kifulogerror("out of memory converting %s", kifuPath);
         return false;
@@ -104,9 +106,34 @@ bool kifu2sgf(const char* kifuPath, const char* sgfPath)
 bool kifu2sgf(const char* kifuPath, FILE* sgfStream, const char* sgfName)
 {
     try {
-        return converttostream(kifuPath, sgfStream, sgfName);
+        FileIdentity kifuIdentity;
+        File kifu = openkifu(kifuPath, kifuIdentity);
+        return kifu && converttostream(kifu.get(), sgfStream, sgfName);
     } catch (const std::bad_alloc&) {
         kifulogerror("out of memory converting %s", kifuPath);
+        return false;
+    }
+}
+
+bool kifu2sgf(FILE* kifuStream, const char* kifuName, const char* sgfPath)
+{
+    try {
+        FileIdentity kifuIdentity = {~0ull, ~0ull};
+        bool isFolder = false;
+        identifyfile(kifuStream, kifuIdentity, isFolder);
+        return converttopath(kifuStream, kifuIdentity, sgfPath);
+    } catch (const std::bad_alloc&) {
+        kifulogerror("out of memory converting %s", kifuName);
+        return false;
+    }
+}
+
+bool kifu2sgf(FILE* kifuStream, const char* kifuName, FILE* sgfStream, const char* sgfName)
+{
+    try {
+        return converttostream(kifuStream, sgfStream, sgfName);
+    } catch (const std::bad_alloc&) {
+        kifulogerror("out of memory converting %s", kifuName);
         return false;
     }
 }

@@ -23,4 +23,10 @@ bool readkifufile(const char* kifuPath, KifuDiagram& diagram, std::string* after
 // sgfName in messages. The stream is flushed, not closed.
 bool kifu2sgf(const char* kifuPath, FILE* sgfStream, const char* sgfName);
 
+// The same from a kifu stream already open (standard input, say), named
+// kifuName in messages; it is read from where it stands and not closed.
+bool kifu2sgf(FILE* kifuStream, const char* kifuName, const char* sgfPath);
+bool kifu2sgf(FILE* kifuStream, const char* kifuName, FILE* sgfStream, const char* sgfName);
+bool readkifustream(FILE* kifuStream, KifuDiagram& diagram, std::string* after = nullptr);
+
 #endif

@@ -52,6 +52,10 @@ struct KifuDiagram {
     std::vector<KifuFact> facts;     // in the order typed
     // Where every move of the game was typed, by move, then in the order typed.
     std::vector<KifuPlacement> placements;
+    // Where each header's text began (Black's name, White's, the comment),
+    // and the bytes read into it, NULs included.
+    KifuLocation headerlocations[3];
+    int32_t headerlengths[3] = {};
 };
 
 #endif

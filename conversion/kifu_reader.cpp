@@ -170,7 +170,11 @@ bool readentries(Reading& reading, KifuDiagram& diagram)
             continue;
         }
         if (!isdigitbyte(c)) {
-            REPORT(reading, diagram.locations[p], "error in kifu file: unknown char %c", c);
+            // A NUL would end the message's text: it is shown as \0.
+            if (c == '\0')
+                REPORT(reading, diagram.locations[p], "error in kifu file: unknown char \\0");
+            else
+                REPORT(reading, diagram.locations[p], "error in kifu file: unknown char %c", c);
             return false;
         }
         // The one byte after the first number is consumed, whatever it is.
@@ -237,13 +241,27 @@ bool readdiagram(Reading& reading, KifuDiagram& diagram)
 {
     ByteReader& in = reading.in;
     int64_t emptyLine = 0;
-    readheader(in, diagram.player1, KIFU_HEADER_SIZE, emptyLine);
-    readheader(in, diagram.player2, KIFU_HEADER_SIZE, emptyLine);
-    int64_t commentLine = in.location().line;
-    readheader(in, diagram.comment, KIFU_HEADER_SIZE, emptyLine);
-    // An empty line is no header of its own: the headers after it, and the
-    // board size, come from the lines that follow.
-    if (emptyLine > 0) {
+    char* const headers[3] = {diagram.player1, diagram.player2, diagram.comment};
+    for (int i = 0; i < 3; ++i) {
+        diagram.headerlocations[i] = in.location();
+        diagram.headerlengths[i] = readheader(in, headers[i], KIFU_HEADER_SIZE, emptyLine) - 1;
+    }
+    const int64_t commentLine = diagram.headerlocations[2].line;
+    // A header as long as the buffer leaves the rest of its line, its line
+    // end at least, for the next: each header after it comes a line late.
+    int longHeader = 0;
+    while (longHeader < 3 && diagram.headerlengths[longHeader] < KIFU_HEADER_SIZE - 1)
+        ++longHeader;
+    if (longHeader < 3) {
+        snprintf(reading.noteText, sizeof reading.noteText,
+                 "line %lld holds 1023 bytes or more, the most a header holds, so the rest of it was read as the next "
+                 "header and the board size came a line late; shorten the line",
+                 static_cast<long long>(diagram.headerlocations[longHeader].line));
+        reading.note = reading.noteText;
+        reading.noteAt = KifuLocation{diagram.headerlocations[longHeader].line, 0};
+    } else if (emptyLine > 0) {
+        // An empty line is no header of its own: the headers after it, and the
+        // board size, come from the lines that follow.
         snprintf(reading.noteText, sizeof reading.noteText,
                  "line %lld is empty and was skipped, so the comment was read from line %lld and the board size after "
                  "it; to leave a header empty, type one space on its line",
@@ -289,6 +307,10 @@ bool readkifuwith(ByteReader& in, KifuDiagram& diagram)
     diagram.figures.clear();
     diagram.facts.clear();
     diagram.placements.clear();
+    for (int i = 0; i < 3; ++i) {
+        diagram.headerlocations[i] = KifuLocation{};
+        diagram.headerlengths[i] = 0;
+    }
     Reading reading{in, nullptr, KifuLocation{}, {}};
     return readdiagram(reading, diagram);
 }

@@ -45,8 +45,7 @@ NO_COVERAGE bool isentrybyte(long at, const uint8_t* data, size_t size)
 
 NO_COVERAGE bool islayout(KifuFindingKind kind)
 {
-    return kind == KifuFindingKind::LINE_LENGTH || kind == KifuFindingKind::TRAILING ||
-           kind == KifuFindingKind::DROPPED_HANDICAP;
+    return severityof(kind) == KifuSeverity::WARNING;
 }
 
 NO_COVERAGE bool ischange(KifuFindingKind kind)
@@ -77,11 +76,24 @@ NO_COVERAGE void checkfindings(const uint8_t* data, size_t size, long end, const
             lastMove = f.move;
         }
         const std::string words = describefinding(d, f);
-        const std::string line = formatfinding("f", d, f);
         expect(!words.empty(), "a finding without words");
-        const std::string place =
-            f.location.line > 0 ? ":" + std::to_string(f.location.line) + ":" + std::to_string(f.location.column) : "";
-        expect(line == "f" + place + ": " + words, "a finding's line is not its place and its words");
+        // A fact first, an error or a warning; then notes; each line its
+        // place, its kind and its words, and placed on an entry or a header.
+        const std::vector<KifuDiagnostic> told = diagnosefinding(d, f);
+        expect(!told.empty() && told[0].severity == severityof(f.kind), "a finding's first line is no fact");
+        for (size_t i = 0; i < told.size(); ++i) {
+            const KifuDiagnostic& line = told[i];
+            expect(i == 0 || line.severity == KifuSeverity::NOTE, "a finding's later line is no note");
+            const std::string place = line.location.line > 0 ? ":" + std::to_string(line.location.line) + ":" +
+                                                                   std::to_string(line.location.column)
+                                                             : "";
+            const char* kind = line.severity == KifuSeverity::ERROR     ? "error"
+                               : line.severity == KifuSeverity::WARNING ? "warning"
+                                                                        : "note";
+            expect(formatdiagnostic("f", line) == "f" + place + ": " + kind + ": " + line.text,
+                   "a line is not its place, its kind and its words");
+            expect(line.location.line == 0 || places.offset(line.location) >= 0, "a line's place is off the input");
+        }
 
         if (d.extended) {
             // Over figures a finding stands where its move or entry was typed.
@@ -100,7 +112,8 @@ NO_COVERAGE void checkfindings(const uint8_t* data, size_t size, long end, const
         } else if (f.kind == KifuFindingKind::TRAILING) {
             const long at = places.offset(f.location);
             expect(at >= end && isentrybyte(at, data, size), "an entry after the last point is not one");
-        } else {
+        } else if (f.kind != KifuFindingKind::NOTES && f.kind != KifuFindingKind::LONG_HEADER &&
+                   f.kind != KifuFindingKind::HEADER_NUL) {
             expect(f.location.line == 0, "a finding without a point has a place");
         }
 
@@ -113,6 +126,9 @@ NO_COVERAGE void checkfindings(const uint8_t* data, size_t size, long end, const
             break;
         case KifuFindingKind::LINE_LENGTH:
         case KifuFindingKind::TRAILING:
+        case KifuFindingKind::NOTES:
+        case KifuFindingKind::LONG_HEADER:
+        case KifuFindingKind::HEADER_NUL:
         case KifuFindingKind::NO_POINT:
         case KifuFindingKind::NO_STONE:
         case KifuFindingKind::STONE_COLOUR:

@@ -64,8 +64,14 @@ void expecttrue(const KifuDiagram& d, const std::vector<KifuFinding>& findings)
     for (const KifuFinding& f : findings) {
         const std::string line = formatfinding("game.kifu", d, f);
         SCOPED_TRACE(line);
+        const std::vector<KifuDiagnostic> told = diagnosefinding(d, f);
+        ASSERT_FALSE(told.empty());
+        // A fact first, then the guesses.
+        EXPECT_EQ(told[0].severity, severityof(f.kind));
+        for (size_t i = 1; i < told.size(); ++i)
+            EXPECT_EQ(told[i].severity, KifuSeverity::NOTE);
         if (f.mended) {
-            EXPECT_EQ(line.find("once the change"), line.find(": ") + 2);
+            EXPECT_EQ(told[0].text.rfind("once the change", 0), 0u);
             continue;
         }
         if (f.point >= 0 && f.kind != KifuFindingKind::PLACED && f.move > 0) {
@@ -134,22 +140,23 @@ TEST(Check, FindingLines)
 {
     KifuDiagram occupied = diagramof("b\nw\nc\n3\n0 0 0\n0 1/3 0\n0 0 2\n");
     EXPECT_EQ(lines(occupied, checkkifu(occupied)),
-              "game.kifu:6:3: move 3 at bb (row 2, column 2): the point holds the black stone of move 1, which was never "
-              "captured; the stack 1/3 plays 3 on it again: no earlier slip would have captured it, so 3 is likely wrong "
-              "in the stack\n");
+              "game.kifu:6:3: error: move 3 at B2 (bb): the point holds the black stone of move 1, which was never "
+              "captured; the stack 1/3 plays 3 on it again\n"
+              "game.kifu:6:3: note: no earlier slip would have captured it, so 3 is likely wrong in the stack\n");
     KifuDiagram numbers = diagramof("b\nw\nc\n3\n1 3 0\n0 0 3\n0 10 9\n");
     EXPECT_EQ(lines(numbers, checkkifu(numbers)),
-              "game.kifu: move 2 stands on no point; the record makes it a pass\n"
-              "game.kifu:5:3: move 3 at ba (row 1, column 2): move 3 stands on 2 points: here and at cb (row 2, column 3); "
-              "the record keeps cb (row 2, column 3)\n"
-              "game.kifu: moves 4 to 8 stand on no point; the record makes them passes\n");
+              "game.kifu: error: move 2 stands on no point; the record makes it a pass\n"
+              "game.kifu:5:3: error: move 3 at B3 (ba): move 3 stands on 2 points: here and at C2 (cb); the record keeps "
+              "C2 (cb)\n"
+              "game.kifu: error: moves 4 to 8 stand on no point; the record makes them passes\n");
     KifuDiagram highest = diagramof("b\nw\nc\n3\n1 0 0\n0 2 0\n0 0 9\n");
     EXPECT_EQ(lines(highest, checkkifu(highest)),
-              "game.kifu:7:5: move 9 at cc (row 3, column 3): move 9 stands alone after moves 3 to 8, which stand on no "
-              "point: this 9 is probably 3; the record makes moves 3 to 8 passes\n");
+              "game.kifu:7:5: error: move 9 at C1 (cc): move 9 stands alone after moves 3 to 8, which stand on no "
+              "point; the record makes moves 3 to 8 passes\n"
+              "game.kifu:7:5: note: this 9 is probably 3\n");
     KifuDiagram group = diagramof("b\nw\nc\n3\n6 1 0\n2 3 0\n5 0 4\n");
     EXPECT_EQ(lines(group, checkkifu(group)),
-              "game.kifu:5:1: move 6 at aa (row 1, column 1): suicide: the white group of 2 stones at aa, ab would be left "
+              "game.kifu:5:1: error: move 6 at A3 (aa): suicide: the white group of 2 stones at aa, ab would be left "
               "without liberties; the replay leaves the stone out\n");
 }
 
@@ -253,11 +260,22 @@ TEST(Check, SlipsPlantedInRealGames)
         KifuDiagram diagram = clean;
         slip.plant(diagram);
         std::vector<KifuFinding> findings = checkkifu(diagram);
-        // One slip, one line: its consequences are not reported apart.
+        // One slip, one finding: its consequences are not reported apart.
         ASSERT_EQ(findings.size(), 1u) << lines(diagram, findings);
         EXPECT_EQ(findings[0].kind, slip.kind) << lines(diagram, findings);
         EXPECT_EQ(findings[0].move, slip.move) << lines(diagram, findings);
         EXPECT_EQ(findings[0].point, slip.point(clean, diagram)) << lines(diagram, findings);
+        // The fact is an error at the entry of the move that breaks the
+        // replay; the guess a note at the entry it would change.
+        const std::vector<KifuDiagnostic> told = diagnosefinding(diagram, findings[0]);
+        ASSERT_FALSE(told.empty());
+        EXPECT_EQ(told[0].severity, KifuSeverity::ERROR) << lines(diagram, findings);
+        if (ischange(findings[0].kind) && findings[0].kind != KifuFindingKind::MISPLACED) {
+            EXPECT_EQ(told[0].location, diagram.locations[findings[0].broken.point]) << lines(diagram, findings);
+            ASSERT_GE(told.size(), 2u);
+            EXPECT_EQ(told[1].severity, KifuSeverity::NOTE);
+            EXPECT_EQ(told[1].location, findings[0].location) << lines(diagram, findings);
+        }
     }
 }
 
@@ -268,19 +286,20 @@ TEST(Check, SuggestionLines)
     KifuDiagram swapped = gamediagram("gnugo-19-h0-s2.kifu");
     swapnumbers(swapped, 93, 94);
     EXPECT_EQ(lines(swapped, checkkifu(swapped)),
-              "game.kifu:10:192: move 93 at rf (row 6, column 18): as typed, move 187 at rf (row 6, column 18) is "
-              "played on the black stone of move 93, which was never captured; moves 93 and 94 look swapped (94 "
-              "stands at lh (row 8, column 12)): the other way round, the replay has no finding at moves 187 and 202 "
-              "(a stone never captured)\n");
+              "game.kifu:10:192: error: move 187 at S14 (rf) is played on the black stone of move 93, which was never "
+              "captured\n"
+              "game.kifu:10:192: note: moves 93 and 94 look swapped (94 stands at M12 (lh)): the other way round, the "
+              "replay has no finding at moves 187 and 202 (a stone never captured)\n");
     KifuDiagram left = gamediagram("gnugo-19-h0-s2.kifu");
     // The number taken out of the diagram, not out of the text: the place is
     // where 180 was typed.
     left.cells[pointof(left, 180)] = 0;
     EXPECT_EQ(lines(left, checkkifu(left)),
-              "game.kifu:13:206: move 180 at si (row 9, column 19): as typed, move 186 at sg (row 7, column 19) is a "
-              "suicide; move 180 stands on no point, but may belong here: placed here, the replay has no finding at "
-              "moves 186 and 212 (a suicide, a stone never captured); this is one of 2 changes that clear as much: "
-              "so would playing move 182 at si (row 9, column 19), next to its point\n");
+              "game.kifu:11:202: error: move 186 at T13 (sg) is a suicide\n"
+              "game.kifu:13:206: note: move 180 stands on no point, but may belong here: placed here, the replay has no "
+              "finding at moves 186 and 212 (a suicide, a stone never captured); this is one of 2 changes that clear as "
+              "much\n"
+              "game.kifu:13:195: note: so would playing move 182 at T11 (si), next to its point\n");
 }
 
 // Several slips in one game: each gets its own line, at its own move.
@@ -414,6 +433,11 @@ TEST(Check, SlipsOfTheLayout)
         {"rows spread freely", "4\n0 0 0 0 0 0\n0 0 0 0 0 0\n1 0 0 2\n", {}},
         {"an H right after a number", "3\n0 1 0\n0 0 0H\n0 2H 0\n",
          {{KifuFindingKind::DROPPED_HANDICAP, {6, 5}}, {KifuFindingKind::DROPPED_HANDICAP, {7, 3}}}},
+        // A book's notes typed under the grid are no entries too many.
+        {"notes under the grid", "3\n0 1 0\n0 0 0\n0 2 0\n93 at 1, 95 at 2\n", {{KifuFindingKind::NOTES, {8, 1}}}},
+        {"notes under a grid an entry short", "3\n0 1 0\n0 0\n0 2 0\n4 at 1\n",
+         {{KifuFindingKind::LINE_LENGTH, {6, 1}}, {KifuFindingKind::NOTES, {8, 1}}}},
+        {"a single handicap stone", "3\n0 1 0\n0 H 0\n0 2 0\n", {{KifuFindingKind::SINGLE_HANDICAP, {6, 3}}}},
     };
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -423,7 +447,7 @@ TEST(Check, SlipsOfTheLayout)
         const std::vector<KifuFinding> findings = checkkifu(diagram, after);
         std::vector<std::pair<KifuFindingKind, KifuLocation>> layout;
         for (const KifuFinding& f : findings)
-            if (f.kind <= KifuFindingKind::DROPPED_HANDICAP)
+            if (severityof(f.kind) == KifuSeverity::WARNING)
                 layout.push_back({f.kind, f.location});
         ASSERT_EQ(layout.size(), c.findings.size()) << lines(diagram, findings);
         for (size_t i = 0; i < layout.size(); ++i) {
@@ -434,12 +458,104 @@ TEST(Check, SlipsOfTheLayout)
     const std::string twice = "b\nw\nc\n3\n0 1 0\n0 0 0 0\n0 2H 0\n";
     const KifuDiagram diagram = diagramof(twice);
     EXPECT_EQ(lines(diagram, checkkifu(diagram, twice.substr(offsetat(twice, diagram.end)))),
-              "game.kifu:6:1: line 6 holds 4 entries; a row has 3: an entry typed twice, or one split in two (\"2 4\" "
-              "for 24), shifts every point after it\n"
-              "game.kifu:7:3: move 2 at cc (row 3, column 3): the H typed right after the number is dropped, and the "
+              "game.kifu:6:1: warning: line 6 holds 4 entries; a row has 3: an entry typed twice, or one split in two "
+              "(\"2 4\" for 24), shifts every point after it\n"
+              "game.kifu:7:3: warning: move 2 at C1 (cc): the H typed right after the number is dropped, and the "
               "record has no handicap stone for it: an H needs an entry of its own\n"
-              "game.kifu:7:6: an entry after the last point, which the record leaves out: the diagram's 9 points end "
-              "before it; an entry too many earlier shifts every point after it\n");
+              "game.kifu:7:6: warning: an entry after the last point, which the record leaves out: the diagram's 9 "
+              "points end before it; an entry too many earlier shifts every point after it\n");
+}
+
+// The header lines as the reader takes them: a NUL ends a header's text,
+// and a line of 1023 bytes or more leaves its rest for the next header.
+TEST(Check, HeadersThatTheRecordCutsAreWarnedOf)
+{
+    const std::string board = "1\n0\n";
+    struct HeaderCase {
+        const char* name;
+        std::string text;
+        KifuFindingKind kind;
+        KifuLocation at;
+    } cases[] = {
+        {"a NUL in White's name", std::string("Black\nWh\0ite\nC\n", 15) + board, KifuFindingKind::HEADER_NUL, {2, 3}},
+        // The line end goes to White's name, which is empty; the size is read from line 3.
+        {"Black's name of 1023 bytes", std::string(1023, 'b') + "\nW\n1\n1\n", KifuFindingKind::LONG_HEADER,
+         {1, 1024}},
+    };
+    for (const HeaderCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const KifuDiagram diagram = diagramof(c.text);
+        const std::vector<KifuFinding> findings = checkkifu(diagram);
+        ASSERT_FALSE(findings.empty());
+        EXPECT_EQ(findings[0].kind, c.kind) << lines(diagram, findings);
+        EXPECT_EQ(findings[0].location, c.at) << lines(diagram, findings);
+    }
+    // The record keeps what the reader read: HA[1] for a single H, the
+    // name cut at its NUL.
+    const KifuDiagram single = diagramof("B\nW\nC\n2\nH 1\n0 0\n");
+    EXPECT_EQ(lines(single, checkkifu(single)),
+              "game.kifu:5:1: warning: a single handicap stone: the record writes HA[1], but FF[4] wants HA to be at "
+              "least 2; a single stone is more often move 1, or an entry typed H by mistake\n");
+    KifuDiagram one = diagramof("b\nw\nc\n4\n0 1 0 0\n0 0 0 0\n0\n0 0 0\n0 2 0 0\n");
+    EXPECT_NE(lines(one, checkkifu(one)).find("line 7 holds 1 entry; a row has 4"), std::string::npos)
+        << lines(one, checkkifu(one));
+}
+
+// A file that the reader refuses is still read as far as can be: the lines
+// that hold another number of entries than a row are named, and notes
+// typed under the grid.
+TEST(Check, TheLayoutOfAnUnreadableFileIsNamed)
+{
+    const std::string game = readfile(std::string(TEST_DATA_DIR) + "/games/gnugo-19-h0-s2.kifu");
+    std::vector<std::string> rows;
+    for (size_t begin = 0, end; begin < game.size(); begin = end + 1) {
+        end = std::min(game.find('\n', begin), game.size());
+        rows.push_back(game.substr(begin, end - begin));
+    }
+    auto with = [&](size_t line, const std::string& text) {
+        std::vector<std::string> changed = rows;
+        changed[line - 1] = text;
+        std::string joined;
+        for (const std::string& row : changed)
+            joined += row + "\n";
+        return joined;
+    };
+    // Line 12 without its first entry, or with it typed as x.
+    const std::string row12 = rows[11];
+    const size_t first = row12.find_first_not_of(' '), second = row12.find(' ', first);
+    const std::string shorter = row12.substr(0, first) + row12.substr(second);
+    const std::string shorterAgain = shorter.substr(0, first) + shorter.substr(shorter.find(' ', first + 1));
+    struct UnreadableCase {
+        const char* name;
+        std::string text;
+        std::vector<std::pair<KifuFindingKind, int64_t>> findings; // kind and line
+    } cases[] = {
+        {"a 0 left out of line 12", with(12, shorter), {{KifuFindingKind::LINE_LENGTH, 12}}},
+        {"a wrong byte typed for an entry", with(12, row12.substr(0, first) + "x" + row12.substr(second)), {}},
+        {"a wrong byte typed as one entry more", with(12, "x " + row12),
+         {{KifuFindingKind::LINE_LENGTH, 12}, {KifuFindingKind::TRAILING, 23}}},
+        {"notes under a grid two entries short", with(12, shorterAgain) + "93 at 1\n",
+         {{KifuFindingKind::LINE_LENGTH, 12}, {KifuFindingKind::NOTES, 24}}},
+    };
+    for (const UnreadableCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        int32_t size = 0;
+        const std::vector<KifuFinding> findings = checkunreadablekifu(c.text, size);
+        EXPECT_EQ(size, 19);
+        std::string all;
+        KifuDiagram layout;
+        layout.size = size;
+        for (const KifuFinding& f : findings)
+            all += formatfinding("game.kifu", layout, f) + "\n";
+        ASSERT_EQ(findings.size(), c.findings.size()) << all;
+        for (size_t i = 0; i < findings.size(); ++i) {
+            EXPECT_EQ(findings[i].kind, c.findings[i].first) << all;
+            EXPECT_EQ(findings[i].location.line, c.findings[i].second) << all;
+        }
+    }
+    int32_t size = 0;
+    EXPECT_TRUE(checkunreadablekifu("B\nW\nC\nnineteen\n", size).empty());
+    EXPECT_EQ(size, 0);
 }
 
 // Found by planting slips in random games: once a slip is explained, the
@@ -454,10 +570,11 @@ TEST(Check, EveryLineIsTrueOfTheFile)
 
     const KifuDiagram paired = diagramof("a\nb\nc\n5\n0 0 0 0 0\n0 1 0 2 0\n0 0 0 0 0\n0 2 0 3 0\n0 0 0 0 8\n");
     EXPECT_EQ(lines(paired, checkkifu(paired)),
-              "game.kifu:6:7: move 2 at db (row 2, column 4): move 2 stands on 2 points: here and at bd (row 4, column "
-              "2); the record keeps bd (row 4, column 2)\n"
-              "game.kifu:9:9: move 8 at ee (row 5, column 5): move 8 stands alone after moves 4 to 7, which stand on "
-              "no point: this 8 is probably 4; the record makes moves 4 to 7 passes\n");
+              "game.kifu:6:7: error: move 2 at D4 (db): move 2 stands on 2 points: here and at B2 (bd); the record "
+              "keeps B2 (bd)\n"
+              "game.kifu:9:9: error: move 8 at E1 (ee): move 8 stands alone after moves 4 to 7, which stand on no "
+              "point; the record makes moves 4 to 7 passes\n"
+              "game.kifu:9:9: note: this 8 is probably 4\n");
 }
 
 // One illegal move planted in each of many random legal games: every line

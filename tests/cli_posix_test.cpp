@@ -1,7 +1,9 @@
 // The command line where POSIX decides: a kifu file that is a pipe.
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -11,6 +13,23 @@
 
 #include "cli_run.h"
 #include "temp_dir.h"
+
+// Runs a shell script in folder, kifu2sgf being the built one.
+CliRun runshell(const TempDir& dir, const std::string& command)
+{
+    const std::string out = dir.file(".stdout"), err = dir.file(".stderr"), script = dir.file(".script");
+    FILE* file = fopen(script.c_str(), "wb");
+    if (file == nullptr)
+        return CliRun{-1, "", ""};
+    fprintf(file, "cd '%s' && kifu2sgf() { '%s' \"$@\"; }; %s\n", dir.path().c_str(), KIFU2SGF_PATH, command.c_str());
+    fclose(file);
+    const int status = std::system(("/bin/sh '" + script + "' >'" + out + "' 2>'" + err + "'").c_str());
+    CliRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readfile(out), readfile(err)};
+    unlink(out.c_str());
+    unlink(err.c_str());
+    unlink(script.c_str());
+    return run;
+}
 
 // The place of an entry past the last point, in a file that can't be
 // sought back in.
@@ -28,5 +47,39 @@ TEST(CliPosix, CheckPlacesWhatFollowsTheDiagramInAPipe)
     CliRun piped = runcli(dir, {"--check", "pipe.kifu"});
     int written = 0;
     waitpid(writer, &written, 0);
-    EXPECT_EQ(piped.out.substr(0, 15), "pipe.kifu:9:3: ");
+    EXPECT_EQ(piped.out.substr(0, 24), "pipe.kifu:9:3: warning: ");
+}
+
+// The findings as data, one JSON object a line; standard input for "-";
+// findings that can't be written are a failure, not a clean check.
+TEST(CliPosix, CheckAsJsonFromStandardInputAndToAFullDisk)
+{
+    TempDir dir;
+    dir.write("slip.kifu", "b\nw\nc\n3\n0 0 0\n0 1/3 0\n0 0 2\n");
+    CliRun json = runcli(dir, {"--check", "--format", "json", "slip.kifu"});
+    EXPECT_EQ(json.status, 1);
+    EXPECT_EQ(json.out,
+              "{\"file\":\"slip.kifu\",\"line\":6,\"column\":3,\"kind\":\"error\",\"finding\":\"occupied\",\"moves\":[3,1],"
+              "\"points\":[{\"index\":4,\"sgf\":\"bb\",\"name\":\"B2\"}],\"text\":\"move 3 at B2 (bb): the point holds the "
+              "black stone of move 1, which was never captured; the stack 1/3 plays 3 on it again\"}\n"
+              "{\"file\":\"slip.kifu\",\"line\":6,\"column\":3,\"kind\":\"note\",\"finding\":\"occupied\",\"moves\":[3],"
+              "\"points\":[{\"index\":4,\"sgf\":\"bb\",\"name\":\"B2\"}],\"text\":\"no earlier slip would have captured "
+              "it, so 3 is likely wrong in the stack\"}\n");
+    EXPECT_EQ(runcli(dir, {"--format", "json", "slip.kifu"}).status, 2);
+    EXPECT_EQ(runcli(dir, {"--check", "--format", "xml", "slip.kifu"}).status, 2);
+
+    CliRun piped = runshell(dir, "kifu2sgf --check - < slip.kifu");
+    EXPECT_EQ(piped.status, 1);
+    EXPECT_EQ(piped.out.substr(0, 22), "<stdin>:6:3: error: mo");
+    CliRun converted = runshell(dir, "cat slip.kifu | kifu2sgf -o - -");
+    EXPECT_EQ(converted.status, 0);
+    EXPECT_EQ(converted.out, "(;FF[4]GM[1]SZ[3]AP[Tovaline:v0.51]\nGC[c]PB[b]PW[w]\n\n;B[bb];W[cc];B[bb])");
+    CliRun unnamed = runshell(dir, "kifu2sgf - < slip.kifu");
+    EXPECT_EQ(unnamed.status, 1);
+    EXPECT_NE(unnamed.err.find("name the output with -o"), std::string::npos);
+
+    CliRun full = runshell(dir, "kifu2sgf --check slip.kifu > /dev/full");
+    EXPECT_EQ(full.status, 2);
+    EXPECT_EQ(full.err, "kifu2sgf: error: can't write the findings to standard output\n");
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"slip.kifu"}));
 }

@@ -135,9 +135,9 @@ TEST(Cli, CheckPrintsFindingsAndWritesNoRecord)
     dir.write("slip.kifu", "b\nw\nc\n3\n0 0 0\n0 1/3 0\n0 0 2\n");
     dir.write("bad.kifu", "b\nw\nc\n3\n0 0 x\n");
     const std::string slipLine =
-        "slip.kifu:6:3: move 3 at bb (row 2, column 2): the point holds the black stone of move 1, which was never "
-        "captured; the stack 1/3 plays 3 on it again: no earlier slip would have captured it, so 3 is likely wrong in "
-        "the stack\n";
+        "slip.kifu:6:3: error: move 3 at B2 (bb): the point holds the black stone of move 1, which was never "
+        "captured; the stack 1/3 plays 3 on it again\n"
+        "slip.kifu:6:3: note: no earlier slip would have captured it, so 3 is likely wrong in the stack\n";
 
     CliRun clean = runcli(dir, {"--check", "good.kifu"});
     EXPECT_EQ(clean.status, 0);
@@ -166,8 +166,8 @@ TEST(Cli, CheckPlacesWhatFollowsTheDiagram)
     dir.write("bad.kifu", "b\nw\n\nc\n3\n0 0 0\n0 1 x\n");
     CliRun run = runcli(dir, {"--check", "crlf.kifu", "bad.kifu"});
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.out, "crlf.kifu:9:3: an entry after the last point, which the record leaves out: the diagram's 9 "
-                       "points end before it; an entry too many earlier shifts every point after it\n");
+    EXPECT_EQ(run.out, "crlf.kifu:9:3: warning: an entry after the last point, which the record leaves out: the "
+                       "diagram's 9 points end before it; an entry too many earlier shifts every point after it\n");
     EXPECT_EQ(run.err, "kifu2sgf: error: bad.kifu:7:5: error in kifu file: unknown char x\n"
                        "kifu2sgf: note: bad.kifu:3: line 3 is empty and was skipped, so the comment was read from "
                        "line 4 and the board size after it; to leave a header empty, type one space on its line\n");
@@ -175,6 +175,26 @@ TEST(Cli, CheckPlacesWhatFollowsTheDiagram)
 }
 
 } // namespace
+
+// When the reader refuses a file, the check still names the lines of its
+// layout, on standard output, before the reading's error.
+TEST(Cli, CheckNamesTheLayoutOfAFileThatCantBeRead)
+{
+    TempDir dir;
+    dir.write("short.kifu", "b\nw\nc\n3\n0 1 0\n0 0\n0 2 0\n");
+    dir.write("notes.kifu", "b\nw\nc\n3\n0 1 0\n0\n0 2 0\n93 at 1\n");
+    CliRun run = runcli(dir, {"--check", "short.kifu", "notes.kifu"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "short.kifu:6:1: warning: line 6 holds 2 entries; a row has 3: an entry left out, or two run "
+                       "together, shifts every point after it\n"
+                       "notes.kifu:6:1: warning: line 6 holds 1 entry; a row has 3: an entry left out, or two run "
+                       "together, shifts every point after it\n"
+                       "notes.kifu:8:1: warning: the rest of the file holds what looks like notes (\"93 at ...\"), "
+                       "not entries of the diagram, and without them the diagram is 2 entries short: the reading took "
+                       "the notes' numbers for points; an entry left out earlier shifts every point after it\n");
+    EXPECT_EQ(run.err, "kifu2sgf: error: short.kifu:8:1: error in kifu file: unknown char \xff\n"
+                       "kifu2sgf: error: notes.kifu:8:4: error in kifu file: unknown char a\n");
+}
 
 TEST(Cli, PictureWritesSvgBesideEachFileAndChoosesTheFormatByTheOutputsName)
 {

@@ -34,7 +34,7 @@ TEST(KifuResult, FindingsAsDataAndThePictureOfAGameWithASlip)
     EXPECT_EQ(finding.move, 101);
     EXPECT_EQ(finding.location, (KifuLocation{14, 129}));
     EXPECT_EQ(finding.point, 9 * 19 + 11);
-    EXPECT_EQ(finding.text.rfind("move 101 at lj (row 10, column 12): move 101 also stands at rl", 0), 0u)
+    EXPECT_EQ(finding.text.rfind("move 101 at M10 (lj): move 101 also stands at S8 (rl)", 0), 0u)
         << finding.text;
 
     // The same picture as the diagram's own, drawn apart.

@@ -104,9 +104,9 @@ TEST_F(BoardWindow, OpensOnlyByItsCommandAndShowsTheLastDrop)
     EXPECT_EQ(board->GetTitle(), "Board - slipped.kifu");
     EXPECT_EQ(items(board->findings()),
               (std::vector<std::string>{
-                  "1. move 101 at lj (row 10, column 12): move 101 also stands at rl (row 12, column 18), and move "
-                  "100 stands on no point: this 101 is probably 100, as fewer moves then put their own stones in "
-                  "atari; the record keeps rl (row 12, column 18) and makes 100 a pass"}));
+                  "1. move 101 at M10 (lj): move 101 also stands at S8 (rl), and move 100 stands on no point; the "
+                  "record keeps S8 (rl) and makes 100 a pass; this 101 is probably 100, as fewer moves then put "
+                  "their own stones in atari"}));
 
     // The finding's mark stands on move 101's stone at lj.
     const std::vector<Mark> shown = marks(board->canvas());
@@ -138,7 +138,7 @@ TEST_F(BoardWindow, FollowsEachNewDropAndHighlightsTheSelectedFinding)
     std::vector<std::string> listed = items(board->findings());
     ASSERT_EQ(listed.size(), 2u);
     EXPECT_EQ(listed[0], "1. move 5 stands on no point; the record makes it a pass");
-    EXPECT_EQ(listed[1].compare(0, 37, "2. move 7 at bc (row 3, column 2): th"), 0);
+    EXPECT_EQ(listed[1].compare(0, 23, "2. move 7 at B3 (bc): t"), 0);
     // Move 5 stands on no point: only move 7 has a mark, on the stone of 3,
     // and it stands out only once its finding is selected.
     std::vector<Mark> shown = marks(board->canvas());

@@ -20,10 +20,10 @@ const char TITLE[] = "Select the SGF to be saved";
 // shows them after its conversion.
 std::string teachingfindings(const std::string& path)
 {
-    return path + ": move 5 stands on no point; the record makes it a pass\n" + path +
-           ":7:3: move 7 at bc (row 3, column 2): the point holds the white stone of move 3, which was never "
-           "captured; the stack 3/7 plays 7 on it again: no earlier slip would have captured it, so 7 is likely "
-           "wrong in the stack\n";
+    return path + ": error: move 5 stands on no point; the record makes it a pass\n" + path +
+           ":7:3: error: move 7 at B3 (bc): the point holds the white stone of move 3, which was never captured; "
+           "the stack 3/7 plays 7 on it again\n" +
+           path + ":7:3: note: no earlier slip would have captured it, so 7 is likely wrong in the stack\n";
 }
 
 // A wxString for a file name as the toolkit decodes it from the file system.
@@ -271,7 +271,7 @@ TEST_F(DropTarget, AHostileDiagramLogsItsFirstFindingsAndCountsTheRest)
     const std::string done = "Conversion done\n";
     ASSERT_NE(log.find(done), std::string::npos);
     std::string findings = log.substr(log.find(done) + done.size());
-    const std::string first = path + ":5:1: move 1 at aa (row 1, column 1): move";
+    const std::string first = path + ":5:1: error: move 1 at aa (row 1, column 1): move";
     EXPECT_EQ(findings.compare(0, first.size(), first), 0) << findings;
     EXPECT_EQ(std::count(findings.begin(), findings.end(), '\n'), 21);
     EXPECT_NE(findings.find("\n... and 1332 more findings\n"), std::string::npos) << findings;

@@ -221,15 +221,17 @@ $files/notes.txt is not a kifu file
 Parsing $files/黒 白.kifu...
 TIME: Found 7 moves
 Conversion done
-$files/黒 白.kifu: move 5 stands on no point; the record makes it a pass
-$files/黒 白.kifu:7:3: move 7 at bc (row 3, column 2): the point holds the white stone of move 3, which was never captured; the stack 3/7 plays 7 on it again: no earlier slip would have captured it, so 7 is likely wrong in the stack
+$files/黒 白.kifu: error: move 5 stands on no point; the record makes it a pass
+$files/黒 白.kifu:7:3: error: move 7 at B3 (bc): the point holds the white stone of move 3, which was never captured; the stack 3/7 plays 7 on it again
+$files/黒 白.kifu:7:3: note: no earlier slip would have captured it, so 7 is likely wrong in the stack
 Parsing $files/bad.kifu...
 TIME: Error: error in kifu file: unknown char x
 Conversion failed
 Parsing $files/slipped.kifu...
 TIME: Found 216 moves
 Conversion done
-$files/slipped.kifu:14:129: move 101 at lj (row 10, column 12): move 101 also stands at rl (row 12, column 18), and move 100 stands on no point: this 101 is probably 100, as fewer moves then put their own stones in atari; the record keeps rl (row 12, column 18) and makes 100 a pass
+$files/slipped.kifu:14:129: error: move 101 at M10 (lj): move 101 also stands at S8 (rl), and move 100 stands on no point; the record keeps S8 (rl) and makes 100 a pass
+$files/slipped.kifu:14:129: note: this 101 is probably 100, as fewer moves then put their own stones in atari
 EXPECTED
 diff -u "$work/log.expected" "$work/log.norm" >&2 || fail "the log is not as expected"
 

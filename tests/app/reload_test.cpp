@@ -112,10 +112,10 @@ protected:
 TEST_F(Reload, OpenConvertsAFileAsADropDoesAndReloadConvertsItAgain)
 {
     const std::string lines = "Parsing " + m_kifu + "...\nTIME: Found 216 moves\nConversion done\n" + m_kifu +
-                              ":14:129: move 101 at lj (row 10, column 12): move 101 also stands at rl (row 12, "
-                              "column 18), and move 100 stands on no point: this 101 is probably 100, as fewer moves "
-                              "then put their own stones in atari; the record keeps rl (row 12, column 18) and makes "
-                              "100 a pass\n";
+                              ":14:129: error: move 101 at M10 (lj): move 101 also stands at S8 (rl), and move 100 "
+                              "stands on no point; the record keeps S8 (rl) and makes 100 a pass\n" +
+                              m_kifu + ":14:129: note: this 101 is probably 100, as fewer moves then put their own "
+                              "stones in atari\n";
     open(m_kifu);
     EXPECT_EQ(logtext(), "Drop the kifu file here !\n" + lines);
     const std::string record = readfile(m_sgf);

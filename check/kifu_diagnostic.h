@@ -1,0 +1,23 @@
+#ifndef KIFU_DIAGNOSTIC_H
+#define KIFU_DIAGNOSTIC_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "kifu_finding.h"
+#include "kifu_location.h"
+
+// One line of the check's report, as a compiler's diagnostic: a finding
+// gives an error (a rule broken, at the entry of the move that breaks it)
+// or a warning (the layout), then a note for each guess at the slip behind
+// it, placed at the entry that the guess would change.
+struct KifuDiagnostic {
+    KifuSeverity severity = KifuSeverity::ERROR;
+    KifuLocation location; // line 0: about no single place
+    std::string text;
+    std::vector<int32_t> moves;  // the moves it names
+    std::vector<int32_t> points; // the points it names, by point index
+};
+
+#endif
