@@ -1,5 +1,6 @@
 #include "kifu_converter.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 
@@ -84,9 +85,16 @@ DroppedDiagramPtr KifuConverter::Check(const wxString& kifuPath, bool logReading
 void KifuConverter::Report(const DroppedDiagramPtr& checked)
 {
     const DiagramFindings& findings = checked->findings;
-    for (size_t i = 0; i < findings.first.size() && i < MAX_LOGGED_FINDINGS; ++i)
-        m_log->AppendFinding(wxString::FromUTF8(displaytext(findings.first[i].located)) + "\n", checked,
-                             findings.first[i].number);
+    for (size_t i = 0; i < findings.first.size() && i < MAX_LOGGED_FINDINGS; ++i) {
+        // A finding's lines, its error or warning and its notes, are one block.
+        const std::string& located = findings.first[i].located;
+        wxString lines;
+        for (size_t begin = 0, end; begin <= located.size(); begin = end + 1) {
+            end = std::min(located.find('\n', begin), located.size());
+            lines += wxString::FromUTF8(displaytext(located.substr(begin, end - begin))) + "\n";
+        }
+        m_log->AppendFinding(lines, checked, findings.first[i].number);
+    }
     if (findings.total > MAX_LOGGED_FINDINGS)
         m_log->AppendText(wxString::Format("... and %zu more findings\n", findings.total - MAX_LOGGED_FINDINGS));
     if (m_onDiagram)

@@ -1,6 +1,7 @@
 // kifu2sgf: converts kifu board diagrams into SGF game records from the
 // command line, with the same conversion as the application.
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -12,6 +13,7 @@
 #include "kifu2sgf.h"
 #include "picture_file.h"
 #include "platform.h"
+#include "replace_file.h"
 
 namespace {
 
@@ -167,11 +169,22 @@ bool convert(const std::string& file, const Options& options, CliLog& log)
     return converted;
 }
 
+// Interrupted, the program leaves no temporary file in the user's folder,
+// then ends as the signal would have ended it.
+extern "C" void onterminate(int signalNumber)
+{
+    removependingtemporary();
+    signal(signalNumber, SIG_DFL);
+    raise(signalNumber);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     startprocess(argc, argv);
+    signal(SIGINT, onterminate);
+    signal(SIGTERM, onterminate);
     Options options;
     std::string error;
     if (!parseoptions(argc, argv, options, error))

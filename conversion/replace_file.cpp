@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -67,11 +69,27 @@ std::string temporaryname(const std::string& folder)
     return name + ".tmp";
 }
 
+// The temporary file that has a name, for a signal handler to remove: set
+// just after the name is made, cleared just before it goes.
+char g_pendingPath[PATH_MAX];
+volatile sig_atomic_t g_pending = 0;
+
+void setpending(const std::string& path)
+{
+    g_pending = 0;
+    if (path.size() >= sizeof g_pendingPath)
+        return;
+    memcpy(g_pendingPath, path.c_str(), path.size() + 1);
+    g_pending = 1;
+}
+
 int createtemporary(const std::string& folder, std::string& tempPath)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
         tempPath = temporaryname(folder);
         int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0)
+            setpending(tempPath);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
@@ -192,15 +210,24 @@ bool ReplaceFile::opennew()
 }
 
 // False, with nothing left behind, where the replacement can't be made in the
-// folder or couldn't keep the owner of the file it replaces.
+// folder or couldn't keep the owner of the file it replaces. The replacement
+// has no name until it is complete, where the file system allows, so that
+// nothing is left in the folder however the program ends before.
 bool ReplaceFile::opentemporary()
 {
-    int fd = createtemporary(folderof(m_target), m_tempPath);
+    // Naming it takes /proc, which a replacement must not find missing at
+    // the end.
+    int fd = access("/proc/self/fd", X_OK) == 0 ? createunnamed(folderof(m_target)) : -1;
+    m_route = Route::UnnamedReplacement;
+    if (fd < 0) {
+        fd = createtemporary(folderof(m_target), m_tempPath);
+        m_route = Route::Temporary;
+    }
     if (fd < 0) {
         m_tempPath.clear();
+        m_route = Route::None;
         return false;
     }
-    m_route = Route::Temporary;
     struct stat created;
     bool kept = fstat(fd, &created) == 0;
     // Only root may give a file away; changing the owner first, since that
@@ -254,7 +281,7 @@ bool ReplaceFile::commit()
     if (m_route == Route::InPlace)
         return commitinplace();
     bool written = fflush(m_stream) == 0 && ferror(m_stream) == 0;
-    if (written && m_route == Route::Unnamed)
+    if (written && (m_route == Route::Unnamed || m_route == Route::UnnamedReplacement))
         return commitunnamed();
     bool closed = fclose(m_stream) == 0;
     m_stream = nullptr;
@@ -268,6 +295,7 @@ bool ReplaceFile::commit()
         discard();
         return false;
     }
+    g_pending = 0;
     m_tempPath.clear();
     return true;
 }
@@ -275,9 +303,10 @@ bool ReplaceFile::commit()
 bool ReplaceFile::commitunnamed()
 {
     int fd = fileno(m_stream);
-    bool named = linkunnamed(fd, m_target);
-    if (!named && errno == EEXIST) {
-        // The target appeared meanwhile: name the file beside it, then replace the target.
+    // A new record takes the target's name at once; a replacement (or a
+    // target that appeared meanwhile) is named beside it, then renamed over it.
+    bool named = m_route == Route::Unnamed && linkunnamed(fd, m_target);
+    if (!named && (m_route == Route::UnnamedReplacement || errno == EEXIST)) {
         std::string temp;
         bool linked = false;
         for (int attempt = 0; attempt < 100 && !linked; ++attempt) {
@@ -287,7 +316,9 @@ bool ReplaceFile::commitunnamed()
                 break;
         }
         if (linked) {
+            setpending(temp);
             named = rename(temp.c_str(), m_target.c_str()) == 0;
+            g_pending = 0;
             if (!named)
                 unlink(temp.c_str());
         }
@@ -335,8 +366,16 @@ void ReplaceFile::discard()
         m_inPlaceFile = -1;
     }
     if (!m_tempPath.empty()) {
+        g_pending = 0;
         unlink(m_tempPath.c_str());
         m_tempPath.clear();
     }
     m_route = Route::None;
+}
+
+void removependingtemporary()
+{
+    if (g_pending)
+        unlink(g_pendingPath);
+    g_pending = 0;
 }

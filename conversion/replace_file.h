@@ -38,7 +38,7 @@ public:
 
 private:
     enum class Kind { Missing, Unreachable, Folder, Device, Regular };
-    enum class Route { None, Direct, Unnamed, Temporary, InPlace };
+    enum class Route { None, Direct, Unnamed, UnnamedReplacement, Temporary, InPlace };
 
     bool opennew();
     bool opentemporary();
@@ -65,5 +65,10 @@ private:
     char* m_buffer = nullptr; // the record on its way to an in-place write
     size_t m_length = 0;
 };
+
+// Removes the temporary file that has a name while a record is on its way,
+// if there is one. Safe to call from a signal handler: a program that ends
+// on SIGINT or SIGTERM calls it so as to leave the folder as it was.
+void removependingtemporary();
 
 #endif

@@ -272,3 +272,7 @@ void ReplaceFile::discard()
     }
     m_route = Route::None;
 }
+
+// The replacement's temporary file is not yet tracked here for a signal
+// handler to remove.
+void removependingtemporary() {}

@@ -183,7 +183,7 @@ TEST_F(Reload, EachSaveOfTheLastFileIsCheckedAgain)
         save(slipped);
         log = logtext();
         const std::string again = "Checking " + m_kifu + "...\nTIME: Found 216 moves\nCheck done\n" + m_kifu +
-                                  ":14:129: move 101 at lj";
+                                  ":14:129: error: move 101 at M10 (lj)";
         EXPECT_EQ(log.substr(log.rfind("Checking "), again.size()), again);
         EXPECT_EQ(board->findings()->GetCount(), 1u);
 
@@ -248,7 +248,7 @@ TEST_F(Reload, DoubleClickingAFindingLineShowsItsPoint)
     EXPECT_EQ(m_frame->board(), nullptr) << "a line that is no finding opened the board";
 
     // The teaching game's second finding, although the slipped game came after it.
-    doubleclick(teaching + ":7:3: move 7");
+    doubleclick(teaching + ":7:3: error: move 7");
     BoardFrame* board = m_frame->board();
     ASSERT_NE(board, nullptr);
     EXPECT_TRUE(board->IsShown());
@@ -259,7 +259,7 @@ TEST_F(Reload, DoubleClickingAFindingLineShowsItsPoint)
         selected |= shape.role == ShapeRole::SELECTED_FINDING_MARK && shape.finding == 2;
     EXPECT_TRUE(selected);
 
-    doubleclick(m_kifu + ":14:129: move 101");
+    doubleclick(m_kifu + ":14:129: error: move 101");
     EXPECT_EQ(board->GetTitle(), "Board - game.kifu");
     EXPECT_EQ(board->findings()->GetSelection(), 0);
 }
