@@ -225,7 +225,7 @@ void Words::numbers(const KifuFinding& f, std::vector<KifuDiagnostic>& out) cons
                                ? "move " + m + " stands on no point; the record makes it a pass"
                                : "moves " + m + " to " + number(f.lastmove) +
                                      " stand on no point; the record makes them passes";
-        out.push_back(line(KifuSeverity::ERROR, KifuLocation{}, text, {f.move, f.lastmove}, {}));
+        out.push_back(line(KifuSeverity::ERROR, f.location, text, {f.move, f.lastmove}, {}));
         if (f.lastmove == f.move)
             out.back().moves.pop_back();
         return;

@@ -674,38 +674,38 @@ TEST(CheckFigures, EachSlipIsPlacedWhereItWasTyped)
          ""},
         {"a pass in a note", figures("Figure 2 (7-14)", rowswith(0, "12 B 0 0 0"), "@notes\n8 pass\n"), ""},
         {"a stone of the other colour", figures("Figure 2", rowswith(2, "10 0 W 13 0")),
-         "game.kifu:13:6: at cc (row 3, column 3): W is typed, but the black stone of move 1 stands here when figure "
+         "game.kifu:13:6: error: at C3 (cc): W is typed, but the black stone of move 1 stands here when figure "
          "2 \"Figure 2\" begins, before move 7\n"},
         {"a stone where none stands", figures("Figure 2", rowswith(4, "B 0 0 0 9")),
-         "game.kifu:15:1: at ae (row 5, column 1): B stands for a stone from an earlier figure, but no stone stands "
+         "game.kifu:15:1: error: at A1 (ae): B stands for a stone from an earlier figure, but no stone stands "
          "here when figure 2 \"Figure 2\" begins, before move 7\n"},
         {"a taken stone typed as standing", figures("Figure 2", rowswith(0, "B/12 B 8 0 0")),
-         "game.kifu:11:1: at aa (row 1, column 1): B stands for a stone from an earlier figure, but no stone stands "
+         "game.kifu:11:1: error: at A5 (aa): B stands for a stone from an earlier figure, but no stone stands "
          "here when figure 2 \"Figure 2\" begins, before move 7: the stone of move 2 was taken\n"},
         {"a standing stone left out", figures("Figure 2", rowswith(3, "0 0 0 0 7")),
-         "game.kifu:14:7: at dd (row 4, column 4): the white stone of move 4 stands here when figure 2 \"Figure 2\" "
+         "game.kifu:14:7: error: at D2 (dd): the white stone of move 4 stands here when figure 2 \"Figure 2\" "
          "begins, before move 7, and the figure types its earlier stones as B and W: this one is typed 0\n"},
         {"a number outside the figure", figures("", rowswith(0, "12 B 28 0 0")),
-         "game.kifu:10:1: move 8 stands on no point; the record makes it a pass in figure 2\n"
-         "game.kifu:11:6: at ca (row 1, column 3): 28 is outside figure 2, which plays moves 7 to 14 by its other "
+         "game.kifu:10:1: error: move 8 stands on no point; the record makes it a pass in figure 2\n"
+         "game.kifu:11:6: error: at C5 (ca): 28 is outside figure 2, which plays moves 7 to 14 by its other "
          "numbers; the record leaves it out\n"},
         {"a restarted number outside the figure", figures("", {"6 B 2 0 0", "B/8 W 0 0 5", "4 0 B 7 0",
                                                                "0 0 0 W 1", "0 0 0 0 3 30"}),
-         "game.kifu:15:1: line 15 holds 6 entries; a row has 5: an entry typed twice, or one split in two (\"2 4\" "
+         "game.kifu:15:1: warning: line 15 holds 6 entries; a row has 5: an entry typed twice, or one split in two (\"2 4\" "
          "for 24), shifts every point after it\n"
-         "game.kifu:15:11: an entry after the last point, which the record leaves out: the diagram's 25 points end "
+         "game.kifu:15:11: warning: an entry after the last point, which the record leaves out: the diagram's 25 points end "
          "before it; an entry too many earlier shifts every point after it\n"},
         {"a number twice in a figure", figures("", rowswith(0, "12 B 8 12 0")),
-         "game.kifu:11:8: move 12 at da (row 1, column 4): as typed, move 14 at ab (row 2, column 1) is played on "
-         "the black stone of move 5"},
+         "game.kifu:12:1: error: move 14 at A4 (ab) is played on the black stone of move 5, which was never "
+         "captured\ngame.kifu:11:8: note: "},
         {"a caption that disagrees", figures("Figure 2 (7-15)", clean),
-         "game.kifu:10:19: the caption gives moves 7 to 15, but the numbers of figure 2 \"Figure 2 (7-15)\" play "
+         "game.kifu:10:19: error: the caption gives moves 7 to 15, but the numbers of figure 2 \"Figure 2 (7-15)\" play "
          "moves 7 to 14\n"},
         {"a note naming a number not printed", figures("2", rowswith(1, "B W 0 0 11"), "@notes\n14 at 5\n"),
-         "game.kifu:17:1: the note names 5, which figure 2 \"2\" prints on no point before it: the record makes move "
+         "game.kifu:17:1: error: the note names 5, which figure 2 \"2\" prints on no point before it: the record makes move "
          "14 a pass\n"},
         {"a note's move onto a standing stone", figures("2", rowswith(1, "B W 0 0 11"), "@notes\n14 at B4\n"),
-         "game.kifu:17:1: move 14 at bb (row 2, column 2): the point holds the white stone of move 6, which was "
+         "game.kifu:17:1: error: move 14 at B4 (bb): the point holds the white stone of move 6, which was "
          "never captured\n"},
     };
     for (const auto& c : cases) {
