@@ -118,8 +118,14 @@ function compare(converter, file, expected) {
     if (error.line)
       assert.ok(expected.errors.includes(`:${error.line}:${error.column}: `),
                 `${expected.errors} has no place ${error.line}:${error.column}`);
-    const words = error.text.replace(/[^\x20-\x7e]+$/, '');
-    assert.ok(expected.errors.includes(words), `${expected.errors} lacks "${words}"`);
+    // A byte of the file may stand anywhere in the words: compare the
+    // printable runs around it, in order.
+    let from = 0;
+    for (const words of error.text.split(/[^\x20-\x7e]+/).filter((run) => run.length > 0)) {
+      const at = expected.errors.indexOf(words, from);
+      assert.ok(at >= 0, `${expected.errors} lacks "${words}"`);
+      from = at + words.length;
+    }
     return;
   }
   if (!result.record.equals(expected.record))

@@ -90,6 +90,9 @@ async function upload(page, file) {
   await page.waitForFunction((name) => document.getElementById('kifu-name').textContent === name &&
                              !document.getElementById('message').textContent.startsWith('Reading '),
                              { timeout: TIMEOUT_MS }, path.basename(file));
+  // Showing the file's text in the text area converts it once more after the
+  // debounce, which renews the download links: wait past it.
+  await settle(page);
 }
 
 async function settle(page) {
