@@ -213,7 +213,7 @@ logtext() {
     sleep 0.2
     xclip -o -selection clipboard >"$work/log.txt" 2>/dev/null && grep -qF "$1" "$work/log.txt"
 }
-waitfor 30 logtext "slipped.kifu:14:129: move 101 at lj" || fail "could not copy the log"
+waitfor 30 logtext "slipped.kifu:14:129: error: move 101 at M10 (lj)" || fail "could not copy the log"
 sed -E 's/^[0-9]{2}:[0-9]{2}:[0-9]{2}: /TIME: /' "$work/log.txt" >"$work/log.norm"
 cat >"$work/log.expected" <<EXPECTED
 Drop the kifu file here !
@@ -253,7 +253,7 @@ Check done
 Checking $files/slipped.kifu...
 TIME: Found 216 moves
 Check done
-$(tail -n1 "$work/log.expected")
+$(tail -n2 "$work/log.expected")
 EXPECTED
 diff -u "$work/checks.expected" "$work/checks.norm" >&2 || fail "the checks of the saves are not as expected"
 [ "$(md5sum <"$files/slipped.sgf")" = "$record" ] || fail "a check of a save wrote the record"
