@@ -28,6 +28,10 @@ const char* kindname(KifuFindingKind kind)
     case KifuFindingKind::LINE_LENGTH: return "line-length";
     case KifuFindingKind::TRAILING: return "trailing";
     case KifuFindingKind::DROPPED_HANDICAP: return "dropped-handicap";
+    case KifuFindingKind::NOTES: return "notes";
+    case KifuFindingKind::LONG_HEADER: return "long-header";
+    case KifuFindingKind::HEADER_NUL: return "header-nul";
+    case KifuFindingKind::SINGLE_HANDICAP: return "single-handicap";
     case KifuFindingKind::DUPLICATE: return "duplicate";
     case KifuFindingKind::NO_POINT: return "no-point";
     case KifuFindingKind::MISTYPED: return "mistyped";
