@@ -95,7 +95,12 @@ NO_COVERAGE void checkfindings(const uint8_t* data, size_t size, long end, const
             expect(line.location.line == 0 || places.offset(line.location) >= 0, "a line's place is off the input");
         }
 
-        if (d.extended) {
+        if (f.kind == KifuFindingKind::LONG_HEADER || f.kind == KifuFindingKind::HEADER_NUL) {
+            // A header's finding stands in the header, whatever follows it.
+            const long at = places.offset(f.location);
+            expect(at >= 0, "a header's finding is placed off the input");
+            expect(f.kind != KifuFindingKind::HEADER_NUL || data[at] == '\0', "a header's NUL is placed on no NUL");
+        } else if (d.extended) {
             // Over figures a finding stands where its move or entry was typed.
             expect(f.point < points, "a finding's point is off the board");
             const long at = places.offset(f.location);
@@ -112,8 +117,7 @@ NO_COVERAGE void checkfindings(const uint8_t* data, size_t size, long end, const
         } else if (f.kind == KifuFindingKind::TRAILING) {
             const long at = places.offset(f.location);
             expect(at >= end && isentrybyte(at, data, size), "an entry after the last point is not one");
-        } else if (f.kind != KifuFindingKind::NOTES && f.kind != KifuFindingKind::LONG_HEADER &&
-                   f.kind != KifuFindingKind::HEADER_NUL) {
+        } else if (f.kind != KifuFindingKind::NOTES) {
             expect(f.location.line == 0, "a finding without a point has a place");
         }
 

@@ -126,7 +126,12 @@ bool readentries(FILE* stream, KifuDiagram& diagram)
             continue;
         }
         if (!isdigitbyte(c)) {
-            kifulogerror("error in kifu file: unknown char %c", c);
+            // The one change since: a NUL, which would end the message's
+            // text, is shown as \0.
+            if (c == '\0')
+                kifulogerror("error in kifu file: unknown char \\0");
+            else
+                kifulogerror("error in kifu file: unknown char %c", c);
             return false;
         }
         ungetc(c, stream);
