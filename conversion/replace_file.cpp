@@ -42,6 +42,10 @@ bool followlinks(std::string& path, struct stat& info, bool& exists)
 {
     for (int hops = 0; hops <= MAX_LINKS; ++hops) {
         exists = lstat(path.c_str(), &info) == 0;
+        // A name too long, or a path through a file, is no missing name that
+        // "wb" could create.
+        if (!exists && errno != ENOENT)
+            return false;
         if (!exists || !S_ISLNK(info.st_mode))
             return true;
         char text[PATH_MAX];

@@ -206,6 +206,9 @@ TEST(Hostile, OutputsThatCantBeWrittenCostNothing)
         {dir.file("plain/game.sgf"), "Error: can't open sgf file " + dir.file("plain/game.sgf") + "\n"},
         {"/", "Error: can't open sgf file /\n"},
         {"", "Error: can't open sgf file \n"},
+        // A name longer than the file system takes can't be opened either.
+        {dir.file(std::string(300, 'n') + ".sgf"),
+         "Error: can't open sgf file " + dir.file(std::string(300, 'n') + ".sgf") + "\n"},
         // A device is written in place, and this one is always full.
         {"/dev/full", "Found 3 moves\nError: can't write sgf file /dev/full\n"},
     };
