@@ -87,10 +87,36 @@ void setpending(const std::string& path)
     g_pending = 1;
 }
 
+// Holds SIGINT and SIGTERM back while a name is made and recorded as
+// pending, so that a handler never runs between the two and misses it.
+class TerminationHeld {
+public:
+    TerminationHeld()
+    {
+        sigset_t held;
+        sigemptyset(&held);
+        sigaddset(&held, SIGINT);
+        sigaddset(&held, SIGTERM);
+        m_held = sigprocmask(SIG_BLOCK, &held, &m_before) == 0;
+    }
+    ~TerminationHeld()
+    {
+        if (m_held)
+            sigprocmask(SIG_SETMASK, &m_before, nullptr);
+    }
+    TerminationHeld(const TerminationHeld&) = delete;
+    TerminationHeld& operator=(const TerminationHeld&) = delete;
+
+private:
+    sigset_t m_before;
+    bool m_held = false;
+};
+
 int createtemporary(const std::string& folder, std::string& tempPath)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
         tempPath = temporaryname(folder);
+        const TerminationHeld held;
         int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0)
             setpending(tempPath);
@@ -315,12 +341,14 @@ bool ReplaceFile::commitunnamed()
         bool linked = false;
         for (int attempt = 0; attempt < 100 && !linked; ++attempt) {
             temp = temporaryname(folderof(m_target));
+            const TerminationHeld held;
             linked = linkunnamed(fd, temp);
-            if (!linked && errno != EEXIST)
+            if (linked)
+                setpending(temp);
+            else if (errno != EEXIST)
                 break;
         }
         if (linked) {
-            setpending(temp);
             named = rename(temp.c_str(), m_target.c_str()) == 0;
             g_pending = 0;
             if (!named)
