@@ -503,19 +503,6 @@ const char* severityname(KifuSeverity severity)
     return severity == KifuSeverity::ERROR ? "error" : severity == KifuSeverity::WARNING ? "warning" : "note";
 }
 
-const char* kindname(KifuFindingKind kind)
-{
-    static const char* const names[] = {
-        "line-length", "trailing", "dropped-handicap", "notes",        "long-header",    "header-nul",
-        "single-handicap", "duplicate", "no-point",    "mistyped",     "highest-alone",  "stack-order",
-        "occupied",    "suicide",  "ko",               "no-stone",     "stone-colour",   "stone-left-out",
-        "out-of-range", "note-target", "caption-range", "swapped",     "shifted",        "placed",
-        "other-point", "misplaced", "stack-number"};
-    static_assert(sizeof names / sizeof names[0] == static_cast<size_t>(KifuFindingKind::STACK_NUMBER) + 1,
-                  "a name for every kind");
-    return names[static_cast<size_t>(kind)];
-}
-
 // A JSON string of bytes: valid UTF-8 as it stands, anything else read as
 // Latin-1, so that the output is always valid JSON.
 std::string jsonstring(const std::string& bytes)
@@ -538,6 +525,19 @@ std::string jsonstring(const std::string& bytes)
 }
 
 } // namespace
+
+const char* findingkindname(KifuFindingKind kind)
+{
+    static const char* const names[] = {
+        "line-length", "trailing", "dropped-handicap", "notes",        "long-header",    "header-nul",
+        "single-handicap", "duplicate", "no-point",    "mistyped",     "highest-alone",  "stack-order",
+        "occupied",    "suicide",  "ko",               "no-stone",     "stone-colour",   "stone-left-out",
+        "out-of-range", "note-target", "caption-range", "swapped",     "shifted",        "placed",
+        "other-point", "misplaced", "stack-number"};
+    static_assert(sizeof names / sizeof names[0] == static_cast<size_t>(KifuFindingKind::STACK_NUMBER) + 1,
+                  "a name for every kind");
+    return names[static_cast<size_t>(kind)];
+}
 
 bool isutf8(const std::string& bytes)
 {
@@ -598,7 +598,7 @@ std::string diagnosticjson(const std::string& file, const KifuDiagram& diagram, 
 {
     std::string json = "{\"file\":" + jsonstring(file) + ",\"line\":" + std::to_string(diagnostic.location.line) +
                        ",\"column\":" + std::to_string(diagnostic.location.column) + ",\"kind\":\"" +
-                       severityname(diagnostic.severity) + "\",\"finding\":\"" + kindname(finding.kind) +
+                       severityname(diagnostic.severity) + "\",\"finding\":\"" + findingkindname(finding.kind) +
                        "\",\"moves\":[";
     for (size_t i = 0; i < diagnostic.moves.size(); ++i)
         json += (i > 0 ? "," : "") + std::to_string(diagnostic.moves[i]);

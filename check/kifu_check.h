@@ -42,6 +42,9 @@ std::string formatdiagnostic(const std::string& file, const KifuDiagnostic& diag
 // the end).
 std::string formatfinding(const std::string& file, const KifuDiagram& diagram, const KifuFinding& finding);
 
+// The kind of a finding as the JSON output names it ("suicide").
+const char* findingkindname(KifuFindingKind kind);
+
 // One line as a JSON object: file, line, column (0 for none), kind (error,
 // warning or note), finding (the finding's kind, as "suicide"), moves,
 // points (index, SGF letters, and the Go name up to 25x25) and text.

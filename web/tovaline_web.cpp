@@ -10,6 +10,7 @@
 #include <emscripten/emscripten.h>
 
 #include "go_point.h"
+#include "kifu_check.h"
 #include "kifu_result.h"
 #include "picture_text.h"
 
@@ -21,40 +22,6 @@ struct PageResult {
 };
 
 std::unique_ptr<PageResult> g_page;
-
-const char* kindname(KifuFindingKind kind)
-{
-    switch (kind) {
-    case KifuFindingKind::LINE_LENGTH: return "line-length";
-    case KifuFindingKind::TRAILING: return "trailing";
-    case KifuFindingKind::DROPPED_HANDICAP: return "dropped-handicap";
-    case KifuFindingKind::NOTES: return "notes";
-    case KifuFindingKind::LONG_HEADER: return "long-header";
-    case KifuFindingKind::HEADER_NUL: return "header-nul";
-    case KifuFindingKind::SINGLE_HANDICAP: return "single-handicap";
-    case KifuFindingKind::DUPLICATE: return "duplicate";
-    case KifuFindingKind::NO_POINT: return "no-point";
-    case KifuFindingKind::MISTYPED: return "mistyped";
-    case KifuFindingKind::HIGHEST_ALONE: return "highest-alone";
-    case KifuFindingKind::STACK_ORDER: return "stack-order";
-    case KifuFindingKind::OCCUPIED: return "occupied";
-    case KifuFindingKind::SUICIDE: return "suicide";
-    case KifuFindingKind::KO: return "ko";
-    case KifuFindingKind::NO_STONE: return "no-stone";
-    case KifuFindingKind::STONE_COLOUR: return "stone-colour";
-    case KifuFindingKind::STONE_LEFT_OUT: return "stone-left-out";
-    case KifuFindingKind::OUT_OF_RANGE: return "out-of-range";
-    case KifuFindingKind::NOTE_TARGET: return "note-target";
-    case KifuFindingKind::CAPTION_RANGE: return "caption-range";
-    case KifuFindingKind::SWAPPED: return "swapped";
-    case KifuFindingKind::SHIFTED: return "shifted";
-    case KifuFindingKind::PLACED: return "placed";
-    case KifuFindingKind::OTHER_POINT: return "other-point";
-    case KifuFindingKind::MISPLACED: return "misplaced";
-    case KifuFindingKind::STACK_NUMBER: return "stack-number";
-    }
-    return "finding";
-}
 
 // A JSON string of bytes that name no charset: read as the picture reads
 // them (UTF-8, else Latin-1).
@@ -118,7 +85,7 @@ std::string resultjson(const KifuResult& result)
         const DiagramFinding& finding = result.findings.first[i];
         json += i == 0 ? "{" : ",{";
         json += "\"kind\":\"";
-        json += kindname(finding.kind);
+        json += findingkindname(finding.kind);
         json += '"';
         appendfield(json, "number", finding.number);
         appendplace(json, "line", "column", finding.location);
