@@ -26,7 +26,7 @@
   let starting = null;
   // What is shown: the bytes converted, and the name they go by.
   let source = { name: 'game.kifu', bytes: encoder.encode(text.value) };
-  let shown = null; // { findings, selected }
+  let shown = null; // { findings, selected, source }
   let timer = 0;
   let sgfUrl = '';
   let firstResult = true;
@@ -171,7 +171,7 @@
     showfindings(result, name);
     board.innerHTML = result.svg;
     showrecord(result, name);
-    shown = { findings: result.findings, selected: 0 };
+    shown = { findings: result.findings, selected: 0, source };
     if (result.converted)
       say(result.total === 0 ? 'Converted.' : `Converted, with ${result.total} finding${result.total === 1 ? '' : 's'} to look at.`);
     else
@@ -185,6 +185,10 @@
   function convert() {
     clearTimeout(timer);
     const current = source;
+    // Converting what is shown again would only renew the download links,
+    // under a user who may be following one.
+    if (shown && shown.source === current)
+      return Promise.resolve(null);
     return safely(() => {
       const result = run(current.bytes, current.name, 0, false);
       if (result && current === source)
@@ -256,8 +260,15 @@
     reader.readAsArrayBuffer(file);
   }
 
+  function samebytes(a, b) {
+    return a.length === b.length && a.every((byte, i) => byte === b[i]);
+  }
+
   text.addEventListener('input', () => {
-    source = { name: source.name, bytes: encoder.encode(text.value) };
+    const bytes = encoder.encode(text.value);
+    if (samebytes(bytes, source.bytes))
+      return;
+    source = { name: source.name, bytes };
     clearTimeout(timer);
     timer = setTimeout(convert, DEBOUNCE_MS);
   });

@@ -149,6 +149,15 @@ check('a file dropped on the page converts from its exact bytes', async ({ page,
   assertsamebytes(await download(page, downloads, '#download-sgf', 'dropped.sgf'), record.out, 'dropped.sgf');
 });
 
+check('an edit that leaves the text as it was keeps the download links', async ({ page }) => {
+  await upload(page, path.join(dataDir, 'games', 'gnugo-9-h0-s1.kifu'));
+  const before = await page.$eval('#download-sgf', (e) => e.href);
+  assert.match(before, /^blob:/);
+  await page.$eval('#kifu-text', (text) => text.dispatchEvent(new Event('input', { bubbles: true })));
+  await settle(page);
+  assert.equal(await page.$eval('#download-sgf', (e) => e.href), before);
+});
+
 check('a typed diagram with a slip shows the finding at its line, chosen from the keyboard', async ({ page }) => {
   const kifu = 'Black\nWhite\nTyped game\n5\n0 0 0 0 0\n0 1 0 3 0\n0 2 5 0 0\n0 4 0 6 0\n0 0 5 0 0\n';
   await page.$eval('#kifu-text', (text) => { text.value = ''; });
