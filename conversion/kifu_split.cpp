@@ -41,8 +41,10 @@ bool splitfigures(KifuDiagram& diagram, const KifuSplit& split)
         figure.numbering = figure.offset == 0 ? KifuNumbering::ABSOLUTE : split.numbering;
         figure.captionfirst = figure.firstmove;
         figure.captionlast = figure.lastmove;
-        figure.caption = "Figure " + std::to_string(k + 1) + " (" + std::to_string(figure.firstmove) +
-                         "\xE2\x80\x93" + std::to_string(figure.lastmove) + ")";
+        figure.caption = "Figure " + std::to_string(k + 1) + " (" + std::to_string(figure.firstmove);
+        if (figure.lastmove != figure.firstmove)
+            figure.caption += "\xE2\x80\x93" + std::to_string(figure.lastmove);
+        figure.caption += ")";
     }
     const std::vector<int32_t> table = buildmovetable(diagram);
     diagram.placements.clear();

@@ -16,7 +16,8 @@ struct KifuSplit {
 };
 
 // Splits the game of a diagram typed in one piece into figures of
-// split.movesPerFigure moves, captioned "Figure K (A–B)" and numbered as
+// split.movesPerFigure moves, captioned "Figure K (A–B)" ("Figure K (A)"
+// for a figure of one move) and numbered as
 // split.numbering says: diagram.figures and diagram.placements then hold
 // them as the reader holds a game typed over figures (their grids left
 // empty), and the record gets FG at each figure's first move. A diagram

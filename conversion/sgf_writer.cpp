@@ -74,8 +74,9 @@ bool saysutf8(const KifuDiagram& diagram)
     bool nonascii = false, valid = true;
     for (const char* header : {diagram.player1, diagram.player2, diagram.comment})
         scanutf8(header, nonascii, valid);
-    for (const KifuFigure& figure : diagram.figures)
-        scanutf8(figure.caption, nonascii, valid);
+    // The captions that the record writes: those after the first figure.
+    for (size_t k = 1; k < diagram.figures.size(); ++k)
+        scanutf8(diagram.figures[k].caption, nonascii, valid);
     for (const KifuFact& fact : diagram.facts)
         scanutf8(fact.value, nonascii, valid);
     return nonascii && valid;
