@@ -76,9 +76,13 @@ std::vector<FigureView> figureviews(const KifuDiagram& diagram)
         FigureView& view = views[k];
         view.number = static_cast<int32_t>(k + 1);
         view.caption = figure.caption;
-        if (view.caption.empty())
-            view.caption = "Figure " + std::to_string(k + 1) + " (" + std::to_string(figure.firstmove) +
-                           "\xE2\x80\x93" + std::to_string(figure.lastmove) + ")";
+        // Figure 1 is typed without one: named as --figures names it.
+        if (view.caption.empty()) {
+            view.caption = "Figure " + std::to_string(k + 1);
+            if (figure.lastmove >= figure.firstmove)
+                view.caption += " (" + std::to_string(figure.firstmove) + "\xE2\x80\x93" +
+                                std::to_string(figure.lastmove) + ")";
+        }
         view.firstmove = figure.firstmove;
         view.lastmove = figure.lastmove;
         view.offset = figure.offset;
