@@ -272,3 +272,46 @@ TEST(FigurePicture, OneFigureAloneAndAGameInOnePiece)
     EXPECT_EQ(textsof(single[0].body, "caption").front(), std::string("Moves 1") + EN_DASH + "325");
     EXPECT_EQ(stonesof(single[0].body).size(), textsof(single[0].body, "move-number").size());
 }
+
+// A finding is marked and listed in the figure that plays its move; a file
+// of more figures than a picture draws is refused with a reason.
+TEST(FigurePicture, FindingsStandInTheFigureOfTheirMoveAndFiguresAreBounded)
+{
+    std::string kifu = readfile(FIGURES + "ear-reddening.absolute.kifu");
+    // 120 typed as 121 in figure 3.
+    for (size_t at = kifu.find("120", kifu.find("@figure Figure 3")); at != std::string::npos;
+         at = kifu.find("120", at + 1))
+        if (kifu[at - 1] == ' ' && kifu[at + 3] == ' ') {
+            kifu[at + 2] = '1';
+            break;
+        }
+    TempDir dir;
+    auto slipped = readgame(dir.write("slipped.kifu", kifu));
+    const DiagramFindings findings = diagramfindings(*slipped, MAX_PICTURE_FINDINGS);
+    ASSERT_FALSE(findings.first.empty());
+    ASSERT_EQ(findings.first[0].move, 121);
+    const std::vector<Group> groups = groupsof(figuresvg(*slipped));
+    ASSERT_EQ(groups.size(), 6u);
+    size_t listed = 0;
+    for (size_t k = 0; k < groups.size(); ++k) {
+        const std::vector<std::string> notes = textsof(groups[k].body, "note finding-note");
+        listed += notes.size();
+        const bool first = !notes.empty() && notes[0].compare(0, 13, "1. move 121 a") == 0;
+        EXPECT_EQ(first, k == 2) << "figure " << k + 1;
+        if (k == 2) {
+            EXPECT_NE(groups[k].body.find("class=\"finding-mark"), std::string::npos);
+        }
+    }
+    EXPECT_GE(listed, findings.first.size());
+
+    std::string many = "B\nW\nC\n1\n0\n";
+    for (int32_t k = 0; k < KIFU_MAX_FIGURES; ++k)
+        many += "@figure\n0\n";
+    auto figures = readgame(dir.write("many.kifu", many));
+    ASSERT_EQ(figures->figures.size(), static_cast<size_t>(KIFU_MAX_FIGURES) + 1);
+    std::vector<BoardLayout> layouts;
+    std::string error;
+    EXPECT_FALSE(layoutfigures(*figures, DiagramFindings(), LayoutOptions(), 0, layouts, error));
+    EXPECT_EQ(error, "the game has 1001 figures; a picture draws at most 1000 (--figure K draws one)");
+    EXPECT_TRUE(layouts.empty());
+}
