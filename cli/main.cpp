@@ -92,18 +92,15 @@ int32_t countof(const std::string& text, int32_t most)
     return value >= 1 && value <= most ? static_cast<int32_t>(value) : 0;
 }
 
-// The value of an option given as "--name VALUE" or "--name=VALUE".
-bool optionvalue(int argc, char** argv, int& i, const std::string& name, std::string& value)
+// The value of an option given as "--name VALUE" or "--name=VALUE"; empty
+// when the option ends the command line.
+void optionvalue(int argc, char** argv, int& i, const std::string& name, std::string& value)
 {
     const std::string arg = argv[i];
-    if (arg.size() > name.size()) {
+    if (arg.size() > name.size())
         value = arg.substr(name.size() + 1);
-        return true;
-    }
-    if (i + 1 >= argc)
-        return false;
-    value = argv[++i];
-    return true;
+    else if (i + 1 < argc)
+        value = argv[++i];
 }
 
 int usageerror(const std::string& text)
@@ -145,14 +142,17 @@ bool parseoptions(int argc, char** argv, Options& options, std::string& error)
             options.hasFormat = true;
         } else if (arg == "--figure" || arg.compare(0, 9, "--figure=") == 0) {
             std::string value;
-            if (!optionvalue(argc, argv, i, "--figure", value) || (options.figure = countof(value, KIFU_MAX_FIGURES)) == 0) {
+            optionvalue(argc, argv, i, "--figure", value);
+            options.figure = countof(value, KIFU_MAX_FIGURES);
+            if (options.figure == 0) {
                 error = "--figure takes a figure's number, from 1";
                 return false;
             }
         } else if (arg == "--figures" || arg.compare(0, 10, "--figures=") == 0) {
             std::string value;
-            if (!optionvalue(argc, argv, i, "--figures", value) ||
-                (options.split.movesPerFigure = countof(value, KIFU_MAX_MOVE)) == 0) {
+            optionvalue(argc, argv, i, "--figures", value);
+            options.split.movesPerFigure = countof(value, KIFU_MAX_MOVE);
+            if (options.split.movesPerFigure == 0) {
                 error = "--figures takes the moves of a figure, from 1 (books print 50 or 100)";
                 return false;
             }

@@ -26,8 +26,9 @@ bool splitfigures(KifuDiagram& diagram, const KifuSplit& split)
     const int32_t moves = diagram.movecount;
     const int32_t count = moves == 0 ? 1 : (moves - 1) / split.movesPerFigure + 1;
     if (count > KIFU_MAX_FIGURES) {
-        kifulogerror("--figures %d makes %d figures of the %d moves, more than %d", static_cast<int>(split.movesPerFigure),
-                     static_cast<int>(count), static_cast<int>(moves), static_cast<int>(KIFU_MAX_FIGURES));
+        kifulogerror("--figures %d makes %d figures of the %d moves, more than %d",
+                     static_cast<int>(split.movesPerFigure), static_cast<int>(count), static_cast<int>(moves),
+                     static_cast<int>(KIFU_MAX_FIGURES));
         return false;
     }
     diagram.figures.assign(static_cast<size_t>(count), KifuFigure());

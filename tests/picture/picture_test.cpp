@@ -103,8 +103,8 @@ TEST(Picture, HeaderBytesBecomeValidEscapedText)
     auto diagram = diagramof(dir, "Jos\xe9 & \"Ann\"\n<W>\nC\n2\n1 0 0 2\n");
     const std::string svg = svgof(*diagram);
     EXPECT_EQ(textsof(svg, "caption"),
-              (std::vector<std::string>{"Moves 1\xe2\x80\x93" "2", "Black: Jos\xc3\xa9 &amp; &quot;Ann&quot;, White: &lt;W&gt;",
-                                        "C"}));
+              (std::vector<std::string>{"Moves 1\xe2\x80\x93" "2",
+                                        "Black: Jos\xc3\xa9 &amp; &quot;Ann&quot;, White: &lt;W&gt;", "C"}));
     EXPECT_NE(svg.find("<title>Black: Jos\xc3\xa9 &amp; &quot;Ann&quot;, White: &lt;W&gt;</title>"),
               std::string::npos);
 }
