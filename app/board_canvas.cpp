@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <cairo.h>
 #include <wx/dcclient.h>
 #include <wx/graphics.h>
 
 #include "cairo_painter.h"
+#include "figure_layout.h"
 
 wxBEGIN_EVENT_TABLE(BoardCanvas, wxWindow)
     EVT_PAINT(BoardCanvas::OnPaint)
@@ -25,6 +28,13 @@ void BoardCanvas::SetDiagram(const DroppedDiagramPtr& diagram)
     m_diagram = diagram;
     m_selected = 0;
     m_afterMove = -1;
+    m_figure = 0;
+    Relayout();
+}
+
+void BoardCanvas::ShowFigure(int32_t figure)
+{
+    m_figure = figure;
     Relayout();
 }
 
@@ -48,7 +58,13 @@ void BoardCanvas::Relayout()
         options.listFindings = false; // the window lists them beside the board
         options.selectedFinding = m_selected;
         options.afterMove = m_afterMove;
-        m_layout = layoutboard(m_diagram->diagram, m_diagram->findings, options);
+        std::vector<BoardLayout> figures;
+        std::string error;
+        if (m_figure > 0 && m_afterMove < 0 &&
+            layoutfigures(m_diagram->diagram, m_diagram->findings, options, m_figure, figures, error))
+            m_layout = std::move(figures.front());
+        else
+            m_layout = layoutboard(m_diagram->diagram, m_diagram->findings, options);
     }
     Refresh();
 }

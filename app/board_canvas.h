@@ -21,6 +21,10 @@ public:
     // The board after that many moves; -1 the diagram as typed.
     void ShowMove(int32_t afterMove);
     int32_t move() const { return m_afterMove; }
+    // As typed, the figure of that number (from 1) of a game over figures,
+    // as --picture draws it; 0 the whole game on one board.
+    void ShowFigure(int32_t figure);
+    int32_t figure() const { return m_figure; }
 
     const BoardLayout& layout() const { return m_layout; }
     // Paints the picture as the window does, scaled to fit size.
@@ -35,6 +39,7 @@ private:
     DroppedDiagramPtr m_diagram;
     int32_t m_selected = 0;
     int32_t m_afterMove = -1;
+    int32_t m_figure = 0;
     BoardLayout m_layout;
 
     wxDECLARE_EVENT_TABLE();

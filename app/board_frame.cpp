@@ -12,6 +12,7 @@
 #include <wx/textctrl.h>
 
 #include "board_canvas.h"
+#include "figure_view.h"
 #include "linked_painter.h"
 #include "picture_file.h"
 #include "picture_text.h"
@@ -22,6 +23,7 @@ wxBEGIN_EVENT_TABLE(BoardFrame, wxFrame)
     EVT_LISTBOX(ID_FINDINGS, BoardFrame::OnFindingSelected)
     EVT_SLIDER(ID_MOVE_SLIDER, BoardFrame::OnSlider)
     EVT_MENU_RANGE(ID_FIRST_POSITION, ID_AS_TYPED, BoardFrame::OnMoveMenu)
+    EVT_MENU_RANGE(ID_NEXT_FIGURE, ID_PREVIOUS_FIGURE, BoardFrame::OnFigureMenu)
     EVT_CHAR_HOOK(BoardFrame::OnCharHook)
 wxEND_EVENT_TABLE()
 
@@ -32,16 +34,20 @@ BoardFrame::BoardFrame(wxWindow* parent)
     fileMenu->Append(ID_SAVE_PICTURE, "&Save Picture...\tCtrl-S", "Save the diagram as SVG, PNG or PDF");
     fileMenu->Append(ID_CLOSE_BOARD, "&Close\tCtrl-W", "Close the board window");
     wxMenu* moveMenu = new wxMenu;
-    // Home, Left, Right and End reach them through OnCharHook: GTK takes
-    // no accelerator without a modifier.
+    // Home, Left, Right, End, Page Down and Page Up reach these menus
+    // through OnCharHook: GTK takes no accelerator without a modifier.
     moveMenu->Append(ID_FIRST_POSITION, "&First Position", "The board before the first move (Home)");
     moveMenu->Append(ID_PREVIOUS_MOVE, "&Previous Move", "The board one move earlier (Left)");
     moveMenu->Append(ID_NEXT_MOVE, "&Next Move", "The board one move later (Right)");
     moveMenu->Append(ID_LAST_MOVE, "&Last Move", "The board after the last move (End)");
     moveMenu->Append(ID_AS_TYPED, "As &Typed\tCtrl-T", "The whole diagram as typed, every number on it");
+    wxMenu* figureMenu = new wxMenu;
+    figureMenu->Append(ID_NEXT_FIGURE, "&Next Figure", "The next figure of a game typed over figures (Page Down)");
+    figureMenu->Append(ID_PREVIOUS_FIGURE, "&Previous Figure", "The figure before (Page Up)");
     wxMenuBar* menuBar = new wxMenuBar;
     menuBar->Append(fileMenu, "&File");
     menuBar->Append(moveMenu, "&Move");
+    menuBar->Append(figureMenu, "Fi&gure");
     SetMenuBar(menuBar);
 
     m_canvas = new BoardCanvas(this);
@@ -65,6 +71,8 @@ BoardFrame::BoardFrame(wxWindow* parent)
     sizer->Add(side, 0, wxEXPAND);
     SetSizer(sizer);
     GetMenuBar()->Enable(ID_SAVE_PICTURE, false);
+    GetMenuBar()->Enable(ID_NEXT_FIGURE, false);
+    GetMenuBar()->Enable(ID_PREVIOUS_FIGURE, false);
     ShowMove(-1);
 }
 
@@ -73,6 +81,14 @@ void BoardFrame::ShowDiagram(const DroppedDiagramPtr& diagram)
     m_diagram = diagram;
     SetTitle("Board - " + wxFileName(diagram->path).GetFullName());
     m_canvas->SetDiagram(diagram);
+    m_figures.clear();
+    if (diagram->readError.empty() && !diagram->diagram.figures.empty())
+        for (const FigureView& view : figureviews(diagram->diagram))
+            m_figures.push_back(FigureSpan{displaytext(view.caption), view.firstmove, view.lastmove});
+    GetMenuBar()->Enable(ID_NEXT_FIGURE, m_figures.size() > 1);
+    GetMenuBar()->Enable(ID_PREVIOUS_FIGURE, m_figures.size() > 1);
+    if (!m_figures.empty())
+        ShowFigure(1);
 
     const DiagramFindings& findings = diagram->findings;
     wxArrayString items;
@@ -121,6 +137,8 @@ void BoardFrame::OnCharHook(wxKeyEvent& event)
         case WXK_LEFT: command = ID_PREVIOUS_MOVE; break;
         case WXK_RIGHT: command = ID_NEXT_MOVE; break;
         case WXK_END: command = ID_LAST_MOVE; break;
+        case WXK_PAGEDOWN: command = m_figures.size() > 1 ? ID_NEXT_FIGURE : 0; break;
+        case WXK_PAGEUP: command = m_figures.size() > 1 ? ID_PREVIOUS_FIGURE : 0; break;
         }
     }
     if (!command) {
@@ -145,6 +163,24 @@ void BoardFrame::OnMoveMenu(wxCommandEvent& event)
     }
 }
 
+void BoardFrame::ShowFigure(int32_t figure)
+{
+    if (m_figures.empty())
+        return;
+    figure = std::min(std::max(figure, 1), static_cast<int32_t>(m_figures.size()));
+    SetTitle("Board - " + wxFileName(m_diagram->path).GetFullName() + " - " +
+             wxString::FromUTF8(m_figures[figure - 1].caption));
+    m_canvas->ShowFigure(figure);
+    if (m_canvas->move() >= 0)
+        ShowMove(-1);
+}
+
+void BoardFrame::OnFigureMenu(wxCommandEvent& event)
+{
+    const int32_t shown = m_canvas->figure();
+    ShowFigure(event.GetId() == ID_NEXT_FIGURE ? shown + 1 : shown - 1);
+}
+
 void BoardFrame::SelectFinding(int32_t number)
 {
     if (!m_diagram)
@@ -162,6 +198,16 @@ void BoardFrame::ShowSelection(int selection)
         m_diagram && selection >= 0 && static_cast<size_t>(selection) < m_diagram->findings.first.size();
     if (isFinding)
         m_findings->SetSelection(selection);
+    // A finding is marked in the figure that plays its move (figure_layout.h).
+    if (isFinding && !m_figures.empty()) {
+        const int32_t move = m_diagram->findings.first[selection].move;
+        int32_t figure = 1;
+        for (size_t k = 0; k < m_figures.size(); ++k)
+            if (move >= m_figures[k].firstmove && move <= m_figures[k].lastmove)
+                figure = static_cast<int32_t>(k + 1);
+        if (figure != m_canvas->figure())
+            ShowFigure(figure);
+    }
     m_canvas->SelectFinding(isFinding ? m_diagram->findings.first[selection].number : 0);
     m_details->SetValue(isFinding ? m_findings->GetString(selection) : wxString());
 }

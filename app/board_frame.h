@@ -1,6 +1,10 @@
 #ifndef BOARD_FRAME_H
 #define BOARD_FRAME_H
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include <wx/frame.h>
 
 #include "dropped_diagram.h"
@@ -22,13 +26,19 @@ enum {
     ID_NEXT_MOVE,
     ID_LAST_MOVE,
     ID_AS_TYPED,
+    // The Figure menu.
+    ID_NEXT_FIGURE,
+    ID_PREVIOUS_FIGURE,
 };
 
 // The board window: the diagram of the last kifu file dropped, drawn as a
 // book prints it, with the check's findings marked on it and listed beside
 // it. The selected finding (at first the first) has its mark highlighted
 // and its whole text shown under the list. A slider and the Move menu
-// (Left, Right, Home, End) replay the game: the board after move N.
+// (Left, Right, Home, End) replay the game: the board after move N. A game
+// typed over figures is shown figure by figure, as --picture draws them,
+// its caption in the title: the Figure menu (Page Down, Page Up) turns the
+// figures, and a selected finding shows the figure of its move.
 class BoardFrame : public wxFrame {
 public:
     explicit BoardFrame(wxWindow* parent);
@@ -38,6 +48,8 @@ public:
     void SelectFinding(int32_t number);
     // The board after that many moves (clamped); -1 the diagram as typed.
     void ShowMove(int32_t afterMove);
+    // Of a game over figures, that figure (clamped, from 1), as typed.
+    void ShowFigure(int32_t figure);
 
     const DroppedDiagramPtr& diagram() const { return m_diagram; }
 
@@ -52,12 +64,20 @@ public:
     void OnFindingSelected(wxCommandEvent& event);
     void OnSlider(wxCommandEvent& event);
     void OnMoveMenu(wxCommandEvent& event);
+    void OnFigureMenu(wxCommandEvent& event);
     void OnCharHook(wxKeyEvent& event);
 
 private:
     void ShowSelection(int selection);
 
     DroppedDiagramPtr m_diagram;
+    // Of a game over figures, each figure's caption and moves; else empty.
+    struct FigureSpan {
+        std::string caption;
+        int32_t firstmove;
+        int32_t lastmove;
+    };
+    std::vector<FigureSpan> m_figures;
     BoardCanvas* m_canvas;
     wxListBox* m_findings;
     wxTextCtrl* m_details;

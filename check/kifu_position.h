@@ -22,4 +22,7 @@ struct KifuPosition {
 // group off first, a retaken ko is played, a suicide is not.
 KifuPosition positionafter(const KifuDiagram& diagram, int32_t moves);
 
+// The positions after each of counts (ascending) moves, from one replay.
+std::vector<KifuPosition> positionsafter(const KifuDiagram& diagram, const std::vector<int32_t>& counts);
+
 #endif

@@ -20,7 +20,7 @@ namespace {
 const char USAGE[] =
     "usage: kifu2sgf [options] FILE.kifu...\n"
     "       kifu2sgf --check [--format json] FILE.kifu...\n"
-    "       kifu2sgf --picture FILE.kifu...\n"
+    "       kifu2sgf --picture [--figure K] FILE.kifu...\n"
     "\n"
     "Converts Go game records typed as numbered kifu diagrams into SGF.\n"
     "Each FILE.kifu is written to FILE.sgf beside it; an existing record\n"
@@ -49,7 +49,19 @@ const char USAGE[] =
     "             with the check's findings marked, FILE.svg beside\n"
     "             FILE.kifu; -o PATH names it, its extension (.svg, .png\n"
     "             or .pdf) choosing the format, and -o - writes SVG to\n"
-    "             standard output\n"
+    "             standard output. A game typed over figures is drawn\n"
+    "             figure by figure, as a book prints it: the SVG holds every\n"
+    "             figure, the PDF has a page for each, the PNG shows one\n"
+    "  --figure K with --picture: draw figure K alone (a PNG draws figure 1\n"
+    "             unless K names another)\n"
+    "  --figures N\n"
+    "             split a game typed in one piece into figures of N moves,\n"
+    "             captioned \"Figure K (A-B)\" with an en dash; drawn so by\n"
+    "             a picture, written into the record otherwise (FG on the\n"
+    "             first move of each figure)\n"
+    "  --numbering absolute|restart|mod100\n"
+    "             with --figures: print the game's numbers (the default),\n"
+    "             restart from 1 in each figure, or drop the hundreds\n"
     "  --help     print this help and exit\n"
     "  --version  print the version and exit\n";
 
@@ -66,7 +78,30 @@ struct Options {
     bool hasFormat = false;
     bool help = false;
     bool version = false;
+    int32_t figure = 0;
+    KifuSplit split;
+    bool hasNumbering = false;
 };
+
+// A whole number from 1 to most, or 0 when text is none.
+int32_t countof(const std::string& text, int32_t most)
+{
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+        return 0;
+    const long value = std::stol(text);
+    return value >= 1 && value <= most ? static_cast<int32_t>(value) : 0;
+}
+
+// The value of an option given as "--name VALUE" or "--name=VALUE"; empty
+// when the option ends the command line.
+void optionvalue(int argc, char** argv, int& i, const std::string& name, std::string& value)
+{
+    const std::string arg = argv[i];
+    if (arg.size() > name.size())
+        value = arg.substr(name.size() + 1);
+    else if (i + 1 < argc)
+        value = argv[++i];
+}
 
 int usageerror(const std::string& text)
 {
@@ -105,6 +140,36 @@ bool parseoptions(int argc, char** argv, Options& options, std::string& error)
             }
             options.json = format == "json";
             options.hasFormat = true;
+        } else if (arg == "--figure" || arg.compare(0, 9, "--figure=") == 0) {
+            std::string value;
+            optionvalue(argc, argv, i, "--figure", value);
+            options.figure = countof(value, KIFU_MAX_FIGURES);
+            if (options.figure == 0) {
+                error = "--figure takes a figure's number, from 1";
+                return false;
+            }
+        } else if (arg == "--figures" || arg.compare(0, 10, "--figures=") == 0) {
+            std::string value;
+            optionvalue(argc, argv, i, "--figures", value);
+            options.split.movesPerFigure = countof(value, KIFU_MAX_MOVE);
+            if (options.split.movesPerFigure == 0) {
+                error = "--figures takes the moves of a figure, from 1 (books print 50 or 100)";
+                return false;
+            }
+        } else if (arg == "--numbering" || arg.compare(0, 12, "--numbering=") == 0) {
+            std::string value;
+            optionvalue(argc, argv, i, "--numbering", value);
+            if (value == "absolute") {
+                options.split.numbering = KifuNumbering::ABSOLUTE;
+            } else if (value == "restart") {
+                options.split.numbering = KifuNumbering::RESTARTED;
+            } else if (value == "mod100") {
+                options.split.numbering = KifuNumbering::MODULO_100;
+            } else {
+                error = "--numbering takes absolute, restart or mod100";
+                return false;
+            }
+            options.hasNumbering = true;
         } else if (arg == "-v") {
             options.verbose = true;
         } else if (arg == "-o" || arg.compare(0, 2, "-o") == 0) {
@@ -140,12 +205,13 @@ bool convertone(const std::string& file, const Options& options, std::string& sg
     const bool fromStdin = file == "-";
     if (options.hasOutput && options.output == "-") {
         sgfName = "standard output";
-        return fromStdin ? kifu2sgf(stdin, "standard input", stdout, sgfName.c_str())
-                         : kifu2sgf(file.c_str(), stdout, sgfName.c_str());
+        return fromStdin ? kifu2sgf(stdin, "standard input", stdout, sgfName.c_str(), options.split)
+                         : kifu2sgf(file.c_str(), stdout, sgfName.c_str(), options.split);
     }
     if (options.hasOutput) {
         sgfName = options.output;
-        return fromStdin ? kifu2sgf(stdin, "standard input", sgfName.c_str()) : kifu2sgf(file.c_str(), sgfName.c_str());
+        return fromStdin ? kifu2sgf(stdin, "standard input", sgfName.c_str(), options.split)
+                         : kifu2sgf(file.c_str(), sgfName.c_str(), options.split);
     }
     if (fromStdin) {
         clierror("standard input has no name to put the record beside (name the output with -o)");
@@ -156,7 +222,7 @@ bool convertone(const std::string& file, const Options& options, std::string& sg
         return false;
     }
     sgfName = file.substr(0, file.size() - 5) + ".sgf";
-    return kifu2sgf(file.c_str(), sgfName.c_str());
+    return kifu2sgf(file.c_str(), sgfName.c_str(), options.split);
 }
 
 bool convert(const std::string& file, const Options& options, CliLog& log)
@@ -208,6 +274,12 @@ int main(int argc, char** argv)
     if (options.picture && options.hasOutput && options.output != "-" &&
         pictureformat(options.output) == PictureFormat::NONE)
         return usageerror("the picture's name must end in .svg, .png or .pdf");
+    if (options.figure > 0 && !options.picture)
+        return usageerror("--figure names the figure that --picture draws");
+    if (options.split.movesPerFigure > 0 && options.check)
+        return usageerror("--check writes no record and draws no figure, so --figures has no use");
+    if (options.hasNumbering && options.split.movesPerFigure == 0)
+        return usageerror("--numbering is for the figures that --figures makes");
     if (options.hasOutput && options.files.size() > 1)
         return usageerror("-o takes a single input file");
 
@@ -217,7 +289,10 @@ int main(int argc, char** argv)
     if (options.check) {
         status = checkfiles(options.files, log, options.json ? CheckFormat::JSON : CheckFormat::TEXT);
     } else if (options.picture) {
-        status = picturefiles(options.files, options.hasOutput ? &options.output : nullptr, log);
+        PictureRequest request;
+        request.figure = options.figure;
+        request.split = options.split;
+        status = picturefiles(options.files, options.hasOutput ? &options.output : nullptr, request, log);
     } else {
         for (const std::string& file : options.files)
             if (!convert(file, options, log))

@@ -36,7 +36,7 @@ bool writerecord(const KifuDiagram& diagram, FILE* stream)
     return true;
 }
 
-bool converttopath(FILE* kifu, const FileIdentity& kifuIdentity, const char* sgfPath)
+bool converttopath(FILE* kifu, const FileIdentity& kifuIdentity, const char* sgfPath, const KifuSplit& split)
 {
     ReplaceFile sgf(sgfPath);
     if (sgf.isfile(kifuIdentity)) {
@@ -50,7 +50,7 @@ bool converttopath(FILE* kifu, const FileIdentity& kifuIdentity, const char* sgf
 
     // The whole diagram is read before a byte of the record is written.
     auto diagram = std::make_unique<KifuDiagram>();
-    if (!readkifu(kifu, *diagram) || !writerecord(*diagram, sgf.stream()))
+    if (!readkifu(kifu, *diagram) || !splitfigures(*diagram, split) || !writerecord(*diagram, sgf.stream()))
         return false;
     if (!sgf.commit()) {
         kifulogerror("can't write sgf file %s", sgfPath);
@@ -59,10 +59,10 @@ bool converttopath(FILE* kifu, const FileIdentity& kifuIdentity, const char* sgf
     return true;
 }
 
-bool converttostream(FILE* kifu, FILE* sgfStream, const char* sgfName)
+bool converttostream(FILE* kifu, FILE* sgfStream, const char* sgfName, const KifuSplit& split)
 {
     auto diagram = std::make_unique<KifuDiagram>();
-    if (!readkifu(kifu, *diagram) || !writerecord(*diagram, sgfStream))
+    if (!readkifu(kifu, *diagram) || !splitfigures(*diagram, split) || !writerecord(*diagram, sgfStream))
         return false;
     if (fflush(sgfStream) != 0 || ferror(sgfStream)) {
         kifulogerror("can't write sgf file %s", sgfName);
@@ -91,47 +91,47 @@ bool readkifustream(FILE* kifu, KifuDiagram& diagram, std::string* after)
 
 // Whatever runs out of memory on the way, every file and array is released
 // by its owner as the exception passes.
-bool kifu2sgf(const char* kifuPath, const char* sgfPath)
+bool kifu2sgf(const char* kifuPath, const char* sgfPath, const KifuSplit& split)
 {
     try {
         FileIdentity kifuIdentity;
         File kifu = openkifu(kifuPath, kifuIdentity);
-        return kifu && converttopath(kifu.get(), kifuIdentity, sgfPath);
+        return kifu && converttopath(kifu.get(), kifuIdentity, sgfPath, split);
     } catch (const std::bad_alloc&) {
         kifulogerror("out of memory converting %s", kifuPath);
         return false;
     }
 }
 
-bool kifu2sgf(const char* kifuPath, FILE* sgfStream, const char* sgfName)
+bool kifu2sgf(const char* kifuPath, FILE* sgfStream, const char* sgfName, const KifuSplit& split)
 {
     try {
         FileIdentity kifuIdentity;
         File kifu = openkifu(kifuPath, kifuIdentity);
-        return kifu && converttostream(kifu.get(), sgfStream, sgfName);
+        return kifu && converttostream(kifu.get(), sgfStream, sgfName, split);
     } catch (const std::bad_alloc&) {
         kifulogerror("out of memory converting %s", kifuPath);
         return false;
     }
 }
 
-bool kifu2sgf(FILE* kifuStream, const char* kifuName, const char* sgfPath)
+bool kifu2sgf(FILE* kifuStream, const char* kifuName, const char* sgfPath, const KifuSplit& split)
 {
     try {
         FileIdentity kifuIdentity = {~0ull, ~0ull};
         bool isFolder = false;
         identifyfile(kifuStream, kifuIdentity, isFolder);
-        return converttopath(kifuStream, kifuIdentity, sgfPath);
+        return converttopath(kifuStream, kifuIdentity, sgfPath, split);
     } catch (const std::bad_alloc&) {
         kifulogerror("out of memory converting %s", kifuName);
         return false;
     }
 }
 
-bool kifu2sgf(FILE* kifuStream, const char* kifuName, FILE* sgfStream, const char* sgfName)
+bool kifu2sgf(FILE* kifuStream, const char* kifuName, FILE* sgfStream, const char* sgfName, const KifuSplit& split)
 {
     try {
-        return converttostream(kifuStream, sgfStream, sgfName);
+        return converttostream(kifuStream, sgfStream, sgfName, split);
     } catch (const std::bad_alloc&) {
         kifulogerror("out of memory converting %s", kifuName);
         return false;

@@ -64,17 +64,19 @@ void scanutf8(const std::string& text, bool& nonascii, bool& valid)
     }
 }
 
-// A file that uses the extension and holds non-ASCII text, all of it UTF-8,
+// A file that uses the extension, or a game split into figures (whose
+// captions hold an en dash), and holds non-ASCII text, all of it UTF-8,
 // says so, so that strict readers show the names.
 bool saysutf8(const KifuDiagram& diagram)
 {
-    if (!diagram.extended)
+    if (!diagram.extended && diagram.figures.empty())
         return false;
     bool nonascii = false, valid = true;
     for (const char* header : {diagram.player1, diagram.player2, diagram.comment})
         scanutf8(header, nonascii, valid);
-    for (const KifuFigure& figure : diagram.figures)
-        scanutf8(figure.caption, nonascii, valid);
+    // The captions that the record writes: those after the first figure.
+    for (size_t k = 1; k < diagram.figures.size(); ++k)
+        scanutf8(diagram.figures[k].caption, nonascii, valid);
     for (const KifuFact& fact : diagram.facts)
         scanutf8(fact.value, nonascii, valid);
     return nonascii && valid;

@@ -1,5 +1,6 @@
 // libFuzzer target: reads arbitrary bytes as a kifu file and, where the
-// reader accepts them, draws the diagram's picture as SVG, with findings
+// reader accepts them, draws the diagram's picture as SVG, on one board or
+// figure by figure (split, renumbered, one figure alone), with findings
 // made from the input (their words carry header bytes, their points any
 // point). Aborts unless the SVG is well-formed XML in valid UTF-8 and names
 // every move (on a stone, in a stack note or among the passes, or counted
@@ -17,8 +18,10 @@
 
 #include "board_layout.h"
 #include "diagram_findings.h"
+#include "figure_layout.h"
 #include "fuzz_support.h"
 #include "kifu_reader.h"
+#include "kifu_split.h"
 #include "svg_writer.h"
 
 namespace {
@@ -247,10 +250,42 @@ double fuzzone(const uint8_t* data, size_t size)
     const DiagramFindings findings = inputfindings(diagram);
     LayoutOptions options;
     options.selectedFinding = size > 0 ? data[0] % 4 : 0;
+    // The first byte's high bits choose the drawing: the whole game on one
+    // board as the window draws it, or the figures as --picture draws them,
+    // a game in one piece split as --figures and --numbering say (into at
+    // most some 20 figures, so that a long game stays within the time), and
+    // one of them alone as --figure says.
+    const uint8_t choice = size > 0 ? data[0] >> 2 : 0;
+    const bool figures = choice % 2 == 1;
+    if (figures && !diagram.extended && choice & 2) {
+        KifuSplit split;
+        split.movesPerFigure = std::max<int32_t>(1 + choice / 16, diagram.movecount / 20);
+        split.numbering = static_cast<KifuNumbering>(choice / 4 % 3);
+        expect(splitfigures(diagram, split), "a game in one piece can't be split");
+    }
     const double start = cpums();
-    const std::string svg = svgdocument(layoutboard(diagram, findings, options));
+    std::string svg;
+    if (figures) {
+        std::vector<BoardLayout> layouts;
+        std::string error;
+        const int32_t only = size > 1 ? data[1] % 4 : 0;
+        if (!layoutfigures(diagram, findings, options, only, layouts, error)) {
+            expect(only > 0 || diagram.figures.size() > static_cast<size_t>(KIFU_MAX_FIGURES),
+                   "the figures of a game can't be drawn");
+            return cpums() - start;
+        }
+        svg = svgfigures(layouts);
+    } else {
+        svg = svgdocument(layoutboard(diagram, findings, options));
+    }
     const double drawing = cpums() - start;
-    checkmovesnamed(checkxml(svg), diagram);
+    const std::vector<TextElement> texts = checkxml(svg);
+    // Figures that print the game's own numbers name every move among them.
+    bool absolute = true;
+    for (const KifuFigure& figure : diagram.figures)
+        absolute = absolute && figure.offset == 0;
+    if (!figures || (absolute && size > 1 && data[1] % 4 == 0))
+        checkmovesnamed(texts, diagram);
     return drawing;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "figure_view.h"
 #include "kifu_position.h"
 #include "picture_text.h"
 #include "sgf_writer.h"
@@ -136,55 +137,58 @@ std::vector<std::string> wraplines(const std::vector<std::string>& items, const 
     return lines;
 }
 
-// "7, 11 at 3" for each stack, ordered by its first later move; the moves
-// past the bound are counted in hidden.
-std::vector<std::string> stacknotes(const KifuDiagram& diagram, size_t& hidden)
+// "7, 11 at 3" for the later moves on each point, ordered by the first of
+// them, the numbers as the figure prints them; the moves past the bound
+// are counted in hidden.
+std::vector<std::string> stacknotes(const FigureView& view, size_t& hidden)
 {
-    std::vector<const std::vector<int32_t>*> stacks;
-    for (int32_t code : diagram.cells)
-        if (code < 0 && static_cast<size_t>(~code) < diagram.stacks.size() && diagram.stacks[~code].size() >= 2)
-            stacks.push_back(&diagram.stacks[~code]);
-    std::stable_sort(stacks.begin(), stacks.end(),
-                     [](const std::vector<int32_t>* a, const std::vector<int32_t>* b) { return (*a)[1] < (*b)[1]; });
+    std::map<int32_t, std::vector<int32_t>> byPoint;
+    std::vector<int32_t> order; // points, by their first later move
+    for (const FigureView::Later& later : view.later) {
+        std::vector<int32_t>& moves = byPoint[later.point];
+        if (moves.empty())
+            order.push_back(later.point);
+        moves.push_back(later.move);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int32_t a, int32_t b) { return byPoint[a].front() < byPoint[b].front(); });
     std::vector<std::string> notes;
     size_t shown = 0;
     hidden = 0;
-    for (const std::vector<int32_t>* stack : stacks) {
+    for (int32_t point : order) {
+        const std::vector<int32_t>& moves = byPoint[point];
         std::string note;
-        for (size_t i = 1; i < stack->size(); ++i) {
+        for (size_t i = 0; i < moves.size(); ++i) {
             if (shown == MAX_STACK_NOTES) {
-                hidden += stack->size() - i;
+                hidden += moves.size() - i;
                 break;
             }
-            note += (note.empty() ? "" : ", ") + std::to_string((*stack)[i]);
+            note += (note.empty() ? "" : ", ") + std::to_string(moves[i] - view.offset);
             ++shown;
         }
         if (!note.empty())
-            notes.push_back(note + " at " + std::to_string(stack->front()));
+            notes.push_back(note + " at " + std::to_string(view.numbered[point] - view.offset));
     }
     return notes;
 }
 
-// "5", "120-123": the runs of moves that stand on no point.
-std::vector<std::string> passruns(const KifuDiagram& diagram, size_t& hidden, size_t& count)
+// "5", "120-123": the runs of the figure's moves that stand on no
+// point, as it prints them.
+std::vector<std::string> passruns(const FigureView& view, size_t& hidden)
 {
-    const std::vector<int32_t> table = buildmovetable(diagram);
+    const std::vector<int32_t>& passes = view.passes;
     std::vector<std::string> runs;
     hidden = 0;
-    count = 0;
-    for (size_t k = 0; k < table.size(); ++k) {
-        if (table[k] != NO_POINT)
-            continue;
+    for (size_t k = 0; k < passes.size(); ++k) {
         size_t last = k;
-        while (last + 1 < table.size() && table[last + 1] == NO_POINT)
+        while (last + 1 < passes.size() && passes[last + 1] == passes[last] + 1)
             ++last;
-        count += last - k + 1;
         if (runs.size() == MAX_PASS_RUNS) {
             hidden += last - k + 1;
         } else {
-            std::string run = std::to_string(k + 1);
+            std::string run = std::to_string(passes[k] - view.offset);
             if (last > k)
-                run += (last == k + 1 ? ", " : "\xE2\x80\x93") + std::to_string(last + 1);
+                run += (last == k + 1 ? ", " : "\xE2\x80\x93") + std::to_string(passes[last] - view.offset);
             runs.push_back(run);
         }
         k = last;
@@ -226,10 +230,19 @@ const char* shapeclass(ShapeRole role)
 
 BoardLayout layoutboard(const KifuDiagram& diagram, const DiagramFindings& findings, const LayoutOptions& options)
 {
+    return layoutfigure(diagram, wholegameview(diagram), findings, options);
+}
+
+BoardLayout layoutfigure(const KifuDiagram& diagram, const FigureView& view, const DiagramFindings& findings,
+                         const LayoutOptions& options)
+{
     BoardLayout layout;
     const int32_t n = diagram.size;
-    if (n < 1 || n > KIFU_MAX_SIZE || diagram.cells.size() != static_cast<size_t>(n) * n)
+    const size_t points = static_cast<size_t>(n) * n;
+    if (n < 1 || n > KIFU_MAX_SIZE || diagram.cells.size() != points || view.numbered.size() != points ||
+        view.standing.size() != points)
         return layout;
+    layout.figure = view.number;
     Builder add(layout);
 
     const double gridSize = (n - 1) * S;
@@ -270,38 +283,40 @@ BoardLayout layoutboard(const KifuDiagram& diagram, const DiagramFindings& findi
                  letter);
     }
 
-    // Stones: each point's first move, in the colour the record gives it;
-    // or the stones standing after afterMove moves, with their moves.
+    // Stones: each point's first move of the figure, in the colour the
+    // record gives it, and the stones standing at its start; or the stones
+    // standing after afterMove moves, with their moves.
     const bool handicap = !diagram.handicaps.empty();
     const bool replayed = options.afterMove >= 0;
     const KifuPosition position = replayed ? positionafter(diagram, options.afterMove) : KifuPosition();
-    const auto firstmove = [&](int32_t point) {
+    if (replayed && position.colour.size() != diagram.cells.size())
+        return BoardLayout();
+    const auto numberedmove = [&](int32_t point) { return replayed ? position.move[point] : view.numbered[point]; };
+    const auto standingstone = [&](int32_t point) -> char {
         if (replayed)
-            return position.move[point];
-        const int32_t code = diagram.cells[point];
-        if (code >= 0)
-            return code;
-        const size_t stack = static_cast<size_t>(~code);
-        return stack < diagram.stacks.size() && !diagram.stacks[stack].empty() ? diagram.stacks[stack][0] : 0;
+            return position.colour[point] != 0 && position.move[point] == 0 ? KIFU_HANDICAP_STONE : KIFU_NO_STONE;
+        return view.numbered[point] > 0 ? static_cast<char>(KIFU_NO_STONE) : view.standing[point];
     };
-    for (int32_t point : diagram.handicaps)
-        if (point >= 0 && static_cast<size_t>(point) < diagram.cells.size() &&
-            (!replayed || (position.colour[point] != 0 && position.move[point] == 0)))
+    const int32_t offset = replayed ? 0 : view.offset;
+    for (int32_t point = 0; point < n * n; ++point)
+        if (standingstone(point) == KIFU_HANDICAP_STONE)
             add.circle(ShapeRole::HANDICAP_STONE, px(point), py(point), STONE_RADIUS);
     // All stones of a colour, then all numbers: stones never overlap, and
     // runs of like shapes let a painter draw them in one go.
     for (const bool black : {true, false})
         for (int32_t point = 0; point < n * n; ++point) {
-            const int32_t move = firstmove(point);
-            if (move > 0 && (colourofmove(move, handicap) == 'B') == black)
+            const int32_t move = numberedmove(point);
+            const char standing = standingstone(point);
+            if ((move > 0 && (colourofmove(move, handicap) == 'B') == black) ||
+                standing == (black ? KIFU_BLACK_STONE : KIFU_WHITE_STONE))
                 add.circle(black ? ShapeRole::BLACK_STONE : ShapeRole::WHITE_STONE, px(point), py(point),
                            STONE_RADIUS);
         }
     for (int32_t point = 0; point < n * n; ++point) {
-        const int32_t move = firstmove(point);
+        const int32_t move = numberedmove(point);
         if (move <= 0)
             continue;
-        const std::string number = std::to_string(move);
+        const std::string number = std::to_string(move - offset);
         const double size = numbersize(number.size());
         add.text(colourofmove(move, handicap) == 'B' ? ShapeRole::NUMBER_ON_BLACK : ShapeRole::NUMBER_ON_WHITE,
                  px(point), py(point) + DIGIT_CENTRE * size, size, TextAnchor::MIDDLE, number);
@@ -343,21 +358,23 @@ BoardLayout layoutboard(const KifuDiagram& diagram, const DiagramFindings& findi
             add.text(role, left, y, size, TextAnchor::START, line);
         }
     };
-    if (!black.empty() || !white.empty())
+    paragraph(ShapeRole::CAPTION, CAPTION_SIZE, {displaytext(view.caption)}, "");
+    // The players and the comment once, under the game's first figure.
+    if (view.number == 1 && (!black.empty() || !white.empty()))
         paragraph(ShapeRole::CAPTION, CAPTION_SIZE, {"Black: " + black + ",", "White: " + white}, " ");
-    if (!comment.empty())
+    if (view.number == 1 && !comment.empty())
         paragraph(ShapeRole::CAPTION, CAPTION_SIZE, {comment}, "");
 
     size_t hiddenNotes = 0;
-    std::vector<std::string> notes = stacknotes(diagram, hiddenNotes);
+    std::vector<std::string> notes = stacknotes(view, hiddenNotes);
     if (hiddenNotes > 0)
         notes.push_back("and " + plural(hiddenNotes, "more move", "more moves") + " on earlier stones");
     paragraph(ShapeRole::STACK_NOTE, NOTE_SIZE, notes, "; ");
 
-    size_t hiddenPasses = 0, passCount = 0;
-    std::vector<std::string> passes = passruns(diagram, hiddenPasses, passCount);
+    size_t hiddenPasses = 0;
+    std::vector<std::string> passes = passruns(view, hiddenPasses);
     if (!passes.empty()) {
-        passes.front() = (passCount == 1 ? "Pass: " : "Passes: ") + passes.front();
+        passes.back() += " pass";
         if (hiddenPasses > 0)
             passes.push_back("and " + plural(hiddenPasses, "more pass", "more passes"));
         paragraph(ShapeRole::PASS_NOTE, NOTE_SIZE, passes, ", ");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "diagram_findings.h"
+#include "figure_view.h"
 #include "kifu_diagram.h"
 
 // What a shape of the picture is; it gives the shape its CSS class and its
@@ -52,6 +53,7 @@ struct BoardShape {
 
 // The whole picture, in the order of painting.
 struct BoardLayout {
+    int32_t figure = 1; // the figure's K, from 1
     double width = 0;
     double height = 0;
     std::string title;
@@ -81,6 +83,13 @@ struct LayoutOptions {
 // the players and the comment as a caption, and a mark on the point of
 // each finding.
 BoardLayout layoutboard(const KifuDiagram& diagram, const DiagramFindings& findings, const LayoutOptions& options);
+
+// One figure of the game as a book prints it: the stones standing at its
+// start unnumbered, its own moves numbered as it prints them, its caption,
+// then (under figure 1) the players and the comment, and its notes under
+// the board. layoutboard draws the whole game as one such figure.
+BoardLayout layoutfigure(const KifuDiagram& diagram, const FigureView& view, const DiagramFindings& findings,
+                         const LayoutOptions& options);
 
 // The CSS class names of a role, as the SVG writes them.
 const char* shapeclass(ShapeRole role);

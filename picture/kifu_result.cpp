@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "figure_layout.h"
 #include "svg_writer.h"
 
 KifuResult kifuresult(const char* name, const char* bytes, size_t size, const LayoutOptions& options)
@@ -20,7 +21,12 @@ KifuResult kifuresult(const char* name, const char* bytes, size_t size, const La
         return result;
     }
     try {
-        result.svg = svgdocument(layoutboard(*diagram, result.findings, options));
+        std::vector<BoardLayout> layouts;
+        std::string error;
+        if (layoutfigures(*diagram, result.findings, options, 0, layouts, error))
+            result.svg = svgfigures(layouts);
+        else
+            kifulogerror("%s", error.c_str());
     } catch (const std::bad_alloc&) {
         result.svg.clear();
         result.svg.shrink_to_fit();

@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include "board_layout.h"
+#include "figure_layout.h"
 #include "kifu_log.h"
 #include "painter_module.h"
 #include "replace_file.h"
@@ -22,7 +23,7 @@ PictureFormat pictureformat(const std::string& path)
 }
 
 bool writepicture(const KifuDiagram& diagram, const DiagramFindings& findings, PictureFormat format, FILE* stream,
-                  const char* name, const PicturePainter* painter)
+                  const char* name, const PicturePainter* painter, int32_t figure)
 {
     if (format != PictureFormat::SVG && !painter) {
         std::string error;
@@ -34,14 +35,20 @@ bool writepicture(const KifuDiagram& diagram, const DiagramFindings& findings, P
     }
     bool written = false;
     try {
-        const BoardLayout layout = layoutboard(diagram, findings, LayoutOptions());
+        std::vector<BoardLayout> layouts;
+        std::string error;
+        if (!layoutfigures(diagram, findings, LayoutOptions(), format == PictureFormat::PNG && figure == 0 ? 1 : figure,
+                           layouts, error)) {
+            kifulogerror("%s", error.c_str());
+            return false;
+        }
         if (format == PictureFormat::SVG) {
-            const std::string svg = svgdocument(layout);
+            const std::string svg = svgfigures(layouts);
             written = fwrite(svg.data(), 1, svg.size(), stream) == svg.size();
         } else if (format == PictureFormat::PNG) {
-            written = painter->writepng(layout, stream);
+            written = painter->writepng(layouts.front(), stream);
         } else if (format == PictureFormat::PDF) {
-            written = painter->writepdf(std::vector<BoardLayout>(1, layout), stream);
+            written = painter->writepdf(layouts, stream);
         }
     } catch (const std::bad_alloc&) {
         kifulogerror("out of memory drawing the picture");
@@ -54,7 +61,7 @@ bool writepicture(const KifuDiagram& diagram, const DiagramFindings& findings, P
 }
 
 bool savepicture(const KifuDiagram& diagram, const DiagramFindings& findings, const char* path,
-                 const PicturePainter* painter)
+                 const PicturePainter* painter, int32_t figure)
 {
     const PictureFormat format = pictureformat(path);
     if (format == PictureFormat::NONE) {
@@ -66,7 +73,7 @@ bool savepicture(const KifuDiagram& diagram, const DiagramFindings& findings, co
         kifulogerror("can't open picture file %s", path);
         return false;
     }
-    if (!writepicture(diagram, findings, format, file.stream(), path, painter))
+    if (!writepicture(diagram, findings, format, file.stream(), path, painter, figure))
         return false;
     if (!file.commit()) {
         kifulogerror("can't write picture file %s", path);

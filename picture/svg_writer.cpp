@@ -154,18 +154,43 @@ std::string picturecss()
 
 std::string svgdocument(const BoardLayout& layout)
 {
+    return svgfigures(std::vector<BoardLayout>(1, layout));
+}
+
+std::string svgfigures(const std::vector<BoardLayout>& figures)
+{
+    double widest = 0, total = 0;
+    size_t shapes = 0;
+    for (const BoardLayout& figure : figures) {
+        widest = std::max(widest, figure.width);
+        total += figure.height;
+        shapes += figure.shapes.size();
+    }
     std::string width, height;
-    appendnumber(width, layout.width);
-    appendnumber(height, layout.height);
+    appendnumber(width, widest);
+    appendnumber(height, total);
     std::string svg;
-    svg.reserve(1024 + layout.shapes.size() * 100);
+    svg.reserve(1024 + shapes * 100);
     svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"kifu-diagram\" viewBox=\"0 0 " +
            width + " " + height + "\" width=\"" + width + "\" height=\"" + height + "\">\n";
-    svg += "<title>" + xmlescaped(layout.title) + "</title>\n";
+    svg += "<title>" + xmlescaped(figures.empty() ? std::string() : figures.front().title) + "</title>\n";
     svg += "<style>\n" + picturecss() + "</style>\n";
-    for (const BoardShape& shape : layout.shapes)
-        appendshape(svg, shape);
+    // The figures one under the other, each in a group of its own.
+    double top = 0;
+    for (const BoardLayout& figure : figures) {
+        svg += "<g class=\"figure\" id=\"figure-" + std::to_string(figure.figure) + "\"";
+        if (top > 0) {
+            svg += " transform=\"translate(0 ";
+            appendnumber(svg, top);
+            svg += ")\"";
+        }
+        svg += ">\n";
+        for (const BoardShape& shape : figure.shapes)
+            appendshape(svg, shape);
+        svg += "</g>\n";
+        top += figure.height;
+    }
     svg += "</svg>\n";
     return svg;
 }

@@ -2,6 +2,7 @@
 #define SVG_WRITER_H
 
 #include <string>
+#include <vector>
 
 #include "board_layout.h"
 
@@ -9,5 +10,10 @@
 // units, real <text> for every number and word, a CSS class on every
 // element and the default look as an embedded style sheet.
 std::string svgdocument(const BoardLayout& layout);
+
+// The figures of a game as one such document, one under the other in
+// order, each in its own <g class="figure" id="figure-K">; the title is the
+// first figure's.
+std::string svgfigures(const std::vector<BoardLayout>& figures);
 
 #endif

@@ -272,3 +272,74 @@ TEST(Cli, PictureErrorsAndStatusAreThoseOfTheConversion)
         EXPECT_EQ(bad.err, "kifu2sgf: error: " + c.error + "\nrun 'kifu2sgf --help' for usage\n");
     }
 }
+
+// --figures splits the game into the record or the picture, --figure picks
+// the one figure to draw, --numbering how the figures print their numbers;
+// a failed split or a figure the game lacks keeps the old output.
+TEST(Cli, FiguresSplitTheRecordAndThePictureAndFigurePicksOne)
+{
+    TempDir dir;
+    dir.write("a.kifu", GOOD);
+    dir.write("book.kifu", readfile(std::string(TEST_DATA_DIR) + "/figures/ear-reddening.modulo.kifu"));
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string error;
+    } usage[] = {
+        {{"--figure", "2", "a.kifu"}, "--figure names the figure that --picture draws"},
+        {{"--picture", "--figure", "0", "a.kifu"}, "--figure takes a figure's number, from 1"},
+        {{"--picture", "--figure"}, "--figure takes a figure's number, from 1"},
+        {{"--figures=x", "a.kifu"}, "--figures takes the moves of a figure, from 1 (books print 50 or 100)"},
+        {{"--figures", "-3", "a.kifu"}, "--figures takes the moves of a figure, from 1 (books print 50 or 100)"},
+        {{"--check", "--figures", "3", "a.kifu"},
+         "--check writes no record and draws no figure, so --figures has no use"},
+        {{"--numbering", "restart", "a.kifu"}, "--numbering is for the figures that --figures makes"},
+        {{"--figures", "3", "--numbering=1", "a.kifu"}, "--numbering takes absolute, restart or mod100"},
+    };
+    for (const Case& c : usage) {
+        CliRun bad = runcli(dir, c.arguments);
+        EXPECT_EQ(bad.status, 2);
+        EXPECT_EQ(bad.err, "kifu2sgf: error: " + c.error + "\nrun 'kifu2sgf --help' for usage\n");
+    }
+
+    CliRun split = runcli(dir, {"--figures", "3", "--numbering", "restart", "-o", "-", "a.kifu"});
+    EXPECT_EQ(split.status, 0);
+    EXPECT_EQ(split.out, "(;FF[4]GM[1]SZ[5]AP[Tovaline:v0.51]CA[UTF-8]\nGC[Teaching game]PB[Black]PW[White]HA[2]\n"
+                         "PL[W]AB[db][ed]\n\n;W[bb];B[cc];W[bc];B[cd]FG[257:Figure 2 (4\xe2\x80\x93" "6)]"
+                         ";W[];B[ee];W[bc]FG[257:Figure 3 (7)])");
+    CliRun picture = runcli(dir, {"--picture", "--figures=3", "--figure=2", "-o", "-", "a.kifu"});
+    EXPECT_EQ(picture.status, 0);
+    EXPECT_NE(picture.out.find("<g class=\"figure\" id=\"figure-2\">"), std::string::npos);
+    EXPECT_NE(picture.out.find(">Figure 2 (4\xe2\x80\x93" "6)</text>"), std::string::npos);
+    EXPECT_EQ(picture.out.find("id=\"figure-1\""), std::string::npos);
+
+    dir.write("book.sgf", "old record");
+    dir.write("book.svg", "old picture");
+    CliRun typed = runcli(dir, {"--figures", "50", "book.kifu"});
+    EXPECT_EQ(typed.status, 1);
+    EXPECT_EQ(typed.err, "kifu2sgf: error: book.kifu: the kifu file is typed over figures already; --figures "
+                         "splits a game typed in one piece\n");
+    EXPECT_EQ(readfile(dir.file("book.sgf")), "old record");
+    CliRun missing = runcli(dir, {"--picture", "--figure", "7", "book.kifu"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "kifu2sgf: error: book.kifu: the game has 6 figures, no figure 7\n");
+    EXPECT_EQ(readfile(dir.file("book.svg")), "old picture");
+
+    if (!BUILT_WITH_PAINTER)
+        return;
+    // A page of one size for each figure; the PNG of figure 1 unless named.
+    CliRun pdf = runcli(dir, {"--picture", "-o", "book.pdf", "book.kifu"});
+    EXPECT_EQ(pdf.status, 0);
+    const std::string document = readfile(dir.file("book.pdf"));
+    std::vector<std::string> boxes;
+    for (size_t at = document.find("/MediaBox ["); at != std::string::npos; at = document.find("/MediaBox [", at + 1))
+        boxes.push_back(document.substr(at, document.find(']', at) - at));
+    ASSERT_EQ(boxes.size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(6, boxes.front()), boxes);
+    for (const char* figure : {"1", "3"})
+        EXPECT_EQ(runcli(dir, {"--picture", "--figure", figure, "-o", std::string("f") + figure + ".png", "book.kifu"})
+                      .status,
+                  0);
+    EXPECT_EQ(runcli(dir, {"--picture", "-o", "default.png", "book.kifu"}).status, 0);
+    EXPECT_EQ(readfile(dir.file("default.png")), readfile(dir.file("f1.png")));
+    EXPECT_NE(readfile(dir.file("f3.png")), readfile(dir.file("f1.png")));
+}

@@ -9,6 +9,7 @@
 
 #include "golden.h"
 #include "kifu_reader.h"
+#include "kifu_split.h"
 #include "log_capture.h"
 #include "sgf_writer.h"
 #include "temp_dir.h"
@@ -384,3 +385,72 @@ TEST(WriteFigures, ARealGameOverSixFiguresIsTheGameOfOneDiagram)
 }
 
 } // namespace
+
+namespace {
+
+// The figure marks of a record: each FG (and the PM after it) with the
+// number of the move node it stands on.
+std::vector<std::string> figuremarksof(const std::string& record)
+{
+    std::vector<std::string> marks;
+    int move = 0;
+    for (size_t i = record.find("\n;"); i != std::string::npos && i < record.size(); ++i) {
+        if (record[i] == ';')
+            ++move;
+        if (record.compare(i, 3, "FG[") == 0) {
+            size_t end = record.find(']', i) + 1;
+            if (record.compare(end, 3, "PM[") == 0)
+                end = record.find(']', end) + 1;
+            marks.push_back(std::to_string(move) + ":" + record.substr(i, end - i));
+        }
+    }
+    return marks;
+}
+
+} // namespace
+
+// A game typed in one piece, split into figures: the record of the game,
+// with FG on each figure's first move after the first, PM where modulo 100
+// numbering starts, and CA for the en dash of the captions.
+TEST(WriteFigures, ASplitGameIsTheGameWithAMarkOnEachFiguresFirstMove)
+{
+    const std::string dir = std::string(TEST_DATA_DIR) + "/figures/";
+    Reading one = readbytes(readfile(dir + "ear-reddening.kifu"));
+    ASSERT_TRUE(one.ok) << one.log;
+    const std::string plain = sgfrecord(one.diagram);
+    struct Case {
+        int32_t moves;
+        KifuNumbering numbering;
+        std::vector<std::string> marks;
+    } cases[] = {
+        {100, KifuNumbering::ABSOLUTE,
+         {"101:FG[257:Figure 2 (101\xe2\x80\x93" "200)]", "201:FG[257:Figure 3 (201\xe2\x80\x93" "300)]",
+          "301:FG[257:Figure 4 (301\xe2\x80\x93" "325)]"}},
+        {150, KifuNumbering::RESTARTED,
+         {"151:FG[257:Figure 2 (151\xe2\x80\x93" "300)]", "301:FG[257:Figure 3 (301\xe2\x80\x93" "325)]"}},
+        // 51-100 prints the game's numbers; 101 on drop the hundreds.
+        {50, KifuNumbering::MODULO_100,
+         {"51:FG[257:Figure 2 (51\xe2\x80\x93" "100)]", "101:FG[257:Figure 3 (101\xe2\x80\x93" "150)]PM[2]",
+          "151:FG[257:Figure 4 (151\xe2\x80\x93" "200)]", "201:FG[257:Figure 5 (201\xe2\x80\x93" "250)]",
+          "251:FG[257:Figure 6 (251\xe2\x80\x93" "300)]", "301:FG[257:Figure 7 (301\xe2\x80\x93" "325)]"}},
+        {325, KifuNumbering::ABSOLUTE, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.moves);
+        Reading r = readbytes(readfile(dir + "ear-reddening.kifu"));
+        ASSERT_TRUE(splitfigures(r.diagram, KifuSplit{c.moves, c.numbering}));
+        const std::string record = sgfrecord(r.diagram);
+        EXPECT_EQ(figuremarksof(record), c.marks);
+        // Without them, the record of the game typed in one piece.
+        std::string unmarked = record;
+        const size_t ca = unmarked.find("CA[UTF-8]");
+        EXPECT_EQ(ca != std::string::npos, !c.marks.empty());
+        if (ca != std::string::npos)
+            unmarked.erase(ca, 9);
+        for (const std::string& mark : c.marks) {
+            const std::string text = mark.substr(mark.find(':') + 1);
+            unmarked.erase(unmarked.find(text), text.size());
+        }
+        EXPECT_EQ(unmarked, plain);
+    }
+}

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -438,4 +439,85 @@ TEST_F(BoardWindow, AFailedDropShowsWhyAndNoStaleGame)
     EXPECT_TRUE(board->canvas()->layout().shapes.empty());
     EXPECT_FALSE(board->GetMenuBar()->IsEnabled(ID_SAVE_PICTURE));
     EXPECT_FALSE(board->slider()->IsEnabled());
+}
+
+namespace {
+
+// The ear-reddening game over six figures, 120 typed as 121 in figure 3.
+std::string slippedfigures()
+{
+    std::string kifu = readfile(TEST_DATA_DIR "/figures/ear-reddening.absolute.kifu");
+    for (size_t at = kifu.find("120", kifu.find("@figure Figure 3")); at != std::string::npos;
+         at = kifu.find("120", at + 1))
+        if (std::isspace(static_cast<unsigned char>(kifu[at - 1])) &&
+            std::isspace(static_cast<unsigned char>(kifu[at + 3]))) {
+            kifu[at + 2] = '1';
+            break;
+        }
+    return kifu;
+}
+
+} // namespace
+
+// A game typed over figures shows one figure at a time, as --picture draws
+// it, its caption in the title: first the figure of the first finding, then
+// those that the Figure menu and Page Down, Page Up turn to; a replayed move
+// shows the whole board, and the next figure is as typed again.
+TEST_F(BoardWindow, ShowsAGameOverFiguresFigureByFigure)
+{
+    dropfile("book.kifu", slippedfigures());
+    BoardFrame* board = openboard();
+    ASSERT_NE(board, nullptr);
+    ASSERT_FALSE(board->diagram()->findings.first.empty());
+    EXPECT_EQ(board->diagram()->findings.first[0].move, 121);
+    EXPECT_EQ(board->canvas()->figure(), 3);
+    EXPECT_EQ(board->GetTitle(), "Board - book.kifu - Figure 3 (101-166)");
+    EXPECT_TRUE(board->GetMenuBar()->IsEnabled(ID_NEXT_FIGURE));
+    std::vector<Mark> shown = marks(board->canvas());
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown[0].finding, 1);
+    EXPECT_TRUE(shown[0].selected);
+
+    const std::pair<int, int32_t> keys[] = {{WXK_PAGEDOWN, 4}, {WXK_PAGEUP, 3}, {WXK_PAGEUP, 2}};
+    for (const auto& [key, figure] : keys) {
+        wxKeyEvent press(wxEVT_CHAR_HOOK);
+        press.m_keyCode = key;
+        press.SetEventObject(board);
+        board->ProcessWindowEvent(press);
+        EXPECT_EQ(board->canvas()->figure(), figure) << "key " << key;
+    }
+    // Figure 2 as printed: its own numbers, the earlier stones without.
+    const std::vector<std::string> printed = numbers(board->canvas());
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), "51"), 1);
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), "1"), 0);
+    EXPECT_EQ(board->GetTitle(), "Board - book.kifu - Figure 2 (51-100)");
+    size_t stones = 0;
+    for (const BoardShape& shape : board->canvas()->layout().shapes)
+        stones += shape.role == ShapeRole::BLACK_STONE || shape.role == ShapeRole::WHITE_STONE;
+    EXPECT_GT(stones, printed.size());
+
+    sendmenu(board, ID_PREVIOUS_FIGURE);
+    sendmenu(board, ID_PREVIOUS_FIGURE);
+    EXPECT_EQ(board->canvas()->figure(), 1);
+    for (int i = 0; i < 7; ++i)
+        sendmenu(board, ID_NEXT_FIGURE);
+    EXPECT_EQ(board->canvas()->figure(), 6);
+    EXPECT_EQ(board->GetTitle(), "Board - book.kifu - Figure 6 (281-325)");
+
+    sendmenu(board, ID_FIRST_POSITION);
+    EXPECT_EQ(board->canvas()->move(), 0);
+    sendmenu(board, ID_NEXT_MOVE);
+    EXPECT_EQ(numbers(board->canvas()), std::vector<std::string>{"1"});
+    sendmenu(board, ID_PREVIOUS_FIGURE);
+    EXPECT_EQ(board->canvas()->move(), -1);
+    EXPECT_EQ(board->canvas()->figure(), 5);
+
+    // Selecting the first finding again shows its figure; a game in one
+    // piece has no figures to turn.
+    board->SelectFinding(1);
+    EXPECT_EQ(board->canvas()->figure(), 3);
+    dropfile("teaching.kifu", m_teaching);
+    EXPECT_EQ(board->canvas()->figure(), 0);
+    EXPECT_EQ(board->GetTitle(), "Board - teaching.kifu");
+    EXPECT_FALSE(board->GetMenuBar()->IsEnabled(ID_NEXT_FIGURE));
 }

@@ -12,6 +12,7 @@
 
 #include "board_layout.h"
 #include "diagram_findings.h"
+#include "figure_layout.h"
 #include "kifu2sgf.h"
 #include "kifu_log.h"
 #include "picture_file.h"
@@ -33,9 +34,15 @@ std::unique_ptr<KifuDiagram> diagramof(const TempDir& dir, const std::string& ki
     return diagram;
 }
 
-std::string svgof(const KifuDiagram& diagram)
+// The SVG of every figure, as kifu2sgf --picture draws it.
+std::string svgof(const KifuDiagram& diagram, int32_t figure = 0)
 {
-    return svgdocument(layoutboard(diagram, diagramfindings(diagram, MAX_PICTURE_FINDINGS), LayoutOptions()));
+    std::vector<BoardLayout> layouts;
+    std::string error;
+    EXPECT_TRUE(layoutfigures(diagram, diagramfindings(diagram, MAX_PICTURE_FINDINGS), LayoutOptions(), figure, layouts,
+                              error))
+        << error;
+    return svgfigures(layouts);
 }
 
 // The texts of the SVG's <text> elements of a class.
@@ -65,7 +72,7 @@ TEST(Picture, TheTeachingDiagramDrawsAsTheGoldenSvg)
     EXPECT_EQ(textsof(svg, "move-number on-white"), (std::vector<std::string>{"1", "3"}));
     EXPECT_EQ(textsof(svg, "move-number on-black"), (std::vector<std::string>{"2", "4", "6"}));
     EXPECT_EQ(textsof(svg, "note stack-note"), (std::vector<std::string>{"7 at 3"}));
-    EXPECT_EQ(textsof(svg, "note pass-note"), (std::vector<std::string>{"Pass: 5"}));
+    EXPECT_EQ(textsof(svg, "note pass-note"), (std::vector<std::string>{"5 pass"}));
     EXPECT_EQ(textsof(svg, "finding-label"), (std::vector<std::string>{"2"}));
     EXPECT_NE(svg.find("<circle class=\"stone black handicap\""), std::string::npos);
     EXPECT_NE(svg.find("viewBox=\"0 0 "), std::string::npos);
@@ -96,7 +103,8 @@ TEST(Picture, HeaderBytesBecomeValidEscapedText)
     auto diagram = diagramof(dir, "Jos\xe9 & \"Ann\"\n<W>\nC\n2\n1 0 0 2\n");
     const std::string svg = svgof(*diagram);
     EXPECT_EQ(textsof(svg, "caption"),
-              (std::vector<std::string>{"Black: Jos\xc3\xa9 &amp; &quot;Ann&quot;, White: &lt;W&gt;", "C"}));
+              (std::vector<std::string>{"Moves 1\xe2\x80\x93" "2",
+                                        "Black: Jos\xc3\xa9 &amp; &quot;Ann&quot;, White: &lt;W&gt;", "C"}));
     EXPECT_NE(svg.find("<title>Black: Jos\xc3\xa9 &amp; &quot;Ann&quot;, White: &lt;W&gt;</title>"),
               std::string::npos);
 }
@@ -124,9 +132,9 @@ TEST(Picture, NotesOfStacksAndPassesAreBounded)
     auto passing = diagramof(dir, board);
     std::vector<std::string> passes = textsof(svgof(*passing), "note pass-note");
     ASSERT_FALSE(passes.empty());
-    EXPECT_EQ(passes.front().compare(0, 17, "Passes: 1, 3, 5, "), 0);
-    EXPECT_NE(passes.back().find("199, and 125 more passes"), std::string::npos) << passes.back();
+    EXPECT_EQ(passes.front().compare(0, 9, "1, 3, 5, "), 0);
+    EXPECT_NE(passes.back().find("199 pass, and 125 more passes"), std::string::npos) << passes.back();
 
     auto runs = diagramof(dir, "B\nW\nC\n2\n0 3 0 9\n");
-    EXPECT_EQ(textsof(svgof(*runs), "note pass-note"), (std::vector<std::string>{"Passes: 1, 2, 4\xe2\x80\x93" "8"}));
+    EXPECT_EQ(textsof(svgof(*runs), "note pass-note"), (std::vector<std::string>{"1, 2, 4\xe2\x80\x93" "8 pass"}));
 }

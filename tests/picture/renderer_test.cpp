@@ -172,3 +172,51 @@ TEST_F(RealRenderers, ChromiumDrawsTheSvgAsLibrsvgDoes)
     expectboard(rsvg.get(), 1);
     EXPECT_LT(differingshare(chromium.get(), rsvg.get(), 4), 0.01);
 }
+
+namespace {
+
+// The side x side square of image from its row top, as an image of its own.
+Image squareof(cairo_surface_t* image, int top, int side)
+{
+    Image square(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, side, side));
+    cairo_t* cr = cairo_create(square.get());
+    cairo_set_source_surface(cr, image, 0, -top);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(square.get());
+    return square;
+}
+
+} // namespace
+
+// A game split into three figures: librsvg draws each figure's board of
+// the one SVG, one under the other, as our PNG of that figure alone shows it.
+TEST(RealRenderersOverFigures, LibrsvgDrawsEachFigureAsOurPngOfIt)
+{
+    TempDir dir;
+    const std::string kifu = dir.write("game.kifu", readfile(TEST_DATA_DIR "/slips/gnugo-19-typed-101-for-100.kifu"));
+    const std::string picture = std::string(KIFU2SGF_PATH) + " --picture --figures 100 ";
+    ASSERT_TRUE(run(picture + quoted(kifu)));
+    ASSERT_TRUE(run("rsvg-convert -z 2 -o " + quoted(dir.file("rsvg.png")) + " " + quoted(dir.file("game.svg"))));
+    Image rsvg = loadpng(dir.file("rsvg.png"));
+    ASSERT_NE(rsvg, nullptr);
+    const int side = cairo_image_surface_get_width(rsvg.get());
+    // Every page as high as the highest: three of them.
+    const int page = cairo_image_surface_get_height(rsvg.get()) / 3;
+    ASSERT_EQ(page * 3, cairo_image_surface_get_height(rsvg.get()));
+    for (int figure = 1; figure <= 3; ++figure) {
+        SCOPED_TRACE(figure);
+        const std::string png = dir.file("figure" + std::to_string(figure) + ".png");
+        ASSERT_TRUE(run(picture + "--figure " + std::to_string(figure) + " -o " + quoted(png) + " " + quoted(kifu)));
+        Image ours = loadpng(png);
+        ASSERT_NE(ours, nullptr);
+        ASSERT_EQ(cairo_image_surface_get_width(ours.get()), side);
+        Image drawn = squareof(rsvg.get(), (figure - 1) * page, side);
+        Image painted = squareof(ours.get(), 0, side);
+        EXPECT_LT(differingshare(drawn.get(), painted.get(), 8), 0.01);
+        // Each figure differs from the one before it.
+        if (figure > 1) {
+            EXPECT_GT(differingshare(drawn.get(), squareof(rsvg.get(), (figure - 2) * page, side).get(), 8), 0.02);
+        }
+    }
+}

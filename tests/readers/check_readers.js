@@ -107,8 +107,9 @@ function gnugoStones(sgfPath) {
 }
 
 // A game typed over figures (NAME.STYLE.kifu) is the game of NAME.kifu, typed
-// on one diagram beside it; its facts and captions stand in the record.
-function checkRecord(name, kifuText, sgfPath, oneDiagramText) {
+// on one diagram beside it; its facts and captions stand in the record, or
+// those of a split (splitCaptions, with the moves where PM[2] stands).
+function checkRecord(name, kifuText, sgfPath, oneDiagramText, split) {
   const expected = expectedGame(oneDiagramText || kifuText)
   const [root] = sgf.parseFile(sgfPath)
   const data = root.data
@@ -129,16 +130,21 @@ function checkRecord(name, kifuText, sgfPath, oneDiagramText) {
   // The main line, node by node.
   const moves = []
   const captions = []
+  const modulo = []
   for (let node = root.children[0]; node; node = node.children[0]) {
     if (node.data.FG) captions.push(node.data.FG[0].replace(/^\d+:/, ''))
+    if (node.data.PM && node.data.PM[0] === '2') modulo.push(moves.length + 1)
     const colour = 'B' in node.data ? 'B' : 'W'
     const value = node.data[colour][0]
     moves.push({colour, vertex: value === '' ? null : sgf.parseVertex(value)})
   }
   if (!sameList(moves, expected.moves))
     return fail(name, `moves differ: ${moves.length} read, ${expected.moves.length} expected`)
-  const typedCaptions = [...kifuText.matchAll(/^@figure[ \t]*(.*?)[ \t]*\r?$/gm)].map(match => match[1])
+  const typedCaptions = split
+    ? split.captions
+    : [...kifuText.matchAll(/^@figure[ \t]*(.*?)[ \t]*\r?$/gm)].map(match => match[1])
   if (!sameList(captions, typedCaptions)) return fail(name, `FG ${JSON.stringify(captions)}`)
+  if (split && !sameList(modulo, split.modulo)) return fail(name, `PM[2] at ${modulo}`)
 
   // Replay by the rules; every move must be legal in these games.
   let board = Board.fromDimensions(expected.size)
@@ -171,16 +177,17 @@ function checkRecord(name, kifuText, sgfPath, oneDiagramText) {
   console.log(`ok   ${name}: ${moves.length} moves${expected.size <= 19 ? ', GNU Go agrees' : ''}`)
 }
 
-function convert(name, kifuText, oneDiagramText) {
+function convert(name, kifuText, oneDiagramText, split) {
   const kifuPath = path.join(work, `${name}.kifu`)
   const sgfPath = path.join(work, `${name}.sgf`)
   fs.writeFileSync(kifuPath, kifuText)
   try {
-    execFileSync(kifu2sgf, ['-o', sgfPath, kifuPath], {stdio: ['ignore', 'inherit', 'inherit']})
+    execFileSync(kifu2sgf, [...(split ? split.arguments : []), '-o', sgfPath, kifuPath],
+                 {stdio: ['ignore', 'inherit', 'inherit']})
   } catch (error) {
     return fail(name, `kifu2sgf failed: ${error.message}`)
   }
-  checkRecord(name, kifuText, sgfPath, oneDiagramText)
+  checkRecord(name, kifuText, sgfPath, oneDiagramText, split)
 }
 
 for (const size of [9, 19, 26, 27, 52])
@@ -195,6 +202,18 @@ for (const dir of fixtureDirs) {
       const figures = name.includes('.') && fs.existsSync(oneDiagram)
       convert(name, fs.readFileSync(path.join(dir, file), 'latin1'), figures ? fs.readFileSync(oneDiagram, 'latin1') : undefined)
     }
+}
+
+// A game typed in one piece, split into figures of 50 moves printed modulo
+// 100: the same game, FG on each figure's first move after the first.
+for (const dir of fixtureDirs) {
+  const file = path.join(dir, 'ear-reddening.kifu')
+  if (!fs.existsSync(file)) continue
+  const captions = []
+  for (let first = 51; first <= 325; first += 50)
+    captions.push(`Figure ${(first - 1) / 50 + 1} (${first}\u2013${Math.min(first + 49, 325)})`)
+  convert('ear-reddening.split', fs.readFileSync(file, 'latin1'), undefined,
+          {arguments: ['--figures', '50', '--numbering', 'mod100'], captions, modulo: [101]})
 }
 
 fs.rmSync(work, {recursive: true, force: true})

@@ -1,7 +1,7 @@
 #!/bin/bash
 # The Windows kifu2sgf under wine against the Linux one: every example's
-# record (to a file and to standard output), its SVG and its check, byte for
-# byte; then what only Windows can get wrong: a name in UTF-8, a record
+# record (to a file and to standard output), its SVG and its check, and its
+# record and SVG split into figures, byte for byte; then what only Windows can get wrong: a name in UTF-8, a record
 # replaced by its reconversion, a record with two names.
 # usage: compare_builds.sh WINE KIFU2SGF.EXE LINUX_KIFU2SGF SOURCE_DIR
 set -euo pipefail
@@ -13,6 +13,8 @@ export LC_ALL=C.UTF-8 WINEDEBUG=-all
 mkdir "$work/linux" "$work/windows"
 failed=0
 differ() {
+  # Neither build writes the split of a game typed over figures.
+  [ -e "$work/linux/$1" ] || [ -e "$work/windows/$1" ] || return 0
   if ! cmp -s "$work/linux/$1" "$work/windows/$1"; then
     echo "FAIL: $1 differs:"
     diff <(od -c "$work/linux/$1") <(od -c "$work/windows/$1") | head -n 6
@@ -22,7 +24,7 @@ differ() {
 
 count=0
 for kifu in "$source"/examples/*.kifu "$source"/tests/data/golden/*.kifu "$source"/tests/data/games/*.kifu \
-            "$source"/tests/data/slips/*.kifu; do
+            "$source"/tests/data/slips/*.kifu "$source"/tests/data/figures/*.kifu; do
   name=$(basename "$kifu" .kifu)
   cp "$kifu" "$work/linux/$name.kifu"
   cp "$kifu" "$work/windows/$name.kifu"
@@ -32,9 +34,13 @@ for kifu in "$source"/examples/*.kifu "$source"/tests/data/golden/*.kifu "$sourc
       "${run[@]}" "$name.kifu" 2>"$name.err" || true
       "${run[@]}" -o - "$name.kifu" >"$name.stdout" 2>>"$name.err" || true
       "${run[@]}" --picture "$name.kifu" 2>>"$name.err" || true
-      "${run[@]}" --check "$name.kifu" >"$name.check" 2>>"$name.err" || true)
+      "${run[@]}" --check "$name.kifu" >"$name.check" 2>>"$name.err" || true
+      # Split into figures, as the record and as the picture.
+      "${run[@]}" --figures 50 --numbering mod100 -o "$name.figures.sgf" "$name.kifu" 2>>"$name.err" || true
+      "${run[@]}" --picture --figures 50 -o "$name.figures.svg" "$name.kifu" 2>>"$name.err" || true)
   done
-  for made in "$name.sgf" "$name.stdout" "$name.svg" "$name.check" "$name.err"; do
+  for made in "$name.sgf" "$name.stdout" "$name.svg" "$name.check" "$name.err" "$name.figures.sgf" \
+              "$name.figures.svg"; do
     differ "$made"
   done
   count=$((count + 1))

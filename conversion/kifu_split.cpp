@@ -1,0 +1,62 @@
+#include "kifu_split.h"
+
+#include <algorithm>
+
+#include "kifu_log.h"
+#include "sgf_writer.h"
+
+int32_t numberingoffset(KifuNumbering numbering, int32_t first)
+{
+    switch (numbering) {
+    case KifuNumbering::ABSOLUTE: return 0;
+    case KifuNumbering::RESTARTED: return first - 1;
+    case KifuNumbering::MODULO_100: return 100 * ((first - 1) / 100);
+    }
+    return 0;
+}
+
+bool splitfigures(KifuDiagram& diagram, const KifuSplit& split)
+{
+    if (split.movesPerFigure <= 0)
+        return true;
+    if (diagram.extended) {
+        kifulogerror("the kifu file is typed over figures already; --figures splits a game typed in one piece");
+        return false;
+    }
+    const int32_t moves = diagram.movecount;
+    const int32_t count = moves == 0 ? 1 : (moves - 1) / split.movesPerFigure + 1;
+    if (count > KIFU_MAX_FIGURES) {
+        kifulogerror("--figures %d makes %d figures of the %d moves, more than %d",
+                     static_cast<int>(split.movesPerFigure), static_cast<int>(count), static_cast<int>(moves),
+                     static_cast<int>(KIFU_MAX_FIGURES));
+        return false;
+    }
+    diagram.figures.assign(static_cast<size_t>(count), KifuFigure());
+    for (int32_t k = 0; k < count; ++k) {
+        KifuFigure& figure = diagram.figures[k];
+        figure.firstmove = k * split.movesPerFigure + 1;
+        figure.lastmove = std::min(moves, (k + 1) * split.movesPerFigure);
+        figure.offset = numberingoffset(split.numbering, figure.firstmove);
+        // A figure whose printed numbers are the game's is absolute, as the
+        // reader names it (figure 1 of every style, 51-100 modulo 100).
+        figure.numbering = figure.offset == 0 ? KifuNumbering::ABSOLUTE : split.numbering;
+        figure.captionfirst = figure.firstmove;
+        figure.captionlast = figure.lastmove;
+        figure.caption = "Figure " + std::to_string(k + 1) + " (" + std::to_string(figure.firstmove);
+        if (figure.lastmove != figure.firstmove)
+            figure.caption += "\xE2\x80\x93" + std::to_string(figure.lastmove);
+        figure.caption += ")";
+    }
+    const std::vector<int32_t> table = buildmovetable(diagram);
+    diagram.placements.clear();
+    diagram.placements.reserve(table.size());
+    for (size_t m = 0; m < table.size(); ++m) {
+        const int32_t move = static_cast<int32_t>(m + 1);
+        const int32_t point = table[m] == NO_POINT ? -1 : table[m];
+        const KifuLocation at = point >= 0 && static_cast<size_t>(point) < diagram.locations.size()
+                                    ? diagram.locations[point]
+                                    : KifuLocation();
+        diagram.placements.push_back(KifuPlacement{move, point, (move - 1) / split.movesPerFigure, at});
+    }
+    return true;
+}

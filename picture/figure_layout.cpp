@@ -1,0 +1,57 @@
+#include "figure_layout.h"
+
+#include <algorithm>
+
+#include "figure_view.h"
+#include "kifu_split.h"
+
+namespace {
+
+// The findings of figure k of views: those of a move it plays, and in the
+// first, the others and the count of those not kept.
+DiagramFindings findingsof(const DiagramFindings& findings, const std::vector<FigureView>& views, size_t k)
+{
+    const auto figureof = [&](const DiagramFinding& finding) {
+        for (size_t i = 0; i < views.size(); ++i)
+            if (finding.move >= views[i].firstmove && finding.move <= views[i].lastmove)
+                return i;
+        return size_t{0};
+    };
+    DiagramFindings shown;
+    for (const DiagramFinding& finding : findings.first)
+        if (figureof(finding) == k)
+            shown.first.push_back(finding);
+    shown.total = shown.first.size() + (k == 0 ? findings.total - findings.first.size() : 0);
+    return shown;
+}
+
+} // namespace
+
+bool layoutfigures(const KifuDiagram& diagram, const DiagramFindings& findings, const LayoutOptions& options,
+                   int32_t only, std::vector<BoardLayout>& layouts, std::string& error)
+{
+    layouts.clear();
+    if (diagram.figures.size() > static_cast<size_t>(KIFU_MAX_FIGURES)) {
+        error = "the game has " + std::to_string(diagram.figures.size()) + " figures; a picture draws at most " +
+                std::to_string(KIFU_MAX_FIGURES) + " (--figure K draws one)";
+        return false;
+    }
+    const std::vector<FigureView> views = figureviews(diagram);
+    if (only < 0 || static_cast<size_t>(only) > views.size()) {
+        error = "the game has " + std::to_string(views.size()) + (views.size() == 1 ? " figure" : " figures") +
+                ", no figure " + std::to_string(only);
+        return false;
+    }
+    for (size_t k = 0; k < views.size(); ++k)
+        if (only == 0 || static_cast<size_t>(only) == k + 1)
+            layouts.push_back(layoutfigure(diagram, views[k], findingsof(findings, views, k), options));
+    double height = 0;
+    for (const BoardLayout& layout : layouts)
+        height = std::max(height, layout.height);
+    for (BoardLayout& layout : layouts) {
+        layout.height = height;
+        if (!layout.shapes.empty() && layout.shapes.front().role == ShapeRole::PAGE)
+            layout.shapes.front().y2 = height;
+    }
+    return true;
+}

@@ -1,0 +1,21 @@
+#ifndef FIGURE_LAYOUT_H
+#define FIGURE_LAYOUT_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "board_layout.h"
+#include "diagram_findings.h"
+#include "kifu_diagram.h"
+
+// The layouts of a game's figures in order (figureviews), or of figure
+// only alone when it is not 0. Each finding is marked and listed in the
+// figure that plays its move, one on no move of a figure in the first;
+// every page is as high as the highest, so that the figures line up.
+// Returns false with error set when there is no figure only, or when the
+// game has more figures than KIFU_MAX_FIGURES.
+bool layoutfigures(const KifuDiagram& diagram, const DiagramFindings& findings, const LayoutOptions& options,
+                   int32_t only, std::vector<BoardLayout>& layouts, std::string& error);
+
+#endif

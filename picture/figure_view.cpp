@@ -1,0 +1,111 @@
+#include "figure_view.h"
+
+#include <algorithm>
+
+#include "kifu_position.h"
+#include "sgf_writer.h"
+
+namespace {
+
+char stoneof(const KifuPosition& position, size_t point)
+{
+    if (position.colour[point] == 1)
+        return position.move[point] == 0 ? KIFU_HANDICAP_STONE : KIFU_BLACK_STONE;
+    return position.colour[point] == 2 ? KIFU_WHITE_STONE : KIFU_NO_STONE;
+}
+
+// The moves first to last that stand on no point of the record.
+std::vector<int32_t> passesin(const std::vector<int32_t>& table, int32_t first, int32_t last)
+{
+    std::vector<int32_t> passes;
+    for (int32_t move = std::max(first, 1); move <= last && static_cast<size_t>(move) <= table.size(); ++move)
+        if (table[move - 1] == NO_POINT)
+            passes.push_back(move);
+    return passes;
+}
+
+std::string wholegamecaption(int32_t moves)
+{
+    return moves > 0 ? "Moves 1\xE2\x80\x93" + std::to_string(moves) : "No moves";
+}
+
+} // namespace
+
+FigureView wholegameview(const KifuDiagram& diagram)
+{
+    FigureView view;
+    const size_t points = diagram.cells.size();
+    view.caption = wholegamecaption(diagram.movecount);
+    view.lastmove = diagram.movecount;
+    view.numbered.assign(points, 0);
+    view.standing.assign(points, KIFU_NO_STONE);
+    for (int32_t point : diagram.handicaps)
+        if (point >= 0 && static_cast<size_t>(point) < points)
+            view.standing[point] = KIFU_HANDICAP_STONE;
+    for (size_t point = 0; point < points; ++point) {
+        const int32_t code = diagram.cells[point];
+        if (code > 0) {
+            view.numbered[point] = code;
+        } else if (code < 0 && static_cast<size_t>(~code) < diagram.stacks.size() && !diagram.stacks[~code].empty()) {
+            const std::vector<int32_t>& stack = diagram.stacks[~code];
+            view.numbered[point] = stack.front();
+            for (size_t i = 1; i < stack.size(); ++i)
+                view.later.push_back(FigureView::Later{stack[i], static_cast<int32_t>(point)});
+        }
+        if (view.numbered[point] > 0)
+            view.standing[point] = KIFU_NO_STONE;
+    }
+    view.passes = passesin(buildmovetable(diagram), 1, diagram.movecount);
+    return view;
+}
+
+std::vector<FigureView> figureviews(const KifuDiagram& diagram)
+{
+    const size_t points = diagram.cells.size();
+    if (diagram.figures.empty() || points != static_cast<size_t>(diagram.size) * diagram.size)
+        return std::vector<FigureView>(1, wholegameview(diagram));
+    std::vector<int32_t> starts;
+    starts.reserve(diagram.figures.size());
+    for (const KifuFigure& figure : diagram.figures)
+        starts.push_back(figure.firstmove - 1);
+    const std::vector<KifuPosition> positions = positionsafter(diagram, starts);
+    const std::vector<int32_t> table = buildmovetable(diagram);
+    std::vector<FigureView> views(diagram.figures.size());
+    for (size_t k = 0; k < views.size(); ++k) {
+        const KifuFigure& figure = diagram.figures[k];
+        FigureView& view = views[k];
+        view.number = static_cast<int32_t>(k + 1);
+        view.caption = figure.caption;
+        // Figure 1 is typed without one: named as --figures names it.
+        if (view.caption.empty()) {
+            view.caption = "Figure " + std::to_string(k + 1);
+            if (figure.lastmove >= figure.firstmove)
+                view.caption += " (" + std::to_string(figure.firstmove) + "\xE2\x80\x93" +
+                                std::to_string(figure.lastmove) + ")";
+        }
+        view.firstmove = figure.firstmove;
+        view.lastmove = figure.lastmove;
+        view.offset = figure.offset;
+        view.numbered.assign(points, 0);
+        view.standing.assign(points, KIFU_NO_STONE);
+        if (k < positions.size())
+            for (size_t point = 0; point < points; ++point)
+                view.standing[point] = stoneof(positions[k], point);
+        view.passes = passesin(table, figure.firstmove, figure.lastmove);
+    }
+    // The placements are by move: each point's first move of a figure is
+    // numbered there, the later ones go to its notes.
+    for (const KifuPlacement& placement : diagram.placements) {
+        if (placement.figure < 0 || static_cast<size_t>(placement.figure) >= views.size() || placement.point < 0 ||
+            static_cast<size_t>(placement.point) >= points)
+            continue;
+        FigureView& view = views[placement.figure];
+        if (view.numbered[placement.point] == 0) {
+            view.numbered[placement.point] = placement.move;
+            view.standing[placement.point] = KIFU_NO_STONE;
+        } else {
+            view.later.push_back(FigureView::Later{placement.move, placement.point});
+        }
+    }
+    return views;
+}

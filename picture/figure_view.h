@@ -1,0 +1,46 @@
+#ifndef FIGURE_VIEW_H
+#define FIGURE_VIEW_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "kifu_diagram.h"
+
+// What one figure of a game prints: the stones standing at its start
+// without numbers, the first move of the figure on each point numbered as
+// the figure prints it, the later moves on those points and the passes in
+// notes under it.
+struct FigureView {
+    int32_t number = 1;      // K, from 1, in the game's order
+    std::string caption;     // the bytes as typed or made
+    int32_t firstmove = 1;   // the game's moves it plays, lastmove < firstmove
+    int32_t lastmove = 0;    // for a figure without moves
+    int32_t offset = 0;      // the game's move m prints as m - offset
+    // By point: the game's move numbered there, 0 for none.
+    std::vector<int32_t> numbered;
+    // By point: the KifuStone standing there at the figure's start, drawn
+    // without a number; KIFU_NO_STONE where the figure numbers a move.
+    std::vector<char> standing;
+    // The later moves of the figure on a point it numbers: the game's move
+    // and its point, by move (a diagram's stacks: in the order written).
+    struct Later {
+        int32_t move;
+        int32_t point;
+    };
+    std::vector<Later> later;
+    // The game's moves of the figure that stand on no point, ascending.
+    std::vector<int32_t> passes;
+};
+
+// The whole game as one figure, "Moves 1–N": each point's first move
+// numbered as the diagram has it, its handicap stones standing.
+FigureView wholegameview(const KifuDiagram& diagram);
+
+// The figures of a game: those it was typed over or split into
+// (diagram.figures and diagram.placements), the stones at each start from
+// one replay by the rules; a game typed in one piece is one figure, its
+// whole game.
+std::vector<FigureView> figureviews(const KifuDiagram& diagram);
+
+#endif
