@@ -23,8 +23,7 @@ std::vector<KifuFinding> checkkifu(const KifuDiagram& diagram, const std::string
     std::vector<KifuFinding> figures = kifucheck::checkfigures(diagram);
     if (!figures.empty()) {
         others.insert(others.end(), std::make_move_iterator(figures.begin()), std::make_move_iterator(figures.end()));
-        std::stable_sort(others.begin(), others.end(),
-                         [](const KifuFinding& a, const KifuFinding& b) { return a.move < b.move; });
+        kifucheck::sortbymove(others);
     }
     findings.insert(findings.end(), std::make_move_iterator(others.begin()), std::make_move_iterator(others.end()));
     return findings;

@@ -95,6 +95,9 @@ private:
     std::vector<std::pair<int32_t, bool>> m_unexplained;
 };
 
+// Orders findings by their move, keeping the order of those of one move.
+void sortbymove(std::vector<KifuFinding>& findings);
+
 } // namespace kifucheck
 
 #endif

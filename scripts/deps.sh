@@ -13,7 +13,7 @@ packages=(
   time
   librsvg2-bin man-db bash-completion lintian appstream
   libcairo2-dev libfontconfig-dev chromium imagemagick
-  emscripten python3
+  emscripten python3 zopfli
   g++-mingw-w64-x86-64-posix googletest wine wine64 nsis zip unzip
 )
 command -v node >/dev/null 2>&1 || packages+=(nodejs)

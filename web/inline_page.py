@@ -2,13 +2,14 @@
 """Writes the page as one HTML file: page.html with its style, the module's
 script, the module's bytes (gzip, then base64: the page unpacks them with
 the browser's own DecompressionStream), the example kifu and the page's
-script put in place of their markers."""
+script put in place of their markers. The gzip is zopfli's, some 5% smaller
+than zlib's best and as plain a gzip stream, always the same bytes."""
 import base64
-import gzip
 import os
+import subprocess
 import sys
 
-template, css, page_js, module_js, wasm, example, output = sys.argv[1:]
+zopfli, template, css, page_js, module_js, wasm, example, output = sys.argv[1:]
 
 
 def read(path):
@@ -21,8 +22,8 @@ def inline_script(text):
     return text.replace("</script", "<\\/script").replace("<!--", "<\\!--")
 
 
-with open(wasm, "rb") as f:
-    wasm_base64 = base64.b64encode(gzip.compress(f.read(), 9, mtime=0)).decode("ascii")
+packed = subprocess.run([zopfli, "--gzip", "-c", wasm], check=True, stdout=subprocess.PIPE).stdout
+wasm_base64 = base64.b64encode(packed).decode("ascii")
 with open(example, "rb") as f:
     example_text = f.read().decode("utf-8")
 
