@@ -20,7 +20,7 @@ bool samefile(const std::string& a, const std::string& b)
            ia.inode == ib.inode;
 }
 
-bool pictureone(const std::string& file, const std::string* output)
+bool pictureone(const std::string& file, const std::string* output, const PictureOptions& look)
 {
     std::string path;
     if (output) {
@@ -47,12 +47,12 @@ bool pictureone(const std::string& file, const std::string* output)
         return false;
     }
     if (path == "-")
-        return writepicture(*diagram, findings, PictureFormat::SVG, stdout, "standard output");
+        return writepicture(*diagram, findings, PictureFormat::SVG, stdout, "standard output", nullptr, look);
     if (samefile(file, path)) {
         kifulogerror("picture file %s is the kifu file itself", path.c_str());
         return false;
     }
-    if (!savepicture(*diagram, findings, path.c_str()))
+    if (!savepicture(*diagram, findings, path.c_str(), nullptr, look))
         return false;
     kifulogmessage("wrote %s", path.c_str());
     return true;
@@ -60,12 +60,13 @@ bool pictureone(const std::string& file, const std::string* output)
 
 } // namespace
 
-int picturefiles(const std::vector<std::string>& files, const std::string* output, CliLog& log)
+int picturefiles(const std::vector<std::string>& files, const std::string* output, const PictureOptions& look,
+                 CliLog& log)
 {
     int status = 0;
     for (const std::string& file : files) {
         log.SetFile(file);
-        if (!pictureone(file, output))
+        if (!pictureone(file, output, look))
             status = 1;
     }
     releasepicturecaches();

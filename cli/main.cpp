@@ -12,6 +12,7 @@
 #include "cli_picture.h"
 #include "kifu2sgf.h"
 #include "picture_file.h"
+#include "picture_options.h"
 #include "platform.h"
 #include "replace_file.h"
 
@@ -20,7 +21,8 @@ namespace {
 const char USAGE[] =
     "usage: kifu2sgf [options] FILE.kifu...\n"
     "       kifu2sgf --check [--format json] FILE.kifu...\n"
-    "       kifu2sgf --picture FILE.kifu...\n"
+    "       kifu2sgf --picture [--coordinates go|sgf|none] [--style default|book]\n"
+    "                FILE.kifu...\n"
     "\n"
     "Converts Go game records typed as numbered kifu diagrams into SGF.\n"
     "Each FILE.kifu is written to FILE.sgf beside it; an existing record\n"
@@ -50,6 +52,16 @@ const char USAGE[] =
     "             FILE.kifu; -o PATH names it, its extension (.svg, .png\n"
     "             or .pdf) choosing the format, and -o - writes SVG to\n"
     "             standard output\n"
+    "  --coordinates go|sgf|none\n"
+    "             with --picture: label the board in Go's coordinates\n"
+    "             (columns A to T without I, rows numbered from the\n"
+    "             bottom; the default; SGF letters on a board larger than\n"
+    "             25), in SGF letters, or not at all; the findings in the\n"
+    "             picture name their points the same way\n"
+    "  --style default|book\n"
+    "             with --picture: the board's colours as on screen (the\n"
+    "             default), or as a book prints it: black on white, thin\n"
+    "             lines, the move numbers in one size\n"
     "  --help     print this help and exit\n"
     "  --version  print the version and exit\n";
 
@@ -64,6 +76,8 @@ struct Options {
     bool picture = false;
     bool json = false;
     bool hasFormat = false;
+    PictureOptions look;
+    bool hasLook = false;
     bool help = false;
     bool version = false;
 };
@@ -105,6 +119,35 @@ bool parseoptions(int argc, char** argv, Options& options, std::string& error)
             }
             options.json = format == "json";
             options.hasFormat = true;
+        } else if (arg == "--coordinates" || arg.compare(0, 14, "--coordinates=") == 0) {
+            std::string labels;
+            if (arg.size() > 13)
+                labels = arg.substr(14);
+            else if (i + 1 < argc)
+                labels = argv[++i];
+            if (labels == "go") {
+                options.look.coordinates = CoordinateLabels::GO;
+            } else if (labels == "sgf") {
+                options.look.coordinates = CoordinateLabels::SGF;
+            } else if (labels == "none") {
+                options.look.coordinates = CoordinateLabels::NONE;
+            } else {
+                error = "--coordinates takes go, sgf or none";
+                return false;
+            }
+            options.hasLook = true;
+        } else if (arg == "--style" || arg.compare(0, 8, "--style=") == 0) {
+            std::string style;
+            if (arg.size() > 7)
+                style = arg.substr(8);
+            else if (i + 1 < argc)
+                style = argv[++i];
+            if (style != "default" && style != "book") {
+                error = "--style takes default or book";
+                return false;
+            }
+            options.look.style = style == "book" ? PictureStyle::BOOK : PictureStyle::DEFAULT;
+            options.hasLook = true;
         } else if (arg == "-v") {
             options.verbose = true;
         } else if (arg == "-o" || arg.compare(0, 2, "-o") == 0) {
@@ -203,6 +246,8 @@ int main(int argc, char** argv)
         return usageerror("--check writes no record, so -o has no use");
     if (options.hasFormat && !options.check)
         return usageerror("--format is for the findings of --check");
+    if (options.hasLook && !options.picture)
+        return usageerror("--coordinates and --style are for the pictures of --picture");
     if (options.check && options.picture)
         return usageerror("--check and --picture can't be given together");
     if (options.picture && options.hasOutput && options.output != "-" &&
@@ -217,7 +262,7 @@ int main(int argc, char** argv)
     if (options.check) {
         status = checkfiles(options.files, log, options.json ? CheckFormat::JSON : CheckFormat::TEXT);
     } else if (options.picture) {
-        status = picturefiles(options.files, options.hasOutput ? &options.output : nullptr, log);
+        status = picturefiles(options.files, options.hasOutput ? &options.output : nullptr, options.look, log);
     } else {
         for (const std::string& file : options.files)
             if (!convert(file, options, log))

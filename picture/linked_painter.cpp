@@ -4,6 +4,7 @@
 
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
 
 #include "cairo_painter.h"
 
@@ -29,6 +30,8 @@ bool writepdfsafely(const std::vector<BoardLayout>& pages, FILE* stream)
 
 void releasecaches()
 {
+    // Pango's font map first: it holds cairo's fonts and fontconfig's.
+    pango_cairo_font_map_set_default(nullptr);
     cairo_debug_reset_static_data();
     FcFini();
 }

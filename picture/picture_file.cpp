@@ -22,7 +22,7 @@ PictureFormat pictureformat(const std::string& path)
 }
 
 bool writepicture(const KifuDiagram& diagram, const DiagramFindings& findings, PictureFormat format, FILE* stream,
-                  const char* name, const PicturePainter* painter)
+                  const char* name, const PicturePainter* painter, const PictureOptions& look)
 {
     if (format != PictureFormat::SVG && !painter) {
         std::string error;
@@ -34,7 +34,9 @@ bool writepicture(const KifuDiagram& diagram, const DiagramFindings& findings, P
     }
     bool written = false;
     try {
-        const BoardLayout layout = layoutboard(diagram, findings, LayoutOptions());
+        LayoutOptions options;
+        options.picture = look;
+        const BoardLayout layout = layoutboard(diagram, findings, options);
         if (format == PictureFormat::SVG) {
             const std::string svg = svgdocument(layout);
             written = fwrite(svg.data(), 1, svg.size(), stream) == svg.size();
@@ -54,7 +56,7 @@ bool writepicture(const KifuDiagram& diagram, const DiagramFindings& findings, P
 }
 
 bool savepicture(const KifuDiagram& diagram, const DiagramFindings& findings, const char* path,
-                 const PicturePainter* painter)
+                 const PicturePainter* painter, const PictureOptions& look)
 {
     const PictureFormat format = pictureformat(path);
     if (format == PictureFormat::NONE) {
@@ -66,7 +68,7 @@ bool savepicture(const KifuDiagram& diagram, const DiagramFindings& findings, co
         kifulogerror("can't open picture file %s", path);
         return false;
     }
-    if (!writepicture(diagram, findings, format, file.stream(), path, painter))
+    if (!writepicture(diagram, findings, format, file.stream(), path, painter, look))
         return false;
     if (!file.commit()) {
         kifulogerror("can't write picture file %s", path);

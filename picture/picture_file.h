@@ -6,6 +6,7 @@
 
 #include "diagram_findings.h"
 #include "kifu_diagram.h"
+#include "picture_options.h"
 #include "picture_painter.h"
 
 enum class PictureFormat { NONE, SVG, PNG, PDF };
@@ -13,17 +14,19 @@ enum class PictureFormat { NONE, SVG, PNG, PDF };
 // The format that a file name's extension (in any case) asks for.
 PictureFormat pictureformat(const std::string& path);
 
-// Writes the diagram's picture, its findings marked and listed, to stream.
-// PNG and PDF are painted by painter, or when it is nullptr by the painter
-// module, loaded then (SVG needs neither). Logs a failure through the
-// conversion's log and returns false.
+// Writes the diagram's picture, its findings marked and listed, in the
+// coordinates and style of look, to stream. PNG and PDF are painted by
+// painter, or when it is nullptr by the painter module, loaded then (SVG
+// needs neither). Logs a failure through the conversion's log and returns
+// false.
 bool writepicture(const KifuDiagram& diagram, const DiagramFindings& findings, PictureFormat format, FILE* stream,
-                  const char* name, const PicturePainter* painter = nullptr);
+                  const char* name, const PicturePainter* painter = nullptr,
+                  const PictureOptions& look = PictureOptions());
 
 // Writes the picture to path in the format its extension names, replacing
 // a file there only once the picture is complete. Logs every failure.
 bool savepicture(const KifuDiagram& diagram, const DiagramFindings& findings, const char* path,
-                 const PicturePainter* painter = nullptr);
+                 const PicturePainter* painter = nullptr, const PictureOptions& look = PictureOptions());
 
 // Frees what the painter module's text libraries keep until the process
 // ends, so that a command line that drew pictures exits with nothing held.

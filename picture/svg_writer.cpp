@@ -131,12 +131,15 @@ void appendshape(std::string& svg, const BoardShape& shape)
     }
 }
 
-// Every role's style as CSS rules, and the font of all text.
-std::string picturecss()
+// Every role's style as CSS rules, and the fonts of all text.
+std::string picturecss(PictureStyle style)
 {
-    std::string css = std::string("text { font-family: \"") + PICTURE_FONT + "\", Verdana, sans-serif; }\n";
+    std::string css = std::string("text { font-family: \"") + PICTURE_FONT + "\", Verdana";
+    for (size_t i = 0; i < PICTURE_CJK_FONT_COUNT; ++i)
+        css += std::string(", \"") + PICTURE_CJK_FONTS[i] + "\"";
+    css += ", sans-serif; }\n";
     for (ShapeRole role : ROLES) {
-        const ShapeStyle& s = shapestyle(role);
+        const ShapeStyle& s = shapestyle(role, style);
         css += selector(shapeclass(role)) + " { fill: " + (s.fill ? s.fill : "none") +
                "; stroke: " + (s.stroke ? s.stroke : "none");
         if (s.stroke)
@@ -163,7 +166,7 @@ std::string svgdocument(const BoardLayout& layout)
            "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"kifu-diagram\" viewBox=\"0 0 " +
            width + " " + height + "\" width=\"" + width + "\" height=\"" + height + "\">\n";
     svg += "<title>" + xmlescaped(layout.title) + "</title>\n";
-    svg += "<style>\n" + picturecss() + "</style>\n";
+    svg += "<style>\n" + picturecss(layout.style) + "</style>\n";
     for (const BoardShape& shape : layout.shapes)
         appendshape(svg, shape);
     svg += "</svg>\n";
