@@ -357,7 +357,8 @@ BoardLayout layoutboard(const KifuDiagram& diagram, const DiagramFindings& findi
             // neighbouring stones, three digits wide.
             add.circle(selected ? ShapeRole::SELECTED_FINDING_MARK : ShapeRole::FINDING_MARK, px(point), py(point),
                        selected ? 0.5 * S : 0.55 * S, finding.number);
-            layout.shapes.back().text = std::to_string(finding.number) + ". " + displaytext(findingwords(finding, coordinates));
+            layout.shapes.back().text =
+                std::to_string(finding.number) + ". " + displaytext(findingwords(finding, coordinates));
             std::string& label = labels[point];
             label += (label.empty() ? "" : ",") + std::to_string(finding.number);
         }

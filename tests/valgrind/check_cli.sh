@@ -16,7 +16,7 @@ cp "$data/golden/example.kifu" other.kifu
 printf 'B\nW\nC\n3\n1 2 x\n' > bad.kifu
 printf 'B\nW\nC\n3\n1 2 3\n' > short.kifu
 mkdir folder.kifu
-printf '\xe7\xa7\x80\xe7\xad\x96\n\xec\x9d\xb4\xec\xb0\xbd\xed\x98\xb8\n\xe5\x9b\xb2\xe7\xa2\x81\n3\n1 2 0\n' > cjk.kifu
+printf '\xe7\xa7\x80\xe7\xad\x96\n\xec\x9d\xb4\xec\xb0\xbd\xed\x98\xb8\n\xe5\x9b\xb2\xe7\xa2\x81\n3\n1 2 0\n0 3 0\n0 0 0\n' > cjk.kifu
 # A record of some kilobytes, for the full disk.
 { printf 'B\nW\nC\n19\n'; for i in $(seq 1 361); do printf '%d ' "$i"; done; } > long.kifu
 printf 'the record that was here' > kept.sgf
