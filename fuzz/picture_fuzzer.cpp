@@ -1,9 +1,10 @@
 // libFuzzer target: reads arbitrary bytes as a kifu file and, where the
-// reader accepts them, draws the diagram's picture as SVG, with findings
-// made from the input (their words carry header bytes, their points any
-// point). Aborts unless the SVG is well-formed XML in valid UTF-8 and names
-// every move (on a stone, in a stack note or among the passes, or counted
-// in an "and N more" note), or when drawing takes more than
+// reader accepts them, draws the diagram's picture as SVG in one of the
+// coordinate systems and styles, with findings made from the input (their
+// words carry header bytes, their points any point). Aborts unless the SVG
+// is well-formed XML in valid UTF-8, names every move (on a stone, in a
+// stack note or among the passes, or counted in an "and N more" note) and
+// labels the board as asked, or when drawing takes more than
 // SLOW_PICTURE_MS of CPU three times over.
 
 #include <algorithm>
@@ -208,6 +209,26 @@ NO_COVERAGE void checkmovesnamed(const std::vector<TextElement>& texts, const Ki
     expect(missing <= counted, "a move is named nowhere in the picture");
 }
 
+const char GO_WORDS[] = "words in Go's names";
+const char SGF_WORDS[] = "words in SGF's names";
+
+// Each line and column labelled on both sides, unless no labels were asked
+// for; with labels, every finding listed in the words of their system.
+NO_COVERAGE void checklabels(const std::vector<TextElement>& texts, const KifuDiagram& diagram,
+                             const DiagramFindings& findings, CoordinateLabels coordinates)
+{
+    size_t labels = 0, named = 0;
+    const char* words = coordinates == CoordinateLabels::GO ? GO_WORDS : SGF_WORDS;
+    for (const TextElement& t : texts) {
+        labels += t.cls == "coordinate" ? 1 : 0;
+        named += t.cls == "note finding-note" && t.text == std::to_string(named + 1) + ". " + words ? 1 : 0;
+    }
+    const size_t expected = coordinates == CoordinateLabels::NONE ? 0 : 4 * static_cast<size_t>(diagram.size);
+    expect(labels == expected, "the board is not labelled on every side as asked");
+    expect(coordinates == CoordinateLabels::NONE || named == findings.first.size(),
+           "a finding listed in other words than those of the labels' system");
+}
+
 // Findings from the input itself: one on every seventh point with a move
 // or a stack, one on no point, and words holding the headers' bytes.
 NO_COVERAGE DiagramFindings inputfindings(const KifuDiagram& diagram)
@@ -220,6 +241,10 @@ NO_COVERAGE DiagramFindings inputfindings(const KifuDiagram& diagram)
         finding.move = move;
         finding.point = point;
         finding.text = text;
+        // Words without header bytes for the pictures labelled in a system,
+        // so that no header can pass for them.
+        finding.goText = GO_WORDS;
+        finding.sgfText = SGF_WORDS;
         findings.first.push_back(finding);
     };
     for (size_t p = 0; p < diagram.cells.size(); p += 7) {
@@ -247,10 +272,15 @@ double fuzzone(const uint8_t* data, size_t size)
     const DiagramFindings findings = inputfindings(diagram);
     LayoutOptions options;
     options.selectedFinding = size > 0 ? data[0] % 4 : 0;
+    // The coordinates and the style from the input's length.
+    options.picture.coordinates = static_cast<CoordinateLabels>(size % 3);
+    options.picture.style = static_cast<PictureStyle>(size / 3 % 2);
     const double start = cpums();
     const std::string svg = svgdocument(layoutboard(diagram, findings, options));
     const double drawing = cpums() - start;
-    checkmovesnamed(checkxml(svg), diagram);
+    const std::vector<TextElement> texts = checkxml(svg);
+    checkmovesnamed(texts, diagram);
+    checklabels(texts, diagram, findings, options.picture.coordinates);
     return drawing;
 }
 
