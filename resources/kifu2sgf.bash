@@ -14,6 +14,18 @@ _kifu2sgf()
         --help | --version)
             return
             ;;
+        --format)
+            COMPREPLY=($(compgen -W 'json text' -- "$cur"))
+            return
+            ;;
+        --coordinates)
+            COMPREPLY=($(compgen -W 'go sgf none' -- "$cur"))
+            return
+            ;;
+        --style)
+            COMPREPLY=($(compgen -W 'default book' -- "$cur"))
+            return
+            ;;
     esac
 
     if [[ $cur == -* ]]; then
