@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -194,4 +195,64 @@ TEST(PaintedLook, CjkNamesShowAsGlyphsInThePdfAndThePng)
         }
     EXPECT_GT(inked, 40);
     EXPECT_LE(differing, inked / 20) << differing << " of " << inked << " inked blocks differ";
+}
+
+// A game typed in one piece, split into figures and painted in the look
+// asked for: the PDF a page for each figure, every one labelled in the
+// coordinates asked for and captioned with its moves; the PNG of a figure
+// (figure 1 unless --figure names another) in the style asked for.
+TEST(PaintedLook, EveryFigureOfASplitGameIsPaintedInTheLookAskedFor)
+{
+    ASSERT_TRUE(haspdftotext()) << "pdftotext is missing; scripts/deps.sh installs poppler-utils";
+    TempDir dir;
+    const std::string kifu = TEST_DATA_DIR "/figures/ear-reddening.kifu";
+    enum Labels { GO, SGF, NONE };
+    struct Case {
+        const char* options;
+        std::vector<const char*> moves; // of each page, as its caption prints them
+        Labels labels;
+        bool book;
+    } cases[] = {
+        {"--figures 100 --coordinates sgf --style book",
+         {"(1\xE2\x80\x93" "100)", "(101\xE2\x80\x93" "200)", "(201\xE2\x80\x93" "300)",
+          "(301\xE2\x80\x93" "325)"},
+         SGF,
+         true},
+        {"--figures 100 --numbering restart", {"(1\xE2\x80\x93" "100)", "(101\xE2\x80\x93" "200)",
+                                               "(201\xE2\x80\x93" "300)", "(301\xE2\x80\x93" "325)"},
+         GO, false},
+        {"--figures 100 --figure 3 --coordinates none --style book", {"(201\xE2\x80\x93" "300)"}, NONE, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        const std::string pdf = dir.file("game.pdf"), png = dir.file("game.png");
+        ASSERT_TRUE(paint(c.options, kifu, pdf));
+        std::vector<std::set<std::string>> pages;
+        std::istringstream text(output("pdftotext " + quoted(pdf) + " -"));
+        for (std::string page; std::getline(text, page, '\f');) {
+            std::istringstream words(page);
+            std::set<std::string> set;
+            for (std::string word; words >> word;)
+                set.insert(word);
+            if (!set.empty())
+                pages.push_back(set);
+        }
+        ASSERT_EQ(pages.size(), c.moves.size());
+        for (size_t k = 0; k < pages.size(); ++k) {
+            SCOPED_TRACE(k + 1);
+            EXPECT_EQ(pages[k].count(c.moves[k]), 1u);
+            // T labels Go's last column alone, s SGF's; Go's letters skip I.
+            EXPECT_EQ(pages[k].count("T"), c.labels == GO ? 1u : 0u);
+            EXPECT_EQ(pages[k].count("s"), c.labels == SGF ? 1u : 0u);
+            EXPECT_EQ(pages[k].count("I"), 0u);
+        }
+
+        ASSERT_TRUE(paint(c.options, kifu, png));
+        Image image = loadpng(png);
+        ASSERT_NE(image, nullptr);
+        // Near the board's top left corner, 10.5 spacings left of its middle.
+        const int x = cairo_image_surface_get_width(image.get()) / 2 -
+                      static_cast<int>((10.5 * BOARD_SPACING - 2) * PNG_SCALE);
+        EXPECT_EQ(colourat(image.get(), x, static_cast<int>(2 * PNG_SCALE)), c.book ? 0xFFFFFFu : 0xE3BF72u);
+    }
 }
