@@ -11,7 +11,7 @@ _kifu2sgf()
             _filedir
             return
             ;;
-        --help | --version)
+        --help | --version | --figure | --figures)
             return
             ;;
         --format)
@@ -24,6 +24,10 @@ _kifu2sgf()
             ;;
         --style)
             COMPREPLY=($(compgen -W 'default book' -- "$cur"))
+            return
+            ;;
+        --numbering)
+            COMPREPLY=($(compgen -W 'absolute restart mod100' -- "$cur"))
             return
             ;;
     esac

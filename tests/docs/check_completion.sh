@@ -40,4 +40,5 @@ expect "a.kifu " -v a
 expect "B.KIFU a.kifu c.Kifu d.sgf sub " -o ""
 expect "go none sgf " --picture --coordinates ""
 expect "book " --picture --style b
+expect "mod100 " --picture --figures 50 --numbering m
 echo "check_completion: ok"
