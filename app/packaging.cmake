@@ -23,6 +23,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://tovaline.example.org/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# A font with Chinese, Japanese and Korean characters, for such names in the
+# window and in PNG and PDF pictures; without one Pango draws them as boxes.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "fonts-noto-cjk | fonts-wqy-zenhei")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # Control files with the modes that Debian wants (md5sums 0644).
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

@@ -45,12 +45,20 @@ std::string stacktext(const std::vector<int32_t>& stack)
 
 class Words {
 public:
-    explicit Words(const KifuDiagram& diagram) : m_diagram(diagram), m_handicap(!diagram.handicaps.empty()) {}
+    Words(const KifuDiagram& diagram, PointNames names)
+        : m_diagram(diagram), m_handicap(!diagram.handicaps.empty()), m_names(names)
+    {
+    }
 
     std::vector<KifuDiagnostic> diagnose(const KifuFinding& f) const;
 
 private:
-    std::string where(int32_t point) const { return pointname(point, m_diagram.size); }
+    std::string where(int32_t point) const { return pointname(point, m_diagram.size, m_names); }
+    // A point in a list of many: its SGF letters in the check's words.
+    std::string listed(int32_t point) const
+    {
+        return m_names == PointNames::BOTH ? pointname(point, m_diagram.size, PointNames::SGF) : where(point);
+    }
     std::string at(int32_t move, int32_t point) const { return "move " + number(move) + " at " + where(point); }
     KifuLocation entry(int32_t point) const
     {
@@ -103,6 +111,7 @@ private:
 
     const KifuDiagram& m_diagram;
     const bool m_handicap;
+    const PointNames m_names;
 };
 
 KifuDiagnostic line(KifuSeverity severity, KifuLocation location, std::string text, std::vector<int32_t> moves,
@@ -305,8 +314,7 @@ void Words::rule(const KifuFinding& f, std::vector<KifuDiagnostic>& out) const
             text += " group of " + number(f.count) + " stones at ";
             for (size_t i = 0; i < f.points.size(); ++i) {
                 text += i > 0 ? ", " : "";
-                text += std::string(1, sgfcoordinate(f.points[i] % m_diagram.size)) +
-                        sgfcoordinate(f.points[i] / m_diagram.size);
+                text += listed(f.points[i]);
             }
             if (f.count > static_cast<int32_t>(f.points.size()))
                 text += ", ...";
@@ -555,24 +563,30 @@ bool isutf8(const std::string& bytes)
     return true;
 }
 
-std::string pointname(int32_t point, int32_t size)
+std::string pointname(int32_t point, int32_t size, PointNames names)
 {
     const int32_t row = point / size, column = point % size;
     const std::string sgf = std::string(1, sgfcoordinate(column)) + sgfcoordinate(row);
-    if (size <= GO_POINT_MAX_SIZE)
+    const bool goNamed = size <= GO_POINT_MAX_SIZE;
+    switch (names) {
+    case PointNames::GO: return goNamed ? gopointname(point, size) : sgf;
+    case PointNames::SGF: return sgf;
+    case PointNames::BOTH: break;
+    }
+    if (goNamed)
         return gopointname(point, size) + " (" + sgf + ")";
     return sgf + " (row " + std::to_string(row + 1) + ", column " + std::to_string(column + 1) + ")";
 }
 
-std::vector<KifuDiagnostic> diagnosefinding(const KifuDiagram& diagram, const KifuFinding& finding)
+std::vector<KifuDiagnostic> diagnosefinding(const KifuDiagram& diagram, const KifuFinding& finding, PointNames names)
 {
-    return Words(diagram).diagnose(finding);
+    return Words(diagram, names).diagnose(finding);
 }
 
-std::string describefinding(const KifuDiagram& diagram, const KifuFinding& finding)
+std::string describefinding(const KifuDiagram& diagram, const KifuFinding& finding, PointNames names)
 {
     std::string text;
-    for (const KifuDiagnostic& d : diagnosefinding(diagram, finding))
+    for (const KifuDiagnostic& d : diagnosefinding(diagram, finding, names))
         text += (text.empty() ? "" : "; ") + d.text;
     return text;
 }

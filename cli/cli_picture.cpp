@@ -51,12 +51,12 @@ bool pictureone(const std::string& file, const std::string* output, const Pictur
         return false;
     if (path == "-")
         return writepicture(*diagram, findings, PictureFormat::SVG, stdout, "standard output", nullptr,
-                            request.figure);
+                            request.figure, request.look);
     if (samefile(file, path)) {
         kifulogerror("picture file %s is the kifu file itself", path.c_str());
         return false;
     }
-    if (!savepicture(*diagram, findings, path.c_str(), nullptr, request.figure))
+    if (!savepicture(*diagram, findings, path.c_str(), nullptr, request.figure, request.look))
         return false;
     kifulogmessage("wrote %s", path.c_str());
     return true;

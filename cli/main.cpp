@@ -12,6 +12,7 @@
 #include "cli_picture.h"
 #include "kifu2sgf.h"
 #include "picture_file.h"
+#include "picture_options.h"
 #include "platform.h"
 #include "replace_file.h"
 
@@ -20,7 +21,8 @@ namespace {
 const char USAGE[] =
     "usage: kifu2sgf [options] FILE.kifu...\n"
     "       kifu2sgf --check [--format json] FILE.kifu...\n"
-    "       kifu2sgf --picture [--figure K] FILE.kifu...\n"
+    "       kifu2sgf --picture [--figure K] [--coordinates go|sgf|none]\n"
+    "                [--style default|book] FILE.kifu...\n"
     "\n"
     "Converts Go game records typed as numbered kifu diagrams into SGF.\n"
     "Each FILE.kifu is written to FILE.sgf beside it; an existing record\n"
@@ -62,6 +64,16 @@ const char USAGE[] =
     "  --numbering absolute|restart|mod100\n"
     "             with --figures: print the game's numbers (the default),\n"
     "             restart from 1 in each figure, or drop the hundreds\n"
+    "  --coordinates go|sgf|none\n"
+    "             with --picture: label the board in Go's coordinates\n"
+    "             (the default: columns A to T without I, rows numbered\n"
+    "             from the bottom, SGF letters on a board larger than 25),\n"
+    "             in SGF letters, or not at all; the findings in the\n"
+    "             picture name their points the same way\n"
+    "  --style default|book\n"
+    "             with --picture: the board's colours as on screen (the\n"
+    "             default), or as a book prints it: black on white, thin\n"
+    "             lines, the move numbers in one size\n"
     "  --help     print this help and exit\n"
     "  --version  print the version and exit\n";
 
@@ -76,6 +88,8 @@ struct Options {
     bool picture = false;
     bool json = false;
     bool hasFormat = false;
+    PictureOptions look;
+    bool hasLook = false;
     bool help = false;
     bool version = false;
     int32_t figure = 0;
@@ -170,6 +184,29 @@ bool parseoptions(int argc, char** argv, Options& options, std::string& error)
                 return false;
             }
             options.hasNumbering = true;
+        } else if (arg == "--coordinates" || arg.compare(0, 14, "--coordinates=") == 0) {
+            std::string value;
+            optionvalue(argc, argv, i, "--coordinates", value);
+            if (value == "go") {
+                options.look.coordinates = CoordinateLabels::GO;
+            } else if (value == "sgf") {
+                options.look.coordinates = CoordinateLabels::SGF;
+            } else if (value == "none") {
+                options.look.coordinates = CoordinateLabels::NONE;
+            } else {
+                error = "--coordinates takes go, sgf or none";
+                return false;
+            }
+            options.hasLook = true;
+        } else if (arg == "--style" || arg.compare(0, 8, "--style=") == 0) {
+            std::string value;
+            optionvalue(argc, argv, i, "--style", value);
+            if (value != "default" && value != "book") {
+                error = "--style takes default or book";
+                return false;
+            }
+            options.look.style = value == "book" ? PictureStyle::BOOK : PictureStyle::DEFAULT;
+            options.hasLook = true;
         } else if (arg == "-v") {
             options.verbose = true;
         } else if (arg == "-o" || arg.compare(0, 2, "-o") == 0) {
@@ -269,6 +306,8 @@ int main(int argc, char** argv)
         return usageerror("--check writes no record, so -o has no use");
     if (options.hasFormat && !options.check)
         return usageerror("--format is for the findings of --check");
+    if (options.hasLook && !options.picture)
+        return usageerror("--coordinates and --style are for the pictures of --picture");
     if (options.check && options.picture)
         return usageerror("--check and --picture can't be given together");
     if (options.picture && options.hasOutput && options.output != "-" &&
@@ -292,6 +331,7 @@ int main(int argc, char** argv)
         PictureRequest request;
         request.figure = options.figure;
         request.split = options.split;
+        request.look = options.look;
         status = picturefiles(options.files, options.hasOutput ? &options.output : nullptr, request, log);
     } else {
         for (const std::string& file : options.files)

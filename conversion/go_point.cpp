@@ -13,6 +13,11 @@ std::string gopointname(int32_t point, int32_t size)
     return COLUMN_LETTERS[point % size] + std::to_string(size - point / size);
 }
 
+char gocolumnletter(int32_t column)
+{
+    return column >= 0 && column < GO_POINT_MAX_SIZE ? COLUMN_LETTERS[column] : '\0';
+}
+
 int32_t readgopoint(const char* text, int32_t size, size_t& length)
 {
     if (size < 1 || size > GO_POINT_MAX_SIZE)

@@ -15,6 +15,10 @@ constexpr int32_t GO_POINT_MAX_SIZE = 25;
 // a board larger than GO_POINT_MAX_SIZE or for a point off the board.
 std::string gopointname(int32_t point, int32_t size);
 
+// The letter of a column from 0 at the left, as gopointname writes it; 0
+// for a column past GO_POINT_MAX_SIZE.
+char gocolumnletter(int32_t column);
+
 // Reads a point name such as "Q16" or "q16" at the start of text: returns
 // its point index and sets length to the bytes it takes, or returns -1
 // when text doesn't start with a point of the board.

@@ -1,10 +1,11 @@
 // libFuzzer target: reads arbitrary bytes as a kifu file and, where the
 // reader accepts them, draws the diagram's picture as SVG, on one board or
-// figure by figure (split, renumbered, one figure alone), with findings
-// made from the input (their words carry header bytes, their points any
-// point). Aborts unless the SVG is well-formed XML in valid UTF-8 and names
-// every move (on a stone, in a stack note or among the passes, or counted
-// in an "and N more" note), or when drawing takes more than
+// figure by figure (split, renumbered, one figure alone), in one of the
+// coordinate systems and styles, with findings made from the input (their
+// words carry header bytes, their points any point). Aborts unless the SVG
+// is well-formed XML in valid UTF-8, names every move (on a stone, in a
+// stack note or among the passes, or counted in an "and N more" note) and
+// labels every figure's board as asked, or when drawing takes more than
 // SLOW_PICTURE_MS of CPU three times over.
 
 #include <algorithm>
@@ -211,6 +212,42 @@ NO_COVERAGE void checkmovesnamed(const std::vector<TextElement>& texts, const Ki
     expect(missing <= counted, "a move is named nowhere in the picture");
 }
 
+const char GO_WORDS[] = "words in Go's names";
+const char SGF_WORDS[] = "words in SGF's names";
+
+// For a picture of one figure of several: which findings it lists is its
+// figure's business, not counted here.
+constexpr size_t LISTED_UNKNOWN = static_cast<size_t>(-1);
+
+// Each line and column of every figure drawn labelled on both sides,
+// unless no labels were asked for; with labels, every finding listed in
+// the words of their system, and all listed findings there when known.
+NO_COVERAGE void checklabels(const std::vector<TextElement>& texts, const KifuDiagram& diagram, size_t figures,
+                             size_t listed, CoordinateLabels coordinates)
+{
+    size_t labels = 0, named = 0, otherwise = 0;
+    const std::string words = coordinates == CoordinateLabels::GO ? GO_WORDS : SGF_WORDS;
+    for (const TextElement& t : texts) {
+        labels += t.cls == "coordinate" ? 1 : 0;
+        if (t.cls != "note finding-note" || t.text.compare(0, 3, "...") == 0)
+            continue;
+        const size_t dot = t.text.find(". ");
+        const bool numbered = dot != std::string::npos && dot > 0 &&
+                              t.text.find_first_not_of("0123456789") == dot;
+        if (numbered && t.text.compare(dot + 2, std::string::npos, words) == 0)
+            ++named;
+        else
+            ++otherwise;
+    }
+    const size_t expected =
+        coordinates == CoordinateLabels::NONE ? 0 : 4 * static_cast<size_t>(diagram.size) * figures;
+    expect(labels == expected, "the board is not labelled on every side as asked");
+    if (coordinates == CoordinateLabels::NONE)
+        return;
+    expect(otherwise == 0, "a finding listed in other words than those of the labels' system");
+    expect(listed == LISTED_UNKNOWN || named == listed, "a finding drawn is not listed");
+}
+
 // Findings from the input itself: one on every seventh point with a move
 // or a stack, one on no point, and words holding the headers' bytes.
 NO_COVERAGE DiagramFindings inputfindings(const KifuDiagram& diagram)
@@ -223,6 +260,10 @@ NO_COVERAGE DiagramFindings inputfindings(const KifuDiagram& diagram)
         finding.move = move;
         finding.point = point;
         finding.text = text;
+        // Words without header bytes for the pictures labelled in a system,
+        // so that no header can pass for them.
+        finding.goText = GO_WORDS;
+        finding.sgfText = SGF_WORDS;
         findings.first.push_back(finding);
     };
     for (size_t p = 0; p < diagram.cells.size(); p += 7) {
@@ -263,8 +304,12 @@ double fuzzone(const uint8_t* data, size_t size)
         split.numbering = static_cast<KifuNumbering>(choice / 4 % 3);
         expect(splitfigures(diagram, split), "a game in one piece can't be split");
     }
+    // The coordinates and the style from the input's length.
+    options.picture.coordinates = static_cast<CoordinateLabels>(size % 3);
+    options.picture.style = static_cast<PictureStyle>(size / 3 % 2);
     const double start = cpums();
     std::string svg;
+    size_t drawn = 1;
     if (figures) {
         std::vector<BoardLayout> layouts;
         std::string error;
@@ -274,6 +319,7 @@ double fuzzone(const uint8_t* data, size_t size)
                    "the figures of a game can't be drawn");
             return cpums() - start;
         }
+        drawn = layouts.size();
         svg = svgfigures(layouts);
     } else {
         svg = svgdocument(layoutboard(diagram, findings, options));
@@ -284,8 +330,11 @@ double fuzzone(const uint8_t* data, size_t size)
     bool absolute = true;
     for (const KifuFigure& figure : diagram.figures)
         absolute = absolute && figure.offset == 0;
-    if (!figures || (absolute && size > 1 && data[1] % 4 == 0))
+    const bool everyFigure = !figures || (size > 1 && data[1] % 4 == 0);
+    if (!figures || (absolute && everyFigure))
         checkmovesnamed(texts, diagram);
+    checklabels(texts, diagram, drawn, everyFigure ? findings.first.size() : LISTED_UNKNOWN,
+                options.picture.coordinates);
     return drawing;
 }
 

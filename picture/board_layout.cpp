@@ -5,6 +5,7 @@
 #include <map>
 
 #include "figure_view.h"
+#include "go_point.h"
 #include "kifu_position.h"
 #include "picture_text.h"
 #include "sgf_writer.h"
@@ -25,11 +26,42 @@ constexpr double CHAR_WIDTH = 0.6;
 // Baseline offset that centres digits (0.73 em high) on a point.
 constexpr double DIGIT_CENTRE = 0.365;
 
-// Font size of a move number inside a stone, by its count of digits.
-double numbersize(size_t digits)
+// Font size of a move number inside a stone, by its count of digits; in
+// the book style one size for up to three digits, as books print them.
+double numbersize(size_t digits, PictureStyle style)
 {
     static const double sizes[] = {0.5, 0.5, 0.5, 0.42, 0.33, 0.27, 0.22};
+    if (style == PictureStyle::BOOK && digits <= 3)
+        digits = 3;
     return sizes[std::min<size_t>(digits, 6)] * S;
+}
+
+// The labels of the columns, left to right, and of the rows, top to
+// bottom, in the coordinates asked for; none for NONE.
+void coordinatelabels(int32_t size, CoordinateLabels labels, std::vector<std::string>& columns,
+                      std::vector<std::string>& rows)
+{
+    if (labels == CoordinateLabels::NONE)
+        return;
+    const bool goNamed = labels == CoordinateLabels::GO && size <= GO_POINT_MAX_SIZE;
+    for (int32_t i = 0; i < size; ++i) {
+        if (goNamed) {
+            columns.emplace_back(1, gocolumnletter(i));
+            rows.push_back(std::to_string(size - i));
+        } else {
+            columns.emplace_back(1, sgfcoordinate(i));
+            rows.emplace_back(1, sgfcoordinate(i));
+        }
+    }
+}
+
+// The words of a finding, its points named as the picture's labels name them.
+const std::string& findingwords(const DiagramFinding& finding, CoordinateLabels labels)
+{
+    const std::string& named = labels == CoordinateLabels::GO    ? finding.goText
+                               : labels == CoordinateLabels::SGF ? finding.sgfText
+                                                                 : finding.text;
+    return named.empty() ? finding.text : named;
 }
 
 // Points of the star points (hoshi) on a board of the size.
@@ -244,6 +276,8 @@ BoardLayout layoutfigure(const KifuDiagram& diagram, const FigureView& view, con
         return layout;
     layout.figure = view.number;
     Builder add(layout);
+    layout.style = options.picture.style;
+    const CoordinateLabels coordinates = options.picture.coordinates;
 
     const double gridSize = (n - 1) * S;
     const double boardWidth = 2 * MARGIN + gridSize;
@@ -268,19 +302,19 @@ BoardLayout layoutfigure(const KifuDiagram& diagram, const FigureView& view, con
     for (int32_t point : starpoints(n))
         add.circle(ShapeRole::STAR_POINT, px(point), py(point), 0.1 * S);
 
-    // Rows and columns from 1 as the check names them, at the top and the
-    // left; their SGF letters at the bottom and the right.
+    // Each column's label above and below the board, each row's left and
+    // right of it.
     const double digitRise = DIGIT_CENTRE * COORDINATE_SIZE;
-    for (int32_t i = 0; i < n; ++i) {
-        const std::string number = std::to_string(i + 1);
-        const std::string letter(1, sgfcoordinate(i));
-        const double x = x0 + i * S, y = y0 + i * S;
-        add.text(ShapeRole::COORDINATE, x, y0 - 0.75 * S, COORDINATE_SIZE, TextAnchor::MIDDLE, number);
+    std::vector<std::string> columns, rows;
+    coordinatelabels(n, coordinates, columns, rows);
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const double x = x0 + static_cast<double>(i) * S, y = y0 + static_cast<double>(i) * S;
+        add.text(ShapeRole::COORDINATE, x, y0 - 0.75 * S, COORDINATE_SIZE, TextAnchor::MIDDLE, columns[i]);
         add.text(ShapeRole::COORDINATE, x, y0 + gridSize + 0.75 * S + 2 * digitRise, COORDINATE_SIZE,
-                 TextAnchor::MIDDLE, letter);
-        add.text(ShapeRole::COORDINATE, x0 - 0.7 * S, y + digitRise, COORDINATE_SIZE, TextAnchor::END, number);
+                 TextAnchor::MIDDLE, columns[i]);
+        add.text(ShapeRole::COORDINATE, x0 - 0.7 * S, y + digitRise, COORDINATE_SIZE, TextAnchor::END, rows[i]);
         add.text(ShapeRole::COORDINATE, x0 + gridSize + 0.7 * S, y + digitRise, COORDINATE_SIZE, TextAnchor::START,
-                 letter);
+                 rows[i]);
     }
 
     // Stones: each point's first move of the figure, in the colour the
@@ -317,7 +351,7 @@ BoardLayout layoutfigure(const KifuDiagram& diagram, const FigureView& view, con
         if (move <= 0)
             continue;
         const std::string number = std::to_string(move - offset);
-        const double size = numbersize(number.size());
+        const double size = numbersize(number.size(), layout.style);
         add.text(colourofmove(move, handicap) == 'B' ? ShapeRole::NUMBER_ON_BLACK : ShapeRole::NUMBER_ON_WHITE,
                  px(point), py(point) + DIGIT_CENTRE * size, size, TextAnchor::MIDDLE, number);
     }
@@ -338,7 +372,8 @@ BoardLayout layoutfigure(const KifuDiagram& diagram, const FigureView& view, con
             // neighbouring stones, three digits wide.
             add.circle(selected ? ShapeRole::SELECTED_FINDING_MARK : ShapeRole::FINDING_MARK, px(point), py(point),
                        selected ? 0.5 * S : 0.55 * S, finding.number);
-            layout.shapes.back().text = std::to_string(finding.number) + ". " + displaytext(finding.text);
+            layout.shapes.back().text =
+                std::to_string(finding.number) + ". " + displaytext(findingwords(finding, coordinates));
             std::string& label = labels[point];
             label += (label.empty() ? "" : ",") + std::to_string(finding.number);
         }
@@ -383,7 +418,7 @@ BoardLayout layoutfigure(const KifuDiagram& diagram, const FigureView& view, con
     if (options.listFindings) {
         for (const DiagramFinding& finding : findings.first)
             paragraph(ShapeRole::FINDING_NOTE, NOTE_SIZE,
-                      {std::to_string(finding.number) + ". " + displaytext(finding.text)}, "");
+                      {std::to_string(finding.number) + ". " + displaytext(findingwords(finding, coordinates))}, "");
         if (findings.total > findings.first.size())
             paragraph(ShapeRole::FINDING_NOTE, NOTE_SIZE,
                       {"... and " + plural(findings.total - findings.first.size(), "more finding", "more findings")},

@@ -9,6 +9,7 @@
 #include "diagram_findings.h"
 #include "figure_view.h"
 #include "kifu_diagram.h"
+#include "picture_options.h"
 
 // What a shape of the picture is; it gives the shape its CSS class and its
 // default look (picture_style.h).
@@ -57,6 +58,8 @@ struct BoardLayout {
     double width = 0;
     double height = 0;
     std::string title;
+    // The style whose colours and widths paint the shapes (picture_style.h).
+    PictureStyle style = PictureStyle::DEFAULT;
     std::vector<BoardShape> shapes;
 };
 
@@ -75,6 +78,8 @@ struct LayoutOptions {
     // many moves of the record, captured stones gone, each stone numbered
     // with its move and the last move marked.
     int32_t afterMove = -1;
+    // The coordinates and the style.
+    PictureOptions picture;
 };
 
 // The numbered diagram as books print it: each point's first move as a

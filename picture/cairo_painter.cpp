@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <cairo-pdf.h>
+#include <pango/pangocairo.h>
 
 #include "picture_style.h"
 
@@ -45,27 +46,78 @@ void finish(cairo_t* cr, const ShapeStyle& style)
     }
 }
 
-void painttext(cairo_t* cr, const BoardShape& shape, const ShapeStyle& style)
+// "DejaVu Sans,Noto Sans CJK JP,...": the families Pango tries in turn for
+// each character, before any other font that has it.
+std::string fontfamilies()
 {
-    cairo_select_font_face(cr, PICTURE_FONT, CAIRO_FONT_SLANT_NORMAL,
-                           style.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, shape.fontSize);
-    double x = shape.x;
-    if (shape.anchor != TextAnchor::START) {
-        cairo_text_extents_t extents;
-        cairo_text_extents(cr, shape.text.c_str(), &extents);
-        x -= shape.anchor == TextAnchor::MIDDLE ? extents.x_advance / 2 : extents.x_advance;
-    }
-    cairo_move_to(cr, x, shape.y);
-    if (style.stroke) {
-        cairo_text_path(cr, shape.text.c_str());
-        finish(cr, style);
-    } else if (style.fill) {
-        // Glyphs from cairo's cache: far cheaper than filling their outlines.
-        setcolour(cr, style.fill);
-        cairo_show_text(cr, shape.text.c_str());
-    }
+    std::string families = PICTURE_FONT;
+    for (size_t i = 0; i < PICTURE_CJK_FONT_COUNT; ++i)
+        families += std::string(",") + PICTURE_CJK_FONTS[i];
+    return families;
 }
+
+// Lays text out with Pango, which shapes it and takes each character from
+// the first font that has it, so that Chinese, Japanese and Korean show as
+// glyphs. One layout serves every text shape painted on cr.
+class TextPainter {
+public:
+    explicit TextPainter(cairo_t* cr) : m_cr(cr), m_layout(pango_cairo_create_layout(cr))
+    {
+        // Unhinted glyph advances at unrounded positions, as SVG renderers
+        // lay text out: a line of text then has the same length at every
+        // scale and in every renderer. Unhinted outlines too: Pango hints
+        // them for the size in user units, which a high-DPI target doubles
+        // only after, so hinted glyphs would differ from those of a plain
+        // target at twice the scale.
+        PangoContext* context = pango_layout_get_context(m_layout);
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_get_font_options(cr, options);
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        pango_cairo_context_set_font_options(context, options);
+        cairo_font_options_destroy(options);
+        pango_context_set_round_glyph_positions(context, FALSE);
+        pango_layout_context_changed(m_layout);
+        pango_font_description_set_family(m_font, fontfamilies().c_str());
+    }
+    ~TextPainter()
+    {
+        pango_font_description_free(m_font);
+        g_object_unref(m_layout);
+    }
+    TextPainter(const TextPainter&) = delete;
+    TextPainter& operator=(const TextPainter&) = delete;
+
+    // Paints the shape's text with its baseline's start, middle or end at
+    // the shape's point.
+    void paint(const BoardShape& shape, const ShapeStyle& style)
+    {
+        pango_font_description_set_absolute_size(m_font, shape.fontSize * PANGO_SCALE);
+        pango_font_description_set_weight(m_font, style.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+        pango_layout_set_font_description(m_layout, m_font);
+        pango_layout_set_text(m_layout, shape.text.data(), static_cast<int>(shape.text.size()));
+        PangoRectangle logical;
+        pango_layout_get_extents(m_layout, nullptr, &logical);
+        double x = shape.x;
+        const double width = pango_units_to_double(logical.width);
+        if (shape.anchor != TextAnchor::START)
+            x -= shape.anchor == TextAnchor::MIDDLE ? width / 2 : width;
+        cairo_move_to(m_cr, x, shape.y - pango_units_to_double(pango_layout_get_baseline(m_layout)));
+        if (style.stroke) {
+            pango_cairo_layout_path(m_cr, m_layout);
+            finish(m_cr, style);
+        } else if (style.fill) {
+            // Glyphs from cairo's cache: far cheaper than filling their outlines.
+            setcolour(m_cr, style.fill);
+            pango_cairo_show_layout(m_cr, m_layout);
+        }
+    }
+
+private:
+    cairo_t* m_cr;
+    PangoLayout* m_layout;
+    PangoFontDescription* m_font = pango_font_description_new();
+};
 
 // Whether cr paints pixels (a PNG, a window) rather than vectors (a PDF).
 bool israster(cairo_t* cr)
@@ -134,18 +186,12 @@ cairo_status_t writetostream(void* closure, const unsigned char* data, unsigned 
 void paintlayout(cairo_t* cr, const BoardLayout& layout)
 {
     cairo_save(cr);
-    // Unhinted glyph advances, as SVG renderers lay text out: a line of text
-    // then has the same length at every scale and in every renderer.
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_get_font_options(cr, options);
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_set_font_options(cr, options);
-    cairo_font_options_destroy(options);
+    TextPainter text(cr);
     const std::vector<BoardShape>& shapes = layout.shapes;
     const bool raster = israster(cr);
     for (size_t i = 0; i < shapes.size(); ++i) {
         const BoardShape& shape = shapes[i];
-        const ShapeStyle& style = shapestyle(shape.role);
+        const ShapeStyle& style = shapestyle(shape.role, layout.style);
         switch (shape.kind) {
         case ShapeKind::RECT:
             cairo_rectangle(cr, shape.x, shape.y, shape.x2 - shape.x, shape.y2 - shape.y);
@@ -171,7 +217,7 @@ void paintlayout(cairo_t* cr, const BoardLayout& layout)
             finish(cr, style);
             break;
         case ShapeKind::TEXT:
-            painttext(cr, shape, style);
+            text.paint(shape, style);
             break;
         }
     }

@@ -17,6 +17,8 @@ DiagramFindings diagramfindings(const KifuDiagram& diagram, size_t limit, const 
         shown.point = findings[i].point;
         shown.location = findings[i].location;
         shown.text = describefinding(diagram, findings[i]);
+        shown.goText = describefinding(diagram, findings[i], PointNames::GO);
+        shown.sgfText = describefinding(diagram, findings[i], PointNames::SGF);
         // A number on two points and another on none, where neither reading
         // is the likelier: either point may be the one to fix.
         if (findings[i].kind == KifuFindingKind::MISTYPED && findings[i].basis == KifuBasis::TIE &&

@@ -21,6 +21,10 @@ struct DiagramFinding {
     // ("one of the two is probably 116"); marked as its point is.
     std::vector<int32_t> candidates;
     std::string text;   // the check's words, without the file and the place
+    // The same words with the points named as a picture labelled in Go's
+    // coordinates ("Q16") or in SGF letters ("pd") names them.
+    std::string goText;
+    std::string sgfText;
     // The line kifu2sgf --check prints for it, file and place first; empty
     // when no file was named.
     std::string located;

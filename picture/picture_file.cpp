@@ -23,7 +23,7 @@ PictureFormat pictureformat(const std::string& path)
 }
 
 bool writepicture(const KifuDiagram& diagram, const DiagramFindings& findings, PictureFormat format, FILE* stream,
-                  const char* name, const PicturePainter* painter, int32_t figure)
+                  const char* name, const PicturePainter* painter, int32_t figure, const PictureOptions& look)
 {
     if (format != PictureFormat::SVG && !painter) {
         std::string error;
@@ -35,9 +35,11 @@ bool writepicture(const KifuDiagram& diagram, const DiagramFindings& findings, P
     }
     bool written = false;
     try {
+        LayoutOptions options;
+        options.picture = look;
         std::vector<BoardLayout> layouts;
         std::string error;
-        if (!layoutfigures(diagram, findings, LayoutOptions(), format == PictureFormat::PNG && figure == 0 ? 1 : figure,
+        if (!layoutfigures(diagram, findings, options, format == PictureFormat::PNG && figure == 0 ? 1 : figure,
                            layouts, error)) {
             kifulogerror("%s", error.c_str());
             return false;
@@ -61,7 +63,7 @@ bool writepicture(const KifuDiagram& diagram, const DiagramFindings& findings, P
 }
 
 bool savepicture(const KifuDiagram& diagram, const DiagramFindings& findings, const char* path,
-                 const PicturePainter* painter, int32_t figure)
+                 const PicturePainter* painter, int32_t figure, const PictureOptions& look)
 {
     const PictureFormat format = pictureformat(path);
     if (format == PictureFormat::NONE) {
@@ -73,7 +75,7 @@ bool savepicture(const KifuDiagram& diagram, const DiagramFindings& findings, co
         kifulogerror("can't open picture file %s", path);
         return false;
     }
-    if (!writepicture(diagram, findings, format, file.stream(), path, painter, figure))
+    if (!writepicture(diagram, findings, format, file.stream(), path, painter, figure, look))
         return false;
     if (!file.commit()) {
         kifulogerror("can't write picture file %s", path);

@@ -7,6 +7,7 @@
 
 #include "diagram_findings.h"
 #include "kifu_diagram.h"
+#include "picture_options.h"
 #include "picture_painter.h"
 
 enum class PictureFormat { NONE, SVG, PNG, PDF };
@@ -15,18 +16,21 @@ enum class PictureFormat { NONE, SVG, PNG, PDF };
 PictureFormat pictureformat(const std::string& path);
 
 // Writes the picture of the diagram's figures (figure_layout.h), their
-// findings marked and listed, to stream: SVG every figure one under the
-// other, PDF each on a page of its own, PNG one; figure names the one to
-// draw, 0 for all (PNG: figure 1). PNG and PDF are painted by painter, or
-// when it is nullptr by the painter module, loaded then (SVG needs
-// neither). Logs a failure through the conversion's log and returns false.
+// findings marked and listed, in the coordinates and style of look, to
+// stream: SVG every figure one under the other, PDF each on a page of its
+// own, PNG one; figure names the one to draw, 0 for all (PNG: figure 1).
+// PNG and PDF are painted by painter, or when it is nullptr by the painter
+// module, loaded then (SVG needs neither). Logs a failure through the
+// conversion's log and returns false.
 bool writepicture(const KifuDiagram& diagram, const DiagramFindings& findings, PictureFormat format, FILE* stream,
-                  const char* name, const PicturePainter* painter = nullptr, int32_t figure = 0);
+                  const char* name, const PicturePainter* painter = nullptr, int32_t figure = 0,
+                  const PictureOptions& look = PictureOptions());
 
 // Writes the picture to path in the format its extension names, replacing
 // a file there only once the picture is complete. Logs every failure.
 bool savepicture(const KifuDiagram& diagram, const DiagramFindings& findings, const char* path,
-                 const PicturePainter* painter = nullptr, int32_t figure = 0);
+                 const PicturePainter* painter = nullptr, int32_t figure = 0,
+                 const PictureOptions& look = PictureOptions());
 
 // Frees what the painter module's text libraries keep until the process
 // ends, so that a command line that drew pictures exits with nothing held.

@@ -14,12 +14,43 @@ ShapeStyle style(const char* fill, const char* stroke = nullptr, double strokeWi
     return s;
 }
 
+// Black on white with thin lines, as books print diagrams. The findings'
+// marks keep their colours: a game ready to print has none.
+const ShapeStyle* bookstyle(ShapeRole role)
+{
+    static const ShapeStyle board = style(nullptr);
+    static const ShapeStyle gridLine = style(nullptr, "#000000", 0.5);
+    static const ShapeStyle black = style("#000000");
+    static const ShapeStyle blackStone = style("#000000", "#000000", 0.5);
+    static const ShapeStyle whiteStone = style("#ffffff", "#000000", 0.5);
+    switch (role) {
+    case ShapeRole::BOARD: return &board;
+    case ShapeRole::GRID_LINE: return &gridLine;
+    case ShapeRole::STAR_POINT:
+    case ShapeRole::COORDINATE:
+    case ShapeRole::NUMBER_ON_WHITE: return &black;
+    case ShapeRole::BLACK_STONE:
+    case ShapeRole::HANDICAP_STONE: return &blackStone;
+    case ShapeRole::WHITE_STONE: return &whiteStone;
+    default: return nullptr;
+    }
+}
+
 } // namespace
 
 const char PICTURE_FONT[] = "DejaVu Sans";
 
-const ShapeStyle& shapestyle(ShapeRole role)
+const char* const PICTURE_CJK_FONTS[] = {
+    "Noto Sans CJK JP", "Noto Sans CJK SC", "Noto Sans CJK KR", "WenQuanYi Zen Hei", "Hiragino Sans",
+    "Yu Gothic",        "Microsoft YaHei",  "Malgun Gothic",
+};
+const size_t PICTURE_CJK_FONT_COUNT = sizeof PICTURE_CJK_FONTS / sizeof PICTURE_CJK_FONTS[0];
+
+const ShapeStyle& shapestyle(ShapeRole role, PictureStyle pictureStyle)
 {
+    if (pictureStyle == PictureStyle::BOOK)
+        if (const ShapeStyle* book = bookstyle(role))
+            return *book;
     static const ShapeStyle page = style("#ffffff");
     static const ShapeStyle board = style("#e3bf72");
     static const ShapeStyle gridLine = style(nullptr, "#202020", 0.9);

@@ -1,6 +1,7 @@
 #ifndef PICTURE_STYLE_H
 #define PICTURE_STYLE_H
 
+#include <cstddef>
 #include <string>
 
 #include "board_layout.h"
@@ -17,9 +18,16 @@ struct ShapeStyle {
     bool strokeUnder = false;
 };
 
-const ShapeStyle& shapestyle(ShapeRole role);
+const ShapeStyle& shapestyle(ShapeRole role, PictureStyle style = PictureStyle::DEFAULT);
 
 // The font family the painters use and the SVG names first.
 extern const char PICTURE_FONT[];
+
+// The families named after it, for the Chinese, Japanese and Korean
+// characters of names, captions and notes that it lacks: those of Debian's
+// packages, then of macOS and Windows. A painter falls back on any other
+// installed font that has a character.
+extern const char* const PICTURE_CJK_FONTS[];
+extern const size_t PICTURE_CJK_FONT_COUNT;
 
 #endif

@@ -131,12 +131,15 @@ void appendshape(std::string& svg, const BoardShape& shape)
     }
 }
 
-// Every role's style as CSS rules, and the font of all text.
-std::string picturecss()
+// Every role's style as CSS rules, and the fonts of all text.
+std::string picturecss(PictureStyle style)
 {
-    std::string css = std::string("text { font-family: \"") + PICTURE_FONT + "\", Verdana, sans-serif; }\n";
+    std::string css = std::string("text { font-family: \"") + PICTURE_FONT + "\", Verdana";
+    for (size_t i = 0; i < PICTURE_CJK_FONT_COUNT; ++i)
+        css += std::string(", \"") + PICTURE_CJK_FONTS[i] + "\"";
+    css += ", sans-serif; }\n";
     for (ShapeRole role : ROLES) {
-        const ShapeStyle& s = shapestyle(role);
+        const ShapeStyle& s = shapestyle(role, style);
         css += selector(shapeclass(role)) + " { fill: " + (s.fill ? s.fill : "none") +
                "; stroke: " + (s.stroke ? s.stroke : "none");
         if (s.stroke)
@@ -175,7 +178,8 @@ std::string svgfigures(const std::vector<BoardLayout>& figures)
            "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"kifu-diagram\" viewBox=\"0 0 " +
            width + " " + height + "\" width=\"" + width + "\" height=\"" + height + "\">\n";
     svg += "<title>" + xmlescaped(figures.empty() ? std::string() : figures.front().title) + "</title>\n";
-    svg += "<style>\n" + picturecss() + "</style>\n";
+    // One style sheet for all: the figures of a picture share their style.
+    svg += "<style>\n" + picturecss(figures.empty() ? PictureStyle::DEFAULT : figures.front().style) + "</style>\n";
     // The figures one under the other, each in a group of its own.
     double top = 0;
     for (const BoardLayout& figure : figures) {

@@ -11,7 +11,23 @@ _kifu2sgf()
             _filedir
             return
             ;;
-        --help | --version)
+        --help | --version | --figure | --figures)
+            return
+            ;;
+        --format)
+            COMPREPLY=($(compgen -W 'json text' -- "$cur"))
+            return
+            ;;
+        --coordinates)
+            COMPREPLY=($(compgen -W 'go sgf none' -- "$cur"))
+            return
+            ;;
+        --style)
+            COMPREPLY=($(compgen -W 'default book' -- "$cur"))
+            return
+            ;;
+        --numbering)
+            COMPREPLY=($(compgen -W 'absolute restart mod100' -- "$cur"))
             return
             ;;
     esac

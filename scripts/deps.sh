@@ -12,7 +12,8 @@ packages=(
   libgtk-3-dev fonts-dejavu-core desktop-file-utils dpkg-dev file
   time
   librsvg2-bin man-db bash-completion lintian appstream
-  libcairo2-dev libfontconfig-dev chromium imagemagick
+  libcairo2-dev libfontconfig-dev libpango1.0-dev chromium imagemagick
+  poppler-utils fonts-wqy-zenhei
   emscripten python3 zopfli
   g++-mingw-w64-x86-64-posix googletest wine wine64 nsis zip unzip
 )

@@ -237,6 +237,14 @@ TEST(Cli, PictureWritesSvgBesideEachFileAndChoosesTheFormatByTheOutputsName)
     CliRun out = runcli(dir, {"--picture", "-o", "-", "a.kifu"});
     EXPECT_EQ(out.status, 0);
     EXPECT_EQ(out.out, svg);
+    // The look reaches the file, in either spelling of the options.
+    CliRun book = runcli(dir, {"--picture", "--style=book", "--coordinates", "sgf", "-o", "-", "a.kifu"});
+    EXPECT_EQ(book.status, 0);
+    EXPECT_NE(book.out.find(".board { fill: none;"), std::string::npos);
+    EXPECT_NE(book.out.find("text-anchor=\"middle\">a</text>"), std::string::npos);
+    EXPECT_NE(book.out.find("2. move 7 at bc: "), std::string::npos);
+    EXPECT_NE(svg.find("text-anchor=\"middle\">A</text>"), std::string::npos);
+    EXPECT_EQ(svg.find("text-anchor=\"middle\">a</text>"), std::string::npos);
     CliRun verbose = runcli(dir, {"--picture", "-v", "a.kifu"});
     EXPECT_EQ(verbose.err, "kifu2sgf: a.kifu: Found 7 moves\nkifu2sgf: a.kifu: wrote a.svg\n");
 }
@@ -265,6 +273,13 @@ TEST(Cli, PictureErrorsAndStatusAreThoseOfTheConversion)
         {{"--picture", "-o", "a.gif", "a.kifu"}, "the picture's name must end in .svg, .png or .pdf"},
         {{"--picture", "--check", "a.kifu"}, "--check and --picture can't be given together"},
         {{"--picture", "-o", "x.svg", "a.kifu", "a.kifu"}, "-o takes a single input file"},
+        {{"--picture", "--coordinates", "xy", "a.kifu"}, "--coordinates takes go, sgf or none"},
+        {{"--picture", "--coordinates=GO", "a.kifu"}, "--coordinates takes go, sgf or none"},
+        {{"--picture", "a.kifu", "--coordinates"}, "--coordinates takes go, sgf or none"},
+        {{"--picture", "--style", "glossy", "a.kifu"}, "--style takes default or book"},
+        {{"--picture", "--style="}, "--style takes default or book"},
+        {{"--style", "book", "a.kifu"}, "--coordinates and --style are for the pictures of --picture"},
+        {{"--check", "--coordinates=none", "a.kifu"}, "--coordinates and --style are for the pictures of --picture"},
     };
     for (const Case& c : usage) {
         CliRun bad = runcli(dir, c.arguments);

@@ -1,7 +1,8 @@
 #!/bin/bash
 # The bash completion of kifu2sgf, loaded into a bash with bash-completion:
 # a dash completes to the options of kifu2sgf --help, an argument to the
-# kifu files (in any case) and folders, and the path after -o to any file.
+# kifu files (in any case) and folders, the path after -o to any file, and
+# the values of the options that take one.
 #   check_completion.sh KIFU2SGF COMPLETION
 set -euo pipefail
 kifu2sgf=$1 completion=$(realpath "$2")
@@ -37,4 +38,7 @@ expect "--check " --ch
 expect "B.KIFU a.kifu c.Kifu sub " ""
 expect "a.kifu " -v a
 expect "B.KIFU a.kifu c.Kifu d.sgf sub " -o ""
+expect "go none sgf " --picture --coordinates ""
+expect "book " --picture --style b
+expect "mod100 " --picture --figures 50 --numbering m
 echo "check_completion: ok"

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,31 @@ std::vector<int> range(int first, int last)
 // The game's moves of the six typed figures.
 const int TYPED_FIRST[] = {1, 51, 101, 167, 218, 281};
 const int TYPED_LAST[] = {50, 100, 166, 217, 280, 325};
+
+// The game typed over six figures, 120 typed as 121 in figure 3.
+std::string slippedkifu()
+{
+    std::string kifu = readfile(FIGURES + "ear-reddening.absolute.kifu");
+    for (size_t at = kifu.find("120", kifu.find("@figure Figure 3")); at != std::string::npos;
+         at = kifu.find("120", at + 1))
+        if (kifu[at - 1] == ' ' && kifu[at + 3] == ' ') {
+            kifu[at + 2] = '1';
+            break;
+        }
+    return kifu;
+}
+
+// The font sizes of a group's move numbers, as written.
+std::set<std::string> numbersizesof(const std::string& body)
+{
+    std::set<std::string> sizes;
+    const std::string open = "<text class=\"move-number", size = "font-size=\"";
+    for (size_t at = body.find(open); at != std::string::npos; at = body.find(open, at + 1)) {
+        const size_t start = body.find(size, at) + size.size();
+        sizes.insert(body.substr(start, body.find('"', start) - start));
+    }
+    return sizes;
+}
 
 } // namespace
 
@@ -277,16 +303,8 @@ TEST(FigurePicture, OneFigureAloneAndAGameInOnePiece)
 // of more figures than a picture draws is refused with a reason.
 TEST(FigurePicture, FindingsStandInTheFigureOfTheirMoveAndFiguresAreBounded)
 {
-    std::string kifu = readfile(FIGURES + "ear-reddening.absolute.kifu");
-    // 120 typed as 121 in figure 3.
-    for (size_t at = kifu.find("120", kifu.find("@figure Figure 3")); at != std::string::npos;
-         at = kifu.find("120", at + 1))
-        if (kifu[at - 1] == ' ' && kifu[at + 3] == ' ') {
-            kifu[at + 2] = '1';
-            break;
-        }
     TempDir dir;
-    auto slipped = readgame(dir.write("slipped.kifu", kifu));
+    auto slipped = readgame(dir.write("slipped.kifu", slippedkifu()));
     const DiagramFindings findings = diagramfindings(*slipped, MAX_PICTURE_FINDINGS);
     ASSERT_FALSE(findings.first.empty());
     ASSERT_EQ(findings.first[0].move, 121);
@@ -314,4 +332,65 @@ TEST(FigurePicture, FindingsStandInTheFigureOfTheirMoveAndFiguresAreBounded)
     EXPECT_FALSE(layoutfigures(*figures, DiagramFindings(), LayoutOptions(), 0, layouts, error));
     EXPECT_EQ(error, "the game has 1001 figures; a picture draws at most 1000 (--figure K draws one)");
     EXPECT_TRUE(layouts.empty());
+}
+
+// Every figure is labelled in the coordinates and drawn in the style asked
+// for, and names the points of its findings as its labels do.
+TEST(FigurePicture, EveryFigureFollowsTheCoordinatesAndTheStyleAskedFor)
+{
+    TempDir dir;
+    auto slipped = readgame(dir.write("slipped.kifu", slippedkifu()));
+    const DiagramFindings findings = diagramfindings(*slipped, MAX_PICTURE_FINDINGS);
+    ASSERT_FALSE(findings.first.empty());
+    const DiagramFinding& slip = findings.first[0];
+    ASSERT_EQ(slip.move, 121);
+    struct Case {
+        CoordinateLabels coordinates;
+        PictureStyle style;
+        const char* column; // the label of the first column, and of the top row
+        const char* row;
+        const std::string& words; // of the finding in figure 3
+    } cases[] = {
+        {CoordinateLabels::GO, PictureStyle::BOOK, "A", "19", slip.goText},
+        {CoordinateLabels::SGF, PictureStyle::BOOK, "a", "a", slip.sgfText},
+        {CoordinateLabels::SGF, PictureStyle::DEFAULT, "a", "a", slip.sgfText},
+        {CoordinateLabels::NONE, PictureStyle::BOOK, nullptr, nullptr, slip.text},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.coordinates) * 10 + static_cast<int>(c.style));
+        const bool book = c.style == PictureStyle::BOOK;
+        LayoutOptions options;
+        options.picture.coordinates = c.coordinates;
+        options.picture.style = c.style;
+        std::vector<BoardLayout> layouts;
+        std::string error;
+        ASSERT_TRUE(layoutfigures(*slipped, findings, options, 0, layouts, error)) << error;
+        const std::string svg = svgfigures(layouts);
+        EXPECT_EQ(svg.find(".board { fill: none;") != std::string::npos, book);
+        const std::vector<Group> groups = groupsof(svg);
+        ASSERT_EQ(groups.size(), 6u);
+        for (size_t k = 0; k < groups.size(); ++k) {
+            SCOPED_TRACE(k + 1);
+            // Above, below, left and right of each line: the first column's
+            // label, then the top row's.
+            const std::vector<std::string> labels = textsof(groups[k].body, "coordinate");
+            ASSERT_EQ(labels.size(), c.column ? 4u * 19 : 0u);
+            if (c.column) {
+                EXPECT_EQ(labels[0], c.column);
+                EXPECT_EQ(labels[2], c.row);
+            }
+            // The book's numbers of one to three digits in one size.
+            const std::set<std::string> sizes = numbersizesof(groups[k].body);
+            if (book) {
+                EXPECT_EQ(sizes, std::set<std::string>{"10.08"});
+            } else if (k == 0) {
+                EXPECT_EQ(sizes.count("12"), 1u);
+            }
+        }
+        const std::string title = "data-finding=\"1\"><title>1. " + c.words + "</title>";
+        EXPECT_NE(groups[2].body.find(title), std::string::npos) << title;
+        const std::vector<std::string> notes = textsof(groups[2].body, "note finding-note");
+        ASSERT_FALSE(notes.empty());
+        EXPECT_EQ(notes[0], ("1. " + c.words).substr(0, notes[0].size()));
+    }
 }

@@ -147,7 +147,7 @@ TEST_F(RealRenderers, LibrsvgDrawsTheSvgAsOurPngShowsIt)
     ASSERT_EQ(cairo_image_surface_get_height(rsvg.get()), cairo_image_surface_get_height(ours.get()));
     expectboard(rsvg.get(), PNG_SCALE);
     // Blocks of 4 units: the lines under the board drift by a pixel or two
-    // where librsvg kerns pairs of letters and cairo's own text does not.
+    // where the two place glyphs at slightly different advances.
     EXPECT_LT(differingshare(ours.get(), rsvg.get(), 8), 0.01);
 }
 

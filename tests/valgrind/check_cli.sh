@@ -6,6 +6,7 @@ set -uo pipefail
 valgrind=$(command -v "$1")
 kifu2sgf=$(realpath "$2")
 data=$(realpath "$3")
+suppressions=$(realpath "$(dirname "$0")/pango.supp")
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tovaline-valgrind-XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -15,6 +16,7 @@ cp "$data/golden/example.kifu" other.kifu
 printf 'B\nW\nC\n3\n1 2 x\n' > bad.kifu
 printf 'B\nW\nC\n3\n1 2 3\n' > short.kifu
 mkdir folder.kifu
+printf '\xe7\xa7\x80\xe7\xad\x96\n\xec\x9d\xb4\xec\xb0\xbd\xed\x98\xb8\n\xe5\x9b\xb2\xe7\xa2\x81\n3\n1 2 0\n0 3 0\n0 0 0\n' > cjk.kifu
 # A record of some kilobytes, for the full disk.
 { printf 'B\nW\nC\n19\n'; for i in $(seq 1 361); do printf '%d ' "$i"; done; } > long.kifu
 printf 'the record that was here' > kept.sgf
@@ -27,7 +29,7 @@ limit=()
 run() {
   local expected=$1 name=$2
   shift 2
-  "${limit[@]}" "$valgrind" -q --vgdb=no --error-exitcode=99 --leak-check=full \
+  "${limit[@]}" "$valgrind" -q --vgdb=no --error-exitcode=99 --leak-check=full --suppressions="$suppressions" \
     --errors-for-leak-kinds=definite,indirect,possible --show-leak-kinds=definite,indirect,possible \
     "$kifu2sgf" "$@" > "$work/out" 2> "$work/err"
   local status=$?
@@ -73,7 +75,9 @@ run 1 "check, findings" --check game.kifu other.kifu
 run 2 "check, unreadable" --check bad.kifu missing.kifu
 run 0 "picture, svg" --picture -o picture.svg game.kifu
 run 0 "picture, png" --picture -o picture.png game.kifu
+run 0 "picture, pdf, book style, CJK name" --picture --style book --coordinates sgf -o picture.pdf cjk.kifu
 run 1 "picture, bad entry" --picture bad.kifu
+run 2 "picture, unknown style" --picture --style glossy game.kifu
 run 0 "help" --help
 run 0 "version" --version
 

@@ -1,0 +1,258 @@
+// What the PNG and the PDF that kifu2sgf paints through its painter module
+// show: the coordinates and the style asked for, and names in Chinese,
+// Japanese and Korean as glyphs. The PDF's text is read back with
+// pdftotext; the PNG's pixels are read with cairo.
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include "board_layout.h"
+#include "cairo_painter.h"
+#include "temp_dir.h"
+
+namespace {
+
+struct SurfaceDestroyer {
+    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+};
+using Image = std::unique_ptr<cairo_surface_t, SurfaceDestroyer>;
+
+Image loadpng(const std::string& path)
+{
+    Image image(cairo_image_surface_create_from_png(path.c_str()));
+    if (cairo_surface_status(image.get()) != CAIRO_STATUS_SUCCESS)
+        return nullptr;
+    cairo_surface_flush(image.get());
+    return image;
+}
+
+// The colour at (x, y) as 0xRRGGBB, over white.
+uint32_t colourat(cairo_surface_t* image, int x, int y)
+{
+    uint32_t argb;
+    std::memcpy(&argb, cairo_image_surface_get_data(image) + y * cairo_image_surface_get_stride(image) + 4 * x, 4);
+    if (cairo_image_surface_get_format(image) != CAIRO_FORMAT_ARGB32)
+        return argb & 0xFFFFFF;
+    const uint32_t clear = 255 - (argb >> 24);
+    return (((argb >> 16 & 0xFF) + clear) << 16) | (((argb >> 8 & 0xFF) + clear) << 8) | ((argb & 0xFF) + clear);
+}
+
+std::string quoted(const std::string& path)
+{
+    return "'" + path + "'";
+}
+
+// The standard output of a shell command, or "" when it fails.
+std::string output(const std::string& command)
+{
+    std::string text;
+    FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
+    if (!pipe)
+        return text;
+    char buffer[4096];
+    for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        text.append(buffer, got);
+    return pclose(pipe) == 0 ? text : std::string();
+}
+
+bool paint(const std::string& options, const std::string& kifu, const std::string& picture)
+{
+    return std::system((std::string(KIFU2SGF_PATH) + " --picture " + options + " -o " + quoted(picture) + " " +
+                        quoted(kifu) + " >/dev/null 2>&1")
+                           .c_str()) == 0;
+}
+
+// The words of a PDF's text, as pdftotext reads them.
+std::set<std::string> pdfwords(const std::string& pdf)
+{
+    std::istringstream text(output("pdftotext " + quoted(pdf) + " -"));
+    std::set<std::string> words;
+    for (std::string word; text >> word;)
+        words.insert(word);
+    return words;
+}
+
+bool haspdftotext()
+{
+    return !output("command -v pdftotext").empty();
+}
+
+// A 9x9 board with move 1 in the middle and header words that no
+// coordinate is.
+const char NINE[] = "Ann\nBo\ngame\n9\n"
+                    "0 0 0 0 0 0 0 0 0\n0 0 0 0 0 0 0 0 0\n0 0 0 0 0 0 0 0 0\n0 0 0 0 0 0 0 0 0\n"
+                    "0 0 0 0 1 0 0 0 0\n0 0 0 0 0 0 0 0 0\n0 0 0 0 0 0 0 0 0\n0 0 0 0 0 0 0 0 0\n"
+                    "0 0 0 0 0 0 0 0 0\n";
+
+} // namespace
+
+// The PDF's labels are those of the coordinates asked for: Go's letters
+// without I and rows 9 to 1, SGF's letters a to i, or none.
+TEST(PaintedLook, ThePdfIsLabelledInTheCoordinatesAskedFor)
+{
+    ASSERT_TRUE(haspdftotext()) << "pdftotext is missing; scripts/deps.sh installs poppler-utils";
+    TempDir dir;
+    const std::string kifu = dir.write("nine.kifu", NINE);
+    // The caption of a game in one piece, the players, the comment and move 1.
+    const std::set<std::string> header = {"Moves", "1\xE2\x80\x93" "1", "Black:", "Ann,", "White:", "Bo", "game",
+                                          "1"};
+    struct Case {
+        const char* options;
+        std::set<std::string> labels;
+    } cases[] = {
+        {"", {"A", "B", "C", "D", "E", "F", "G", "H", "J", "2", "3", "4", "5", "6", "7", "8", "9"}},
+        {"--coordinates go", {"A", "B", "C", "D", "E", "F", "G", "H", "J", "2", "3", "4", "5", "6", "7", "8", "9"}},
+        {"--coordinates sgf", {"a", "b", "c", "d", "e", "f", "g", "h", "i"}},
+        {"--coordinates none --style book", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        const std::string pdf = dir.file("nine.pdf");
+        ASSERT_TRUE(paint(c.options, kifu, pdf));
+        std::set<std::string> expected = header;
+        expected.insert(c.labels.begin(), c.labels.end());
+        EXPECT_EQ(pdfwords(pdf), expected);
+    }
+}
+
+// The book style paints no wood, in the PNG as in the SVG; the default
+// keeps it.
+TEST(PaintedLook, TheBookStylePngHasNoBoardColour)
+{
+    TempDir dir;
+    const std::string kifu = dir.write("nine.kifu", NINE);
+    for (const bool book : {false, true}) {
+        SCOPED_TRACE(book ? "book" : "default");
+        const std::string png = dir.file(book ? "book.png" : "default.png");
+        ASSERT_TRUE(paint(book ? "--style book" : "", kifu, png));
+        Image image = loadpng(png);
+        ASSERT_NE(image, nullptr);
+        // Near the board's top left corner, 5.5 spacings left of its middle.
+        const int x = cairo_image_surface_get_width(image.get()) / 2 -
+                      static_cast<int>((5.5 * BOARD_SPACING - 2) * PNG_SCALE);
+        const int y = static_cast<int>(2 * PNG_SCALE);
+        EXPECT_EQ(colourat(image.get(), x, y), book ? 0xFFFFFFu : 0xE3BF72u);
+        // Move 1's black stone in the middle of the board, with its white number.
+        const int middle = static_cast<int>((1.5 + 4) * BOARD_SPACING * PNG_SCALE);
+        const int cx = cairo_image_surface_get_width(image.get()) / 2;
+        EXPECT_EQ(colourat(image.get(), cx, middle - static_cast<int>(0.35 * BOARD_SPACING * PNG_SCALE)),
+                  book ? 0x000000u : 0x151515u);
+    }
+}
+
+// Chinese, Japanese and Korean players and comment come out of the PDF as
+// the text they are (the boxes drawn for characters no font has read as
+// their hex codes), and the PNG shows them as librsvg draws the SVG, whose
+// font list names the CJK families.
+TEST(PaintedLook, CjkNamesShowAsGlyphsInThePdfAndThePng)
+{
+    if (output("fc-list :lang=zh family").empty() || output("fc-list :lang=ko family").empty())
+        GTEST_SKIP() << "no Chinese or Korean font; scripts/deps.sh installs fonts-wqy-zenhei";
+    ASSERT_TRUE(haspdftotext()) << "pdftotext is missing; scripts/deps.sh installs poppler-utils";
+    TempDir dir;
+    // 秀策, 이창호 and 囲碁.
+    const std::string kifu = dir.write("cjk.kifu", "\xe7\xa7\x80\xe7\xad\x96\n\xec\x9d\xb4\xec\xb0\xbd\xed\x98\xb8\n"
+                                                   "\xe5\x9b\xb2\xe7\xa2\x81\n3\n1 2 0\n0 3 0\n0 0 0\n");
+    const std::string pdf = dir.file("cjk.pdf");
+    ASSERT_TRUE(paint("", kifu, pdf));
+    const std::set<std::string> words = pdfwords(pdf);
+    for (const char* name :
+         {"\xe7\xa7\x80\xe7\xad\x96,", "\xec\x9d\xb4\xec\xb0\xbd\xed\x98\xb8", "\xe5\x9b\xb2\xe7\xa2\x81"})
+        EXPECT_EQ(words.count(name), 1u) << name;
+
+    const std::string png = dir.file("cjk.png"), svg = dir.file("cjk.svg"), rsvg = dir.file("rsvg.png");
+    ASSERT_TRUE(paint("", kifu, png));
+    ASSERT_TRUE(paint("", kifu, svg));
+    ASSERT_FALSE(output("rsvg-convert -z 2 -o " + quoted(rsvg) + " " + quoted(svg) + " && echo drawn").empty())
+        << "rsvg-convert is missing; scripts/deps.sh installs librsvg2-bin";
+    Image ours = loadpng(png), theirs = loadpng(rsvg);
+    ASSERT_NE(ours, nullptr);
+    ASSERT_NE(theirs, nullptr);
+    const int width = cairo_image_surface_get_width(ours.get()), height = cairo_image_surface_get_height(ours.get());
+    ASSERT_EQ(cairo_image_surface_get_width(theirs.get()), width);
+    ASSERT_EQ(cairo_image_surface_get_height(theirs.get()), height);
+    // Under the board, the caption: its ink in blocks of 8 pixels, which a
+    // box in place of a glyph changes. Glyph edges a pixel apart do not.
+    const int top = static_cast<int>((2 * 1.5 + 2) * BOARD_SPACING * PNG_SCALE), block = 8;
+    int inked = 0, differing = 0;
+    for (int y = top; y + block <= height; y += block)
+        for (int x = 0; x + block <= width; x += block) {
+            long ink[2] = {0, 0};
+            cairo_surface_t* images[2] = {ours.get(), theirs.get()};
+            for (int k = 0; k < 2; ++k)
+                for (int dy = 0; dy < block; ++dy)
+                    for (int dx = 0; dx < block; ++dx)
+                        ink[k] += 255 - (colourat(images[k], x + dx, y + dy) & 0xFF);
+            inked += ink[0] > 0 ? 1 : 0;
+            differing += std::labs(ink[0] - ink[1]) > 40L * block * block ? 1 : 0;
+        }
+    EXPECT_GT(inked, 40);
+    EXPECT_LE(differing, inked / 20) << differing << " of " << inked << " inked blocks differ";
+}
+
+// A game typed in one piece, split into figures and painted in the look
+// asked for: the PDF a page for each figure, every one labelled in the
+// coordinates asked for and captioned with its moves; the PNG of a figure
+// (figure 1 unless --figure names another) in the style asked for.
+TEST(PaintedLook, EveryFigureOfASplitGameIsPaintedInTheLookAskedFor)
+{
+    ASSERT_TRUE(haspdftotext()) << "pdftotext is missing; scripts/deps.sh installs poppler-utils";
+    TempDir dir;
+    const std::string kifu = TEST_DATA_DIR "/figures/ear-reddening.kifu";
+    enum Labels { GO, SGF, NONE };
+    struct Case {
+        const char* options;
+        std::vector<const char*> moves; // of each page, as its caption prints them
+        Labels labels;
+        bool book;
+    } cases[] = {
+        {"--figures 100 --coordinates sgf --style book",
+         {"(1\xE2\x80\x93" "100)", "(101\xE2\x80\x93" "200)", "(201\xE2\x80\x93" "300)",
+          "(301\xE2\x80\x93" "325)"},
+         SGF,
+         true},
+        {"--figures 100 --numbering restart", {"(1\xE2\x80\x93" "100)", "(101\xE2\x80\x93" "200)",
+                                               "(201\xE2\x80\x93" "300)", "(301\xE2\x80\x93" "325)"},
+         GO, false},
+        {"--figures 100 --figure 3 --coordinates none --style book", {"(201\xE2\x80\x93" "300)"}, NONE, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        const std::string pdf = dir.file("game.pdf"), png = dir.file("game.png");
+        ASSERT_TRUE(paint(c.options, kifu, pdf));
+        std::vector<std::set<std::string>> pages;
+        std::istringstream text(output("pdftotext " + quoted(pdf) + " -"));
+        for (std::string page; std::getline(text, page, '\f');) {
+            std::istringstream words(page);
+            std::set<std::string> set;
+            for (std::string word; words >> word;)
+                set.insert(word);
+            if (!set.empty())
+                pages.push_back(set);
+        }
+        ASSERT_EQ(pages.size(), c.moves.size());
+        for (size_t k = 0; k < pages.size(); ++k) {
+            SCOPED_TRACE(k + 1);
+            EXPECT_EQ(pages[k].count(c.moves[k]), 1u);
+            // T labels Go's last column alone, s SGF's; Go's letters skip I.
+            EXPECT_EQ(pages[k].count("T"), c.labels == GO ? 1u : 0u);
+            EXPECT_EQ(pages[k].count("s"), c.labels == SGF ? 1u : 0u);
+            EXPECT_EQ(pages[k].count("I"), 0u);
+        }
+
+        ASSERT_TRUE(paint(c.options, kifu, png));
+        Image image = loadpng(png);
+        ASSERT_NE(image, nullptr);
+        // Near the board's top left corner, 10.5 spacings left of its middle.
+        const int x = cairo_image_surface_get_width(image.get()) / 2 -
+                      static_cast<int>((10.5 * BOARD_SPACING - 2) * PNG_SCALE);
+        EXPECT_EQ(colourat(image.get(), x, static_cast<int>(2 * PNG_SCALE)), c.book ? 0xFFFFFFu : 0xE3BF72u);
+    }
+}
