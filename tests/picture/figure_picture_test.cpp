@@ -15,6 +15,7 @@
 #include "kifu2sgf.h"
 #include "kifu_log.h"
 #include "svg_writer.h"
+#include "drawn_svg.h"
 #include "temp_dir.h"
 
 namespace {
@@ -30,16 +31,6 @@ std::unique_ptr<KifuDiagram> readgame(const std::string& path)
     setkifulogsink(sink);
     EXPECT_TRUE(read) << path;
     return diagram;
-}
-
-std::string figuresvg(const KifuDiagram& diagram, int32_t figure = 0)
-{
-    std::vector<BoardLayout> layouts;
-    std::string error;
-    EXPECT_TRUE(layoutfigures(diagram, diagramfindings(diagram, MAX_PICTURE_FINDINGS), LayoutOptions(), figure, layouts,
-                              error))
-        << error;
-    return svgfigures(layouts);
 }
 
 // The figures' groups of an SVG, in order: each one's id and its elements.
@@ -174,7 +165,7 @@ TEST(FigurePicture, EachTypedFigurePrintsItsOwnMovesOnceOverTheStonesStandingAtI
     for (const Style& style : styles) {
         SCOPED_TRACE(style.file);
         auto diagram = readgame(FIGURES + style.file);
-        const std::vector<Group> groups = groupsof(figuresvg(*diagram));
+        const std::vector<Group> groups = groupsof(svgof(*diagram));
         ASSERT_EQ(groups.size(), 6u);
         for (size_t k = 0; k < groups.size(); ++k) {
             SCOPED_TRACE(k + 1);
@@ -206,7 +197,7 @@ TEST(FigurePicture, EachTypedFigurePrintsItsOwnMovesOnceOverTheStonesStandingAtI
 TEST(FigurePicture, ASplitGameDrawsAsTheFiguresABookPrints)
 {
     auto typed = readgame(FIGURES + "ear-reddening.absolute.kifu");
-    const std::vector<Group> typedGroups = groupsof(figuresvg(*typed));
+    const std::vector<Group> typedGroups = groupsof(svgof(*typed));
     ASSERT_EQ(typedGroups.size(), 6u);
     struct Case {
         KifuNumbering numbering;
@@ -220,7 +211,7 @@ TEST(FigurePicture, ASplitGameDrawsAsTheFiguresABookPrints)
         SCOPED_TRACE(static_cast<int>(c.numbering));
         auto diagram = readgame(FIGURES + "ear-reddening.kifu");
         ASSERT_TRUE(splitfigures(*diagram, KifuSplit{50, c.numbering}));
-        const std::vector<Group> groups = groupsof(figuresvg(*diagram));
+        const std::vector<Group> groups = groupsof(svgof(*diagram));
         ASSERT_EQ(groups.size(), 7u);
         for (size_t k = 0; k < groups.size(); ++k) {
             const int first = 50 * static_cast<int>(k) + 1, last = std::min(325, first + 49);
@@ -265,8 +256,8 @@ TEST(FigurePicture, ASplitGameDrawsAsTheFiguresABookPrints)
 TEST(FigurePicture, OneFigureAloneAndAGameInOnePiece)
 {
     auto typed = readgame(FIGURES + "ear-reddening.restarted.kifu");
-    const std::string all = figuresvg(*typed);
-    const std::string third = figuresvg(*typed, 3);
+    const std::string all = svgof(*typed);
+    const std::string third = svgof(*typed, 3);
     const std::vector<Group> groups = groupsof(third);
     ASSERT_EQ(groups.size(), 1u);
     EXPECT_EQ(groups[0].id, "figure-3");
@@ -292,7 +283,7 @@ TEST(FigurePicture, OneFigureAloneAndAGameInOnePiece)
     EXPECT_EQ(error, "the game has 6 figures, no figure 7");
 
     auto one = readgame(FIGURES + "ear-reddening.kifu");
-    const std::vector<Group> single = groupsof(figuresvg(*one));
+    const std::vector<Group> single = groupsof(svgof(*one));
     ASSERT_EQ(single.size(), 1u);
     EXPECT_EQ(single[0].id, "figure-1");
     EXPECT_EQ(textsof(single[0].body, "caption").front(), std::string("Moves 1") + EN_DASH + "325");
@@ -308,7 +299,7 @@ TEST(FigurePicture, FindingsStandInTheFigureOfTheirMoveAndFiguresAreBounded)
     const DiagramFindings findings = diagramfindings(*slipped, MAX_PICTURE_FINDINGS);
     ASSERT_FALSE(findings.first.empty());
     ASSERT_EQ(findings.first[0].move, 121);
-    const std::vector<Group> groups = groupsof(figuresvg(*slipped));
+    const std::vector<Group> groups = groupsof(svgof(*slipped));
     ASSERT_EQ(groups.size(), 6u);
     size_t listed = 0;
     for (size_t k = 0; k < groups.size(); ++k) {

@@ -21,6 +21,7 @@
 #include "picture_file.h"
 #include "picture_text.h"
 #include "svg_writer.h"
+#include "drawn_svg.h"
 #include "temp_dir.h"
 
 namespace {
@@ -35,17 +36,6 @@ std::unique_ptr<KifuDiagram> diagramof(const TempDir& dir, const std::string& ki
     setkifulogsink(sink);
     EXPECT_TRUE(read) << kifu;
     return diagram;
-}
-
-// The SVG of every figure, as kifu2sgf --picture draws it.
-std::string svgof(const KifuDiagram& diagram, int32_t figure = 0)
-{
-    std::vector<BoardLayout> layouts;
-    std::string error;
-    EXPECT_TRUE(layoutfigures(diagram, diagramfindings(diagram, MAX_PICTURE_FINDINGS), LayoutOptions(), figure, layouts,
-                              error))
-        << error;
-    return svgfigures(layouts);
 }
 
 // The texts of the SVG's <text> elements of a class.

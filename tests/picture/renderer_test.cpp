@@ -16,23 +16,10 @@
 #include "kifu2sgf.h"
 #include "kifu_log.h"
 #include "picture_file.h"
+#include "png_image.h"
 #include "temp_dir.h"
 
 namespace {
-
-struct SurfaceDestroyer {
-    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
-};
-using Image = std::unique_ptr<cairo_surface_t, SurfaceDestroyer>;
-
-Image loadpng(const std::string& path)
-{
-    Image image(cairo_image_surface_create_from_png(path.c_str()));
-    if (cairo_surface_status(image.get()) != CAIRO_STATUS_SUCCESS)
-        return nullptr;
-    cairo_surface_flush(image.get());
-    return image;
-}
 
 struct Rgb {
     int r, g, b;
