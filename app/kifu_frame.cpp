@@ -26,6 +26,7 @@ wxBEGIN_EVENT_TABLE(KifuFrame, wxFrame)
     EVT_MENU(wxID_OPEN, KifuFrame::OnOpen)
     EVT_MENU(ID_RELOAD, KifuFrame::OnReload)
     EVT_MENU(ID_WATCH, KifuFrame::OnWatch)
+    EVT_SIZE(KifuFrame::OnSize)
 wxEND_EVENT_TABLE()
 
 namespace {
@@ -92,6 +93,18 @@ KifuFrame::KifuFrame(const wxString& title, const wxPoint& pos, const wxSize& si
 
     m_dropTarget = new DnDFile(m_textCtrl, [this](const wxString& path) { ConvertKifu(path, proposedsgfpath(path)); });
     m_textCtrl->SetDropTarget(m_dropTarget);
+}
+
+// The log fills the window. A window manager that reparents the window
+// gives it a client area of a pixel or two for a moment while it maps it;
+// GTK's text view asserts at every allocation that small, so the log keeps
+// its size until the window has a real one.
+void KifuFrame::OnSize(wxSizeEvent& WXUNUSED(event))
+{
+    constexpr int SMALLEST_LOG = 16;
+    const wxSize client = GetClientSize();
+    if (client.x >= SMALLEST_LOG && client.y >= SMALLEST_LOG)
+        m_textCtrl->SetSize(client);
 }
 
 KifuFrame::~KifuFrame()

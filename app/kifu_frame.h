@@ -40,6 +40,7 @@ public:
     void OnOpen(wxCommandEvent& event);
     void OnReload(wxCommandEvent& event);
     void OnWatch(wxCommandEvent& event);
+    void OnSize(wxSizeEvent& event);
 
     // The board window while it is open, or nullptr.
     BoardFrame* board() const { return m_board; }

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libwxgtk3.2-dev libgtest-dev libgmock-dev libbenchmark-dev
   valgrind gnugo
-  xvfb xauth xdotool x11-utils xclip
+  xvfb xauth xdotool x11-utils xclip openbox
   clang-14 libclang-rt-14-dev
   libgtk-3-dev fonts-dejavu-core desktop-file-utils dpkg-dev file
   time
