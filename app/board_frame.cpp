@@ -83,8 +83,7 @@ void BoardFrame::ShowDiagram(const DroppedDiagramPtr& diagram)
     m_canvas->SetDiagram(diagram);
     m_figures.clear();
     if (diagram->readError.empty() && !diagram->diagram.figures.empty())
-        for (const FigureView& view : figureviews(diagram->diagram))
-            m_figures.push_back(FigureSpan{displaytext(view.caption), view.firstmove, view.lastmove});
+        m_figures = figureviews(diagram->diagram);
     GetMenuBar()->Enable(ID_NEXT_FIGURE, m_figures.size() > 1);
     GetMenuBar()->Enable(ID_PREVIOUS_FIGURE, m_figures.size() > 1);
     if (!m_figures.empty())
@@ -169,7 +168,7 @@ void BoardFrame::ShowFigure(int32_t figure)
         return;
     figure = std::min(std::max(figure, 1), static_cast<int32_t>(m_figures.size()));
     SetTitle("Board - " + wxFileName(m_diagram->path).GetFullName() + " - " +
-             wxString::FromUTF8(m_figures[figure - 1].caption));
+             wxString::FromUTF8(displaytext(m_figures[figure - 1].caption)));
     m_canvas->ShowFigure(figure);
     if (m_canvas->move() >= 0)
         ShowMove(-1);
@@ -200,11 +199,8 @@ void BoardFrame::ShowSelection(int selection)
         m_findings->SetSelection(selection);
     // A finding is marked in the figure that plays its move (figure_layout.h).
     if (isFinding && !m_figures.empty()) {
-        const int32_t move = m_diagram->findings.first[selection].move;
-        int32_t figure = 1;
-        for (size_t k = 0; k < m_figures.size(); ++k)
-            if (move >= m_figures[k].firstmove && move <= m_figures[k].lastmove)
-                figure = static_cast<int32_t>(k + 1);
+        const int32_t figure =
+            static_cast<int32_t>(figureofmove(m_figures, m_diagram->findings.first[selection].move) + 1);
         if (figure != m_canvas->figure())
             ShowFigure(figure);
     }

@@ -2,12 +2,12 @@
 #define BOARD_FRAME_H
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include <wx/frame.h>
 
 #include "dropped_diagram.h"
+#include "figure_view.h"
 
 class BoardCanvas;
 class wxListBox;
@@ -71,13 +71,8 @@ private:
     void ShowSelection(int selection);
 
     DroppedDiagramPtr m_diagram;
-    // Of a game over figures, each figure's caption and moves; else empty.
-    struct FigureSpan {
-        std::string caption;
-        int32_t firstmove;
-        int32_t lastmove;
-    };
-    std::vector<FigureSpan> m_figures;
+    // Of a game over figures, its figures as --picture draws them; else empty.
+    std::vector<FigureView> m_figures;
     BoardCanvas* m_canvas;
     wxListBox* m_findings;
     wxTextCtrl* m_details;

@@ -5,6 +5,17 @@
 #include "kifu_log.h"
 #include "sgf_writer.h"
 
+std::string figurecaption(int32_t number, int32_t first, int32_t last)
+{
+    std::string caption = "Figure " + std::to_string(number);
+    if (last < first)
+        return caption;
+    caption += " (" + std::to_string(first);
+    if (last != first)
+        caption += "\xE2\x80\x93" + std::to_string(last);
+    return caption + ")";
+}
+
 int32_t numberingoffset(KifuNumbering numbering, int32_t first)
 {
     switch (numbering) {
@@ -42,10 +53,7 @@ bool splitfigures(KifuDiagram& diagram, const KifuSplit& split)
         figure.numbering = figure.offset == 0 ? KifuNumbering::ABSOLUTE : split.numbering;
         figure.captionfirst = figure.firstmove;
         figure.captionlast = figure.lastmove;
-        figure.caption = "Figure " + std::to_string(k + 1) + " (" + std::to_string(figure.firstmove);
-        if (figure.lastmove != figure.firstmove)
-            figure.caption += "\xE2\x80\x93" + std::to_string(figure.lastmove);
-        figure.caption += ")";
+        figure.caption = figurecaption(k + 1, figure.firstmove, figure.lastmove);
     }
     const std::vector<int32_t> table = buildmovetable(diagram);
     diagram.placements.clear();

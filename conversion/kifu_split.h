@@ -2,6 +2,7 @@
 #define KIFU_SPLIT_H
 
 #include <cstdint>
+#include <string>
 
 #include "kifu_diagram.h"
 
@@ -24,6 +25,11 @@ struct KifuSplit {
 // typed over figures, or a split into more than KIFU_MAX_FIGURES, is
 // refused with an error logged.
 bool splitfigures(KifuDiagram& diagram, const KifuSplit& split);
+
+// "Figure K (A–B)", or "Figure K (A)" for a figure of one move and
+// "Figure K" for one of none (last < first): a figure named as a book
+// names it.
+std::string figurecaption(int32_t number, int32_t first, int32_t last);
 
 // The offset of a figure's printed numbers (printed + offset is the game's
 // move) when it starts at first and prints its numbers as numbering says.

@@ -7,21 +7,15 @@
 
 namespace {
 
-// The findings of figure k of views: those of a move it plays, and in the
-// first, the others and the count of those not kept.
-DiagramFindings findingsof(const DiagramFindings& findings, const std::vector<FigureView>& views, size_t k)
+// The findings of each figure of views: those of a move it plays, and in
+// the first, the others and the count of those not kept.
+std::vector<DiagramFindings> findingsbyfigure(const DiagramFindings& findings, const std::vector<FigureView>& views)
 {
-    const auto figureof = [&](const DiagramFinding& finding) {
-        for (size_t i = 0; i < views.size(); ++i)
-            if (finding.move >= views[i].firstmove && finding.move <= views[i].lastmove)
-                return i;
-        return size_t{0};
-    };
-    DiagramFindings shown;
+    std::vector<DiagramFindings> shown(views.size());
     for (const DiagramFinding& finding : findings.first)
-        if (figureof(finding) == k)
-            shown.first.push_back(finding);
-    shown.total = shown.first.size() + (k == 0 ? findings.total - findings.first.size() : 0);
+        shown[figureofmove(views, finding.move)].first.push_back(finding);
+    for (size_t k = 0; k < shown.size(); ++k)
+        shown[k].total = shown[k].first.size() + (k == 0 ? findings.total - findings.first.size() : 0);
     return shown;
 }
 
@@ -42,9 +36,10 @@ bool layoutfigures(const KifuDiagram& diagram, const DiagramFindings& findings, 
                 ", no figure " + std::to_string(only);
         return false;
     }
+    const std::vector<DiagramFindings> shown = findingsbyfigure(findings, views);
     for (size_t k = 0; k < views.size(); ++k)
         if (only == 0 || static_cast<size_t>(only) == k + 1)
-            layouts.push_back(layoutfigure(diagram, views[k], findingsof(findings, views, k), options));
+            layouts.push_back(layoutfigure(diagram, views[k], shown[k], options));
     double height = 0;
     for (const BoardLayout& layout : layouts)
         height = std::max(height, layout.height);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "kifu_position.h"
+#include "kifu_split.h"
 #include "sgf_writer.h"
 
 namespace {
@@ -59,6 +60,14 @@ FigureView wholegameview(const KifuDiagram& diagram)
     return view;
 }
 
+size_t figureofmove(const std::vector<FigureView>& views, int32_t move)
+{
+    for (size_t k = 0; k < views.size(); ++k)
+        if (move >= views[k].firstmove && move <= views[k].lastmove)
+            return k;
+    return 0;
+}
+
 std::vector<FigureView> figureviews(const KifuDiagram& diagram)
 {
     const size_t points = diagram.cells.size();
@@ -77,12 +86,8 @@ std::vector<FigureView> figureviews(const KifuDiagram& diagram)
         view.number = static_cast<int32_t>(k + 1);
         view.caption = figure.caption;
         // Figure 1 is typed without one: named as --figures names it.
-        if (view.caption.empty()) {
-            view.caption = "Figure " + std::to_string(k + 1);
-            if (figure.lastmove >= figure.firstmove)
-                view.caption += " (" + std::to_string(figure.firstmove) + "\xE2\x80\x93" +
-                                std::to_string(figure.lastmove) + ")";
-        }
+        if (view.caption.empty())
+            view.caption = figurecaption(static_cast<int32_t>(k + 1), figure.firstmove, figure.lastmove);
         view.firstmove = figure.firstmove;
         view.lastmove = figure.lastmove;
         view.offset = figure.offset;

@@ -1,6 +1,7 @@
 #ifndef FIGURE_VIEW_H
 #define FIGURE_VIEW_H
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -42,5 +43,9 @@ FigureView wholegameview(const KifuDiagram& diagram);
 // one replay by the rules; a game typed in one piece is one figure, its
 // whole game.
 std::vector<FigureView> figureviews(const KifuDiagram& diagram);
+
+// The index (from 0) of the figure of views that plays move; 0, the first,
+// for a move that none plays.
+size_t figureofmove(const std::vector<FigureView>& views, int32_t move);
 
 #endif
