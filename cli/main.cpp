@@ -4,7 +4,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli_check.h"
@@ -106,6 +108,13 @@ int32_t countof(const std::string& text, int32_t most)
     return value >= 1 && value <= most ? static_cast<int32_t>(value) : 0;
 }
 
+// Whether arg is the option name with a value: "--name" (the value next)
+// or "--name=VALUE".
+bool isvalued(const std::string& arg, const std::string& name)
+{
+    return arg == name || arg.compare(0, name.size() + 1, name + "=") == 0;
+}
+
 // The value of an option given as "--name VALUE" or "--name=VALUE"; empty
 // when the option ends the command line.
 void optionvalue(int argc, char** argv, int& i, const std::string& name, std::string& value)
@@ -115,6 +124,18 @@ void optionvalue(int argc, char** argv, int& i, const std::string& name, std::st
         value = arg.substr(name.size() + 1);
     else if (i + 1 < argc)
         value = argv[++i];
+}
+
+// The choice that value names among choices; false when it names none.
+template <typename Choice>
+bool choose(const std::string& value, std::initializer_list<std::pair<const char*, Choice>> choices, Choice& chosen)
+{
+    for (const auto& choice : choices)
+        if (value == choice.first) {
+            chosen = choice.second;
+            return true;
+        }
+    return false;
 }
 
 int usageerror(const std::string& text)
@@ -142,19 +163,15 @@ bool parseoptions(int argc, char** argv, Options& options, std::string& error)
             options.check = true;
         } else if (arg == "--picture") {
             options.picture = true;
-        } else if (arg == "--format" || arg.compare(0, 9, "--format=") == 0) {
+        } else if (isvalued(arg, "--format")) {
             std::string format;
-            if (arg.size() > 8)
-                format = arg.substr(9);
-            else if (i + 1 < argc)
-                format = argv[++i];
-            if (format != "json" && format != "text") {
+            optionvalue(argc, argv, i, "--format", format);
+            if (!choose(format, {{"json", true}, {"text", false}}, options.json)) {
                 error = "--format takes json or text";
                 return false;
             }
-            options.json = format == "json";
             options.hasFormat = true;
-        } else if (arg == "--figure" || arg.compare(0, 9, "--figure=") == 0) {
+        } else if (isvalued(arg, "--figure")) {
             std::string value;
             optionvalue(argc, argv, i, "--figure", value);
             options.figure = countof(value, KIFU_MAX_FIGURES);
@@ -162,7 +179,7 @@ bool parseoptions(int argc, char** argv, Options& options, std::string& error)
                 error = "--figure takes a figure's number, from 1";
                 return false;
             }
-        } else if (arg == "--figures" || arg.compare(0, 10, "--figures=") == 0) {
+        } else if (isvalued(arg, "--figures")) {
             std::string value;
             optionvalue(argc, argv, i, "--figures", value);
             options.split.movesPerFigure = countof(value, KIFU_MAX_MOVE);
@@ -170,42 +187,35 @@ bool parseoptions(int argc, char** argv, Options& options, std::string& error)
                 error = "--figures takes the moves of a figure, from 1 (books print 50 or 100)";
                 return false;
             }
-        } else if (arg == "--numbering" || arg.compare(0, 12, "--numbering=") == 0) {
+        } else if (isvalued(arg, "--numbering")) {
             std::string value;
             optionvalue(argc, argv, i, "--numbering", value);
-            if (value == "absolute") {
-                options.split.numbering = KifuNumbering::ABSOLUTE;
-            } else if (value == "restart") {
-                options.split.numbering = KifuNumbering::RESTARTED;
-            } else if (value == "mod100") {
-                options.split.numbering = KifuNumbering::MODULO_100;
-            } else {
+            if (!choose(value,
+                        {{"absolute", KifuNumbering::ABSOLUTE},
+                         {"restart", KifuNumbering::RESTARTED},
+                         {"mod100", KifuNumbering::MODULO_100}},
+                        options.split.numbering)) {
                 error = "--numbering takes absolute, restart or mod100";
                 return false;
             }
             options.hasNumbering = true;
-        } else if (arg == "--coordinates" || arg.compare(0, 14, "--coordinates=") == 0) {
+        } else if (isvalued(arg, "--coordinates")) {
             std::string value;
             optionvalue(argc, argv, i, "--coordinates", value);
-            if (value == "go") {
-                options.look.coordinates = CoordinateLabels::GO;
-            } else if (value == "sgf") {
-                options.look.coordinates = CoordinateLabels::SGF;
-            } else if (value == "none") {
-                options.look.coordinates = CoordinateLabels::NONE;
-            } else {
+            if (!choose(value,
+                        {{"go", CoordinateLabels::GO}, {"sgf", CoordinateLabels::SGF}, {"none", CoordinateLabels::NONE}},
+                        options.look.coordinates)) {
                 error = "--coordinates takes go, sgf or none";
                 return false;
             }
             options.hasLook = true;
-        } else if (arg == "--style" || arg.compare(0, 8, "--style=") == 0) {
+        } else if (isvalued(arg, "--style")) {
             std::string value;
             optionvalue(argc, argv, i, "--style", value);
-            if (value != "default" && value != "book") {
+            if (!choose(value, {{"default", PictureStyle::DEFAULT}, {"book", PictureStyle::BOOK}}, options.look.style)) {
                 error = "--style takes default or book";
                 return false;
             }
-            options.look.style = value == "book" ? PictureStyle::BOOK : PictureStyle::DEFAULT;
             options.hasLook = true;
         } else if (arg == "-v") {
             options.verbose = true;
