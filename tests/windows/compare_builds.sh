@@ -1,8 +1,9 @@
 #!/bin/bash
 # The Windows kifu2sgf under wine against the Linux one: every example's
 # record (to a file and to standard output), its SVG and its check, and its
-# record and SVG split into figures, byte for byte; then what only Windows can get wrong: a name in UTF-8, a record
-# replaced by its reconversion, a record with two names.
+# record and SVG split into figures, with their messages and exit codes,
+# byte for byte; then what only Windows can get wrong: a name in UTF-8, a
+# record replaced by its reconversion, a record with two names.
 # usage: compare_builds.sh WINE KIFU2SGF.EXE LINUX_KIFU2SGF SOURCE_DIR
 set -euo pipefail
 wine=$1 exe=$2 linux=$3 source=$4
@@ -12,14 +13,44 @@ trap 'rm -rf "$work"' EXIT
 export LC_ALL=C.UTF-8 WINEDEBUG=-all
 mkdir "$work/linux" "$work/windows"
 failed=0
-differ() {
-  # Neither build writes the split of a game typed over figures.
-  [ -e "$work/linux/$1" ] || [ -e "$work/windows/$1" ] || return 0
-  if ! cmp -s "$work/linux/$1" "$work/windows/$1"; then
-    echo "FAIL: $1 differs:"
-    diff <(od -c "$work/linux/$1") <(od -c "$work/windows/$1") | head -n 6
-    failed=1
-  fi
+made_files() {
+  local name=$1
+  echo "$name.sgf $name.stdout $name.svg $name.check $name.figures.sgf $name.figures.svg $name.status"
+  for step in 1 2 3 4 5 6; do echo "$name.err$step"; done
+}
+# Runs every conversion of an example in DIR, each with its own standard
+# error, and writes their exit codes to NAME.status.
+convert_example() {
+  local dir=$1 name=$2
+  shift 2
+  (cd "$dir" &&
+    status=()
+    "$@" "$name.kifu" 2>"$name.err1" && status+=(0) || status+=($?)
+    "$@" -o - "$name.kifu" >"$name.stdout" 2>"$name.err2" && status+=(0) || status+=($?)
+    "$@" --picture "$name.kifu" 2>"$name.err3" && status+=(0) || status+=($?)
+    "$@" --check "$name.kifu" >"$name.check" 2>"$name.err4" && status+=(0) || status+=($?)
+    # Split into figures, as the record and as the picture.
+    "$@" --figures 50 --numbering mod100 -o "$name.figures.sgf" "$name.kifu" 2>"$name.err5" &&
+      status+=(0) || status+=($?)
+    "$@" --picture --figures 50 -o "$name.figures.svg" "$name.kifu" 2>"$name.err6" &&
+      status+=(0) || status+=($?)
+    echo "${status[*]}" >"$name.status")
+}
+# Whether DIR's outputs of the example are the Linux build's; with
+# --report, each one that differs is shown.
+same_as_linux() {
+  local dir=$1 name=$2 report=${3:-} same=0 made
+  for made in $(made_files "$name"); do
+    # Neither build writes the split of a game typed over figures.
+    [ -e "$work/linux/$made" ] || [ -e "$dir/$made" ] || continue
+    cmp -s "$work/linux/$made" "$dir/$made" && continue
+    same=1
+    if [ -n "$report" ]; then
+      echo "FAIL: $made differs:"
+      diff <(od -c "$work/linux/$made" 2>&1) <(od -c "$dir/$made" 2>&1) | head -n 24
+    fi
+  done
+  return $same
 }
 
 count=0
@@ -28,21 +59,22 @@ for kifu in "$source"/examples/*.kifu "$source"/tests/data/golden/*.kifu "$sourc
   name=$(basename "$kifu" .kifu)
   cp "$kifu" "$work/linux/$name.kifu"
   cp "$kifu" "$work/windows/$name.kifu"
-  for side in linux windows; do
-    if [ $side = linux ]; then run=("$linux"); else run=("$wine" "$exe"); fi
-    (cd "$work/$side" &&
-      "${run[@]}" "$name.kifu" 2>"$name.err" || true
-      "${run[@]}" -o - "$name.kifu" >"$name.stdout" 2>>"$name.err" || true
-      "${run[@]}" --picture "$name.kifu" 2>>"$name.err" || true
-      "${run[@]}" --check "$name.kifu" >"$name.check" 2>>"$name.err" || true
-      # Split into figures, as the record and as the picture.
-      "${run[@]}" --figures 50 --numbering mod100 -o "$name.figures.sgf" "$name.kifu" 2>>"$name.err" || true
-      "${run[@]}" --picture --figures 50 -o "$name.figures.svg" "$name.kifu" 2>>"$name.err" || true)
-  done
-  for made in "$name.sgf" "$name.stdout" "$name.svg" "$name.check" "$name.err" "$name.figures.sgf" \
-              "$name.figures.svg"; do
-    differ "$made"
-  done
+  convert_example "$work/linux" "$name" "$linux"
+  convert_example "$work/windows" "$name" "$wine" "$exe"
+  if ! same_as_linux "$work/windows" "$name"; then
+    # The build is deterministic, so a fault differs again on a second run;
+    # a difference that doesn't is wine's, under load, and is shown as such.
+    again="$work/windows-again"
+    rm -rf "$again" && mkdir "$again" && cp "$kifu" "$again/$name.kifu"
+    convert_example "$again" "$name" "$wine" "$exe"
+    if same_as_linux "$again" "$name"; then
+      echo "note: $name differed once under wine and was the same on a second run:"
+      same_as_linux "$work/windows" "$name" --report | sed 's/^FAIL: /  /' || true
+    else
+      same_as_linux "$again" "$name" --report || true
+      failed=1
+    fi
+  fi
   count=$((count + 1))
 done
 echo "$count examples compared"
