@@ -13,6 +13,8 @@
 #include <benchmark/benchmark.h>
 
 #include "kifu2sgf.h"
+#include "kifu_blocks.h"
+#include "kifu_reader.h"
 #include "kifu_samples.h"
 #include "ratio_reporter.h"
 
@@ -134,6 +136,33 @@ void BM_ScaleMoves(benchmark::State& state)
     state.SetComplexityN(moves);
 }
 
+// The same game's bytes read in memory, no file at all: where the figures'
+// time goes.
+void BM_ReadInMemory(benchmark::State& state, int sample)
+{
+    const std::string text = readtext(g_samples[sample].kifu);
+    for (auto _ : state) {
+        KifuDiagram diagram;
+        if (!readkifu(text.data(), text.size(), diagram))
+            state.SkipWithError("reading failed");
+        benchmark::DoNotOptimize(diagram.cells.data());
+    }
+}
+
+// The merging alone, of the figures already read.
+void BM_MergeFigures(benchmark::State& state)
+{
+    const std::string text = readtext(g_samples[3].kifu);
+    KifuDiagram diagram;
+    if (!readkifu(text.data(), text.size(), diagram) || !diagram.extended) {
+        state.SkipWithError("reading failed");
+        return;
+    }
+    for (auto _ : state)
+        if (!mergefigures(diagram))
+            state.SkipWithError("merging failed");
+}
+
 } // namespace
 
 BENCHMARK_CAPTURE(BM_Kifu2sgf, game19, 0)->Unit(benchmark::kMicrosecond);
@@ -146,6 +175,9 @@ BENCHMARK_CAPTURE(BM_Kifu2sgf, onediagram, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ReadWrite, onediagram, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Kifu2sgf, figures, 3)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ReadWrite, figures, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ReadInMemory, onediagram, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ReadInMemory, figures, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MergeFigures)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScaleBoard)->Arg(9)->Arg(13)->Arg(19)->Arg(26)->Arg(39)->Arg(52)->Complexity(benchmark::oN)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScaleMoves)->Arg(361)->Arg(3610)->Arg(36100)->Arg(100000)->Complexity(benchmark::oN)
@@ -181,6 +213,10 @@ int main(int argc, char** argv)
                         "BM_Kifu2sgf/onediagram");
     reporter.printratio("325 moves over 6 figures against one diagram, bare read+write", "BM_ReadWrite/figures",
                         "BM_ReadWrite/onediagram");
+    reporter.printratio("325 moves over 6 figures against one diagram, read in memory", "BM_ReadInMemory/figures",
+                        "BM_ReadInMemory/onediagram");
+    reporter.printratio("325 moves over 6 figures, of their reading in memory the merging", "BM_MergeFigures",
+                        "BM_ReadInMemory/figures");
     reporter.printscaling("board size", "BM_ScaleBoard", {9, 13, 19, 26, 39, 52}, true);
     reporter.printscaling("move count", "BM_ScaleMoves", {361, 3610, 36100, 100000}, false);
 
