@@ -14,6 +14,10 @@
   const message = $('message');
   const logList = $('log');
   const board = $('board');
+  const figureNav = $('figure-nav');
+  const figureCaption = $('figure-caption');
+  const figurePrevious = $('figure-previous');
+  const figureNext = $('figure-next');
   const findingsList = $('findings');
   const findingsMore = $('findings-more');
   const sgf = $('sgf');
@@ -30,6 +34,8 @@
   let timer = 0;
   let sgfUrl = '';
   let firstResult = true;
+  // The figure shown of a game over figures, from 0; an edit keeps it.
+  let figureShown = 0;
 
   // The module's bytes, packed into the page with gzip.
   function wasmBytes() {
@@ -166,10 +172,45 @@
     }
   }
 
+  // The picture holds every figure, one under the other: the board shows
+  // one at a time, by narrowing the picture's view to it.
+  function figuregroups() {
+    const svg = board.querySelector('svg');
+    return svg ? [...svg.querySelectorAll(':scope > g.figure')] : [];
+  }
+
+  function figuretop(group) {
+    const moved = /translate\(\s*[-\d.]+[\s,]+([-\d.]+)\s*\)/.exec(group.getAttribute('transform') || '');
+    return moved ? Number(moved[1]) : 0;
+  }
+
+  function showfigure(k) {
+    const groups = figuregroups();
+    figureNav.hidden = groups.length < 2;
+    if (groups.length < 2)
+      return;
+    const svg = board.querySelector('svg');
+    if (!svg.dataset.whole)
+      svg.dataset.whole = svg.getAttribute('viewBox');
+    const [x, y, width, height] = svg.dataset.whole.split(/\s+/).map(Number);
+    figureShown = Math.max(0, Math.min(k, groups.length - 1));
+    const top = y + figuretop(groups[figureShown]);
+    const bottom = figureShown + 1 < groups.length ? y + figuretop(groups[figureShown + 1]) : y + height;
+    svg.setAttribute('viewBox', `${x} ${top} ${width} ${bottom - top}`);
+    svg.setAttribute('height', String(bottom - top));
+    groups.forEach((group, i) => { group.style.display = i === figureShown ? '' : 'none'; });
+    const caption = groups[figureShown].querySelector('.caption');
+    figureCaption.textContent = `Figure ${figureShown + 1} of ${groups.length}` +
+                                (caption ? `: ${caption.textContent}` : '');
+    figurePrevious.disabled = figureShown === 0;
+    figureNext.disabled = figureShown === groups.length - 1;
+  }
+
   function show(result, name) {
     showlog(result, name);
     showfindings(result, name);
     board.innerHTML = result.svg;
+    showfigure(figureShown);
     showrecord(result, name);
     shown = { findings: result.findings, selected: 0, source };
     if (result.converted)
@@ -230,6 +271,10 @@
       item.classList.toggle('tv-chosen', item.dataset.finding === String(number));
     for (const mark of board.querySelectorAll('[data-finding]'))
       mark.classList.toggle('selected', mark.getAttribute('data-finding') === String(number));
+    const mark = board.querySelector(`[data-finding="${number}"]`);
+    const group = mark ? mark.closest('g.figure') : null;
+    if (group)
+      showfigure(figuregroups().indexOf(group));
     if (!finding.line)
       return;
     // The text area holds the bytes decoded; what it counts are UTF-16 units.
@@ -251,6 +296,7 @@
       const bytes = new Uint8Array(reader.result);
       source = { name: file.name, bytes };
       nameLabel.textContent = file.name;
+      figureShown = 0;
       // No kifu is that long; a text area holding megabytes would stall the page.
       text.value = bytes.length <= MAX_SHOWN_BYTES ? decoder.decode(bytes)
                                                    : `(${file.name} is ${bytes.length} bytes long: too long to show here)`;
@@ -272,6 +318,9 @@
     clearTimeout(timer);
     timer = setTimeout(convert, DEBOUNCE_MS);
   });
+
+  figurePrevious.addEventListener('click', () => showfigure(figureShown - 1));
+  figureNext.addEventListener('click', () => showfigure(figureShown + 1));
 
   fileInput.addEventListener('change', () => {
     if (fileInput.files.length > 0)

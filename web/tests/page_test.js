@@ -1,7 +1,8 @@
 // Drives the page in headless Chromium, opened from disk: real games
 // uploaded, their downloaded record and picture compared byte for byte with
 // what the native kifu2sgf writes; a file dropped on the page; a diagram with a slip typed, its finding
-// found at its line and chosen from the keyboard; a file that doesn't read
+// found at its line and chosen from the keyboard; a game over figures shown
+// figure by figure; a file that doesn't read
 // and one too large for memory, after which the page still converts; the
 // page at phone width; and not one request leaving the page.
 //
@@ -224,6 +225,62 @@ check('a file too large for memory is refused with a message, and the page goes 
   await page.type('#kifu-text', ' ');
   await settle(page);
   assert.equal(await page.$eval('#message', (e) => e.classList.contains('tv-error')), false);
+});
+
+check('a game over figures shows one figure at a time, and a chosen finding its figure', async ({ page, scratch }) => {
+  const shown = () => page.evaluate(() => {
+    const svg = document.querySelector('#board svg');
+    const groups = [...svg.querySelectorAll(':scope > g.figure')];
+    return {
+      nav: !document.getElementById('figure-nav').hidden,
+      caption: document.getElementById('figure-caption').textContent,
+      visible: groups.filter((g) => g.style.display !== 'none').map((g) => g.id),
+      viewBox: svg.getAttribute('viewBox'),
+      previous: document.getElementById('figure-previous').disabled,
+      next: document.getElementById('figure-next').disabled,
+    };
+  });
+  const game = path.join(dataDir, 'figures', 'ear-reddening.absolute.kifu');
+  await upload(page, game);
+  // Each figure's view is its band of the whole picture the command line draws.
+  const whole = native(['--picture', '-o', '-', game]).out.toString('utf8');
+  const tops = [...whole.matchAll(/<g class="figure" id="figure-\d+"(?: transform="translate\(0 (\d+)\)")?>/g)]
+    .map((m) => Number(m[1] || 0));
+  assert.equal(tops.length, 6);
+  const width = /viewBox="0 0 (\d+) /.exec(whole)[1];
+  let now = await shown();
+  assert.deepEqual([now.nav, now.visible, now.previous, now.next], [true, ['figure-1'], true, false]);
+  assert.equal(now.caption, 'Figure 1 of 6: Figure 1 (1–50)');
+  assert.equal(now.viewBox, `0 0 ${width} ${tops[1]}`);
+  await page.click('#figure-next');
+  await page.click('#figure-next');
+  now = await shown();
+  assert.deepEqual(now.visible, ['figure-3']);
+  assert.equal(now.viewBox, `0 ${tops[2]} ${width} ${tops[3] - tops[2]}`);
+  assert.match(now.caption, /^Figure 3 of 6: Figure 3 \(/);
+
+  // An edit keeps the figure; a slip typed in figure 4, chosen, shows figure 4.
+  const bytes = fs.readFileSync(game);
+  let at = -1;
+  for (let k = 0; k < 3; ++k)
+    at = bytes.indexOf('@figure', at + 1);
+  const stone = bytes.indexOf('B', bytes.indexOf(10, at));
+  const slip = Buffer.concat([bytes.subarray(0, stone), Buffer.from('W'), bytes.subarray(stone + 1)]);
+  await page.$eval('#kifu-text', (text, value) => {
+    text.value = value;
+    text.dispatchEvent(new Event('input', { bubbles: true }));
+  }, slip.toString('utf8'));
+  await page.waitForFunction(() => document.querySelectorAll('#findings li').length > 0, { timeout: TIMEOUT_MS });
+  assert.deepEqual((await shown()).visible, ['figure-3']);
+  await page.click('#findings li button');
+  now = await shown();
+  assert.deepEqual([now.visible, now.previous, now.next], [['figure-4'], false, false]);
+  assert.equal(await page.$$eval('#board g.figure .finding-mark.selected', (marks) =>
+    marks.filter((m) => m.closest('g.figure').style.display !== 'none').length), 1);
+
+  // A game on one diagram shows no figure buttons.
+  await upload(page, path.join(dataDir, 'golden', 'teaching.kifu'));
+  assert.equal((await shown()).nav, false);
 });
 
 check('at phone width nothing needs scrolling sideways and every control has a label', async ({ page }) => {
