@@ -21,4 +21,8 @@ wineserver=/usr/lib/wine/wineserver
 "$wineserver" -p || true
 trap '"$wineserver" -k || true' EXIT
 /usr/lib/wine/wine64 build/windows/cli/kifu2sgf.exe --version
-ctest --preset windows -j "$jobs"
+# Under load, wine now and then fails to start a program at all: it exits
+# with 1 and prints nothing, the program never having run. A test that
+# fails that way passes when run again; one that fails for a fault of the
+# build fails again, and fails the stage.
+ctest --preset windows -j "$jobs" --repeat until-pass:2
