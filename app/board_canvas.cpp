@@ -50,6 +50,12 @@ void BoardCanvas::ShowMove(int32_t afterMove)
     Relayout();
 }
 
+void BoardCanvas::SetLook(const PictureOptions& look)
+{
+    m_look = look;
+    Relayout();
+}
+
 void BoardCanvas::Relayout()
 {
     m_layout = BoardLayout();
@@ -58,6 +64,7 @@ void BoardCanvas::Relayout()
         options.listFindings = false; // the window lists them beside the board
         options.selectedFinding = m_selected;
         options.afterMove = m_afterMove;
+        options.picture = m_look;
         std::vector<BoardLayout> figures;
         std::string error;
         if (m_figure > 0 && m_afterMove < 0 &&

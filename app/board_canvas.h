@@ -7,6 +7,7 @@
 
 #include "board_layout.h"
 #include "dropped_diagram.h"
+#include "picture_options.h"
 
 // Paints a diagram's picture, scaled to fit the window, with the same
 // layout and cairo painter as the PNG and PDF files: sharp at any size and
@@ -25,6 +26,9 @@ public:
     // as --picture draws it; 0 the whole game on one board.
     void ShowFigure(int32_t figure);
     int32_t figure() const { return m_figure; }
+    // The coordinates and the style the picture is drawn in.
+    void SetLook(const PictureOptions& look);
+    const PictureOptions& look() const { return m_look; }
 
     const BoardLayout& layout() const { return m_layout; }
     // Paints the picture as the window does, scaled to fit size.
@@ -40,6 +44,7 @@ private:
     int32_t m_selected = 0;
     int32_t m_afterMove = -1;
     int32_t m_figure = 0;
+    PictureOptions m_look;
     BoardLayout m_layout;
 
     wxDECLARE_EVENT_TABLE();

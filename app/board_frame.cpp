@@ -24,6 +24,7 @@ wxBEGIN_EVENT_TABLE(BoardFrame, wxFrame)
     EVT_SLIDER(ID_MOVE_SLIDER, BoardFrame::OnSlider)
     EVT_MENU_RANGE(ID_FIRST_POSITION, ID_AS_TYPED, BoardFrame::OnMoveMenu)
     EVT_MENU_RANGE(ID_NEXT_FIGURE, ID_PREVIOUS_FIGURE, BoardFrame::OnFigureMenu)
+    EVT_MENU_RANGE(ID_BOOK_STYLE, ID_NO_COORDINATES, BoardFrame::OnViewMenu)
     EVT_CHAR_HOOK(BoardFrame::OnCharHook)
 wxEND_EVENT_TABLE()
 
@@ -44,10 +45,17 @@ BoardFrame::BoardFrame(wxWindow* parent)
     wxMenu* figureMenu = new wxMenu;
     figureMenu->Append(ID_NEXT_FIGURE, "&Next Figure", "The next figure of a game typed over figures (Page Down)");
     figureMenu->Append(ID_PREVIOUS_FIGURE, "&Previous Figure", "The figure before (Page Up)");
+    wxMenu* viewMenu = new wxMenu;
+    viewMenu->AppendCheckItem(ID_BOOK_STYLE, "&Book Style", "Black on white with thin lines, as books print games");
+    viewMenu->AppendSeparator();
+    viewMenu->AppendRadioItem(ID_GO_COORDINATES, "&Go Coordinates", "Columns A to T without I, rows from the bottom");
+    viewMenu->AppendRadioItem(ID_SGF_COORDINATES, "&SGF Coordinates", "The letters of the record's points");
+    viewMenu->AppendRadioItem(ID_NO_COORDINATES, "&No Coordinates", "No labels around the board");
     wxMenuBar* menuBar = new wxMenuBar;
     menuBar->Append(fileMenu, "&File");
     menuBar->Append(moveMenu, "&Move");
     menuBar->Append(figureMenu, "Fi&gure");
+    menuBar->Append(viewMenu, "&View");
     SetMenuBar(menuBar);
 
     m_canvas = new BoardCanvas(this);
@@ -180,6 +188,20 @@ void BoardFrame::OnFigureMenu(wxCommandEvent& event)
     ShowFigure(event.GetId() == ID_NEXT_FIGURE ? shown + 1 : shown - 1);
 }
 
+void BoardFrame::OnViewMenu(wxCommandEvent& event)
+{
+    PictureOptions look = m_canvas->look();
+    switch (event.GetId()) {
+    case ID_BOOK_STYLE:
+        look.style = event.IsChecked() ? PictureStyle::BOOK : PictureStyle::DEFAULT;
+        break;
+    case ID_GO_COORDINATES: look.coordinates = CoordinateLabels::GO; break;
+    case ID_SGF_COORDINATES: look.coordinates = CoordinateLabels::SGF; break;
+    default: look.coordinates = CoordinateLabels::NONE; break;
+    }
+    m_canvas->SetLook(look);
+}
+
 void BoardFrame::SelectFinding(int32_t number)
 {
     if (!m_diagram)
@@ -227,7 +249,7 @@ void BoardFrame::OnSavePicture(wxCommandEvent&)
     }
     const wxScopedCharBuffer name = path.fn_str();
     if (name.data())
-        savepicture(m_diagram->diagram, m_diagram->findings, name.data(), linkedpainter());
+        savepicture(m_diagram->diagram, m_diagram->findings, name.data(), linkedpainter(), 0, m_canvas->look());
 }
 
 void BoardFrame::OnClose(wxCommandEvent&)

@@ -29,6 +29,11 @@ enum {
     // The Figure menu.
     ID_NEXT_FIGURE,
     ID_PREVIOUS_FIGURE,
+    // The View menu: the style, then the coordinates, in this order.
+    ID_BOOK_STYLE,
+    ID_GO_COORDINATES,
+    ID_SGF_COORDINATES,
+    ID_NO_COORDINATES,
 };
 
 // The board window: the diagram of the last kifu file dropped, drawn as a
@@ -38,7 +43,9 @@ enum {
 // (Left, Right, Home, End) replay the game: the board after move N. A game
 // typed over figures is shown figure by figure, as --picture draws them,
 // its caption in the title: the Figure menu (Page Down, Page Up) turns the
-// figures, and a selected finding shows the figure of its move.
+// figures, and a selected finding shows the figure of its move. The View
+// menu chooses the book style and the coordinates, as --style and
+// --coordinates do; the picture saved is drawn as the board is shown.
 class BoardFrame : public wxFrame {
 public:
     explicit BoardFrame(wxWindow* parent);
@@ -65,6 +72,7 @@ public:
     void OnSlider(wxCommandEvent& event);
     void OnMoveMenu(wxCommandEvent& event);
     void OnFigureMenu(wxCommandEvent& event);
+    void OnViewMenu(wxCommandEvent& event);
     void OnCharHook(wxKeyEvent& event);
 
 private:

@@ -17,6 +17,7 @@
 #include "board_frame.h"
 #include "dialog_expectations.h"
 #include "dnd_file.h"
+#include "picture_file.h"
 #include "picture_style.h"
 #include "frame_fixture.h"
 #include "temp_dir.h"
@@ -192,6 +193,60 @@ TEST_F(BoardWindow, SavesThePictureAsSvgPngAndPdf)
         EXPECT_EQ(seen.parent, board);
         EXPECT_EQ(readfile(m_dir.file(c.name)).compare(0, c.magic.size(), c.magic), 0);
     }
+}
+
+// The labels around the board, in the order laid out.
+std::vector<std::string> coordinates(const BoardCanvas* canvas)
+{
+    std::vector<std::string> labels;
+    for (const BoardShape& shape : canvas->layout().shapes)
+        if (shape.role == ShapeRole::COORDINATE)
+            labels.push_back(shape.text);
+    return labels;
+}
+
+// The View menu draws the board, and the picture saved, in the book style
+// and the coordinates chosen, as --style and --coordinates draw them.
+TEST_F(BoardWindow, TheViewMenuChoosesTheStyleAndTheCoordinates)
+{
+    dropfile("teaching.kifu", m_teaching);
+    BoardFrame* board = openboard();
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->canvas()->layout().style, PictureStyle::DEFAULT);
+    std::vector<std::string> labels = coordinates(board->canvas());
+    ASSERT_FALSE(labels.empty());
+    EXPECT_EQ(labels.front(), "A");
+
+    sendmenu(board, ID_SGF_COORDINATES, true);
+    labels = coordinates(board->canvas());
+    ASSERT_FALSE(labels.empty());
+    EXPECT_EQ(labels.front(), "a");
+    sendmenu(board, ID_BOOK_STYLE, true);
+    EXPECT_EQ(board->canvas()->layout().style, PictureStyle::BOOK);
+    sendmenu(board, ID_NO_COORDINATES, true);
+    EXPECT_TRUE(coordinates(board->canvas()).empty());
+    EXPECT_EQ(board->canvas()->layout().style, PictureStyle::BOOK);
+
+    // Saved as shown: the same bytes as the picture drawn with those options.
+    SaveDialogSeen seen;
+    wxTEST_DIALOG(sendmenu(board, ID_SAVE_PICTURE),
+                  SaveAs(&seen, wxID_OK, wxString(m_dir.file("book.svg").c_str(), *wxConvFileName)));
+    PictureOptions look;
+    look.style = PictureStyle::BOOK;
+    look.coordinates = CoordinateLabels::NONE;
+    ASSERT_TRUE(savepicture(board->diagram()->diagram, board->diagram()->findings, m_dir.file("drawn.svg").c_str(),
+                            nullptr, 0, look));
+    EXPECT_EQ(readfile(m_dir.file("book.svg")), readfile(m_dir.file("drawn.svg")));
+
+    // The look stays for the next drop; the default style comes back.
+    dropfile("clean.kifu", readfile(TEST_DATA_DIR "/games/gnugo-9-h0-s1.kifu"));
+    EXPECT_TRUE(coordinates(board->canvas()).empty());
+    sendmenu(board, ID_BOOK_STYLE, false);
+    sendmenu(board, ID_GO_COORDINATES, true);
+    EXPECT_EQ(board->canvas()->layout().style, PictureStyle::DEFAULT);
+    labels = coordinates(board->canvas());
+    ASSERT_FALSE(labels.empty());
+    EXPECT_EQ(labels.front(), "A");
 }
 
 // 1352 findings: the list and the marks stop at 99 and count the rest.
