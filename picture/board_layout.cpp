@@ -147,9 +147,12 @@ std::vector<std::string> wraplines(const std::vector<std::string>& items, const 
             lines.push_back(line);
             line.clear();
         }
-        // An item too long for a line of its own is broken at blanks.
+        // An item too long for a line of its own is broken at blanks, never
+        // between "at" and what it names ("309 at 229").
         while (line.empty() && item.size() > width) {
             size_t cut = item.rfind(' ', width);
+            if (cut != std::string::npos && cut >= 3 && item.compare(cut - 3, 3, " at") == 0)
+                cut -= 3;
             if (cut == std::string::npos || cut == 0) {
                 // Never inside a character's UTF-8 sequence.
                 cut = std::min(item.size(), width);
@@ -358,6 +361,16 @@ BoardLayout layoutfigure(const KifuDiagram& diagram, const FigureView& view, con
     if (replayed && position.lastPoint >= 0)
         add.circle(ShapeRole::LAST_MOVE_MARK, px(position.lastPoint), py(position.lastPoint), STONE_RADIUS + 1);
 
+    // A finding's words name the game's moves; a figure that prints its
+    // moves otherwise says how it prints the finding's.
+    const auto findingline = [&](const DiagramFinding& finding) {
+        std::string line = std::to_string(finding.number) + ". " + displaytext(findingwords(finding, coordinates));
+        if (offset != 0 && finding.move >= view.firstmove && finding.move <= view.lastmove)
+            line += " (move " + std::to_string(finding.move) + " is printed " +
+                    std::to_string(finding.move - offset) + " in this figure)";
+        return line;
+    };
+
     // A ring on the point of each finding and, beside it, the numbers of the
     // findings there.
     std::map<int32_t, std::string> labels;
@@ -372,8 +385,7 @@ BoardLayout layoutfigure(const KifuDiagram& diagram, const FigureView& view, con
             // neighbouring stones, three digits wide.
             add.circle(selected ? ShapeRole::SELECTED_FINDING_MARK : ShapeRole::FINDING_MARK, px(point), py(point),
                        selected ? 0.5 * S : 0.55 * S, finding.number);
-            layout.shapes.back().text =
-                std::to_string(finding.number) + ". " + displaytext(findingwords(finding, coordinates));
+            layout.shapes.back().text = findingline(finding);
             std::string& label = labels[point];
             label += (label.empty() ? "" : ",") + std::to_string(finding.number);
         }
@@ -417,8 +429,7 @@ BoardLayout layoutfigure(const KifuDiagram& diagram, const FigureView& view, con
 
     if (options.listFindings) {
         for (const DiagramFinding& finding : findings.first)
-            paragraph(ShapeRole::FINDING_NOTE, NOTE_SIZE,
-                      {std::to_string(finding.number) + ". " + displaytext(findingwords(finding, coordinates))}, "");
+            paragraph(ShapeRole::FINDING_NOTE, NOTE_SIZE, {findingline(finding)}, "");
         if (findings.total > findings.first.size())
             paragraph(ShapeRole::FINDING_NOTE, NOTE_SIZE,
                       {"... and " + plural(findings.total - findings.first.size(), "more finding", "more findings")},

@@ -288,6 +288,11 @@ TEST(FigurePicture, OneFigureAloneAndAGameInOnePiece)
     EXPECT_EQ(single[0].id, "figure-1");
     EXPECT_EQ(textsof(single[0].body, "caption").front(), std::string("Moves 1") + EN_DASH + "325");
     EXPECT_EQ(stonesof(single[0].body).size(), textsof(single[0].body, "move-number").size());
+    // Its long notes break between moves, never between "at" and its move.
+    const std::vector<std::string> notes = textsof(single[0].body, "note stack-note");
+    ASSERT_GT(notes.size(), 2u);
+    for (const std::string& line : notes)
+        EXPECT_NE(line.compare(line.size() - 3, 3, " at"), 0) << line;
 }
 
 // A finding is marked and listed in the figure that plays its move; a file
@@ -323,6 +328,40 @@ TEST(FigurePicture, FindingsStandInTheFigureOfTheirMoveAndFiguresAreBounded)
     EXPECT_FALSE(layoutfigures(*figures, DiagramFindings(), LayoutOptions(), 0, layouts, error));
     EXPECT_EQ(error, "the game has 1001 figures; a picture draws at most 1000 (--figure K draws one)");
     EXPECT_TRUE(layouts.empty());
+}
+
+// A finding names the game's moves; a figure that prints its moves
+// otherwise also says how it prints the finding's move, beside the stones
+// the reader compares it with.
+TEST(FigurePicture, AFindingSaysHowItsFigurePrintsItsMove)
+{
+    TempDir dir;
+    const std::string stacked = "B\nW\nC\n9\n"
+                                "0 0 0 0 0 0 0 0 0\n0 0 0 0 0 0 0 0 0\n0 0 1 0 0 0 2 0 0\n"
+                                "0 0 0 0 0 0 0 0 0\n0 0 0 0 6 0 0 0 0\n0 0 0 0 0 0 0 9 0\n"
+                                "0 0 3/8 0 0 0 4 0 0\n0 0 0 0 0 0 0 0 10\n0 0 0 5 0 0 7 0 11\n";
+    const std::string path = dir.write("stacked.kifu", stacked);
+    const struct {
+        KifuNumbering numbering;
+        const char* said; // at the end of the finding's line in figure 2, moves 6 to 10
+    } cases[] = {
+        {KifuNumbering::ABSOLUTE, "so 8 is likely wrong in the stack"},
+        {KifuNumbering::RESTARTED, "(move 8 is printed 3 in this figure)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.numbering));
+        auto diagram = readgame(path);
+        ASSERT_TRUE(splitfigures(*diagram, KifuSplit{5, c.numbering}));
+        const std::vector<Group> groups = groupsof(svgof(*diagram));
+        ASSERT_EQ(groups.size(), 3u);
+        const std::vector<std::string> notes = textsof(groups[1].body, "note finding-note");
+        ASSERT_FALSE(notes.empty());
+        EXPECT_EQ(notes[0].compare(0, 11, "1. move 8 a"), 0) << notes[0];
+        const std::string& last = notes.back();
+        const std::string said = c.said;
+        EXPECT_TRUE(last.size() >= said.size() && last.compare(last.size() - said.size(), said.size(), said) == 0)
+            << last;
+    }
 }
 
 // Every figure is labelled in the coordinates and drawn in the style asked
