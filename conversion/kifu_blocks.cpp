@@ -161,7 +161,7 @@ void captionrange(KifuFigure& figure)
             ++j;
         if (j < c.size() && c[j] == '-')
             j += 1;
-        else if (c.compare(j, 3, "\xe2\x80\x93") == 0 || c.compare(j, 3, "\xe2\x80\x94") == 0)
+        else if (c.compare(j, 3, "\xe2\x80\x93") == 0) // an en dash; an em dash sets a title apart
             j += 3;
         else if (j + 2 < c.size() && lower(c[j]) == 't' && lower(c[j + 1]) == 'o' && isblankbyte(c[j + 2]))
             j += 2;

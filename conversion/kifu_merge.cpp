@@ -83,6 +83,30 @@ int32_t lastmoveof(const std::vector<int32_t>& moves, int32_t first)
     return last;
 }
 
+// Whether the caption's range says where the figure starts: it starts no
+// earlier than the figure would, it is about as long as the figure prints
+// numbers, and in the numbering that fits it nearly all of them fall in it.
+// Then a number missing at the end of the figure before can't shift this
+// figure and those after it. Gives that numbering.
+bool captionfits(const KifuFigure& f, const std::vector<int32_t>& printed, int32_t first, KifuNumbering previous,
+                 Candidate& numbering)
+{
+    const int32_t n = static_cast<int32_t>(printed.size());
+    if (f.captionfirst < first || f.captionlast < f.captionfirst || n == 0 ||
+        int64_t{f.captionlast} - f.captionfirst + 1 > n + std::max(3, n / 5))
+        return false;
+    const Candidate fitting = choosenumbering(f, printed, f.captionfirst, previous);
+    int32_t outside = 0;
+    for (int32_t p : printed) {
+        const int32_t move = p + fitting.offset;
+        outside += move < f.captionfirst || move > f.captionlast;
+    }
+    if (outside > std::max(1, n / 10))
+        return false;
+    numbering = fitting;
+    return true;
+}
+
 } // namespace
 
 bool mergefigures(KifuDiagram& d)
@@ -116,16 +140,25 @@ bool mergefigures(KifuDiagram& d)
         for (const KifuNote& note : f.notes)
             for (int32_t p : note.moves)
                 see(p);
-        const Candidate numbering = k == 0 ? Candidate{KifuNumbering::ABSOLUTE, 0}
-                                           : choosenumbering(f, printed, first, previous);
+        Candidate numbering{KifuNumbering::ABSOLUTE, 0};
+        int32_t start = first;
+        if (k > 0 && captionfits(f, printed, first, previous, numbering)) {
+            // The moves between the figure before and this one are the
+            // figure before's, their numbers missing there.
+            if (f.captionfirst > first)
+                d.figures[k - 1].lastmove = f.captionfirst - 1;
+            start = f.captionfirst;
+        } else if (k > 0) {
+            numbering = choosenumbering(f, printed, first, previous);
+        }
         f.numbering = numbering.numbering;
         f.offset = numbering.offset;
-        f.firstmove = first;
+        f.firstmove = start;
         moves.clear();
         for (int32_t p : printed)
             moves.push_back(p + f.offset);
         std::sort(moves.begin(), moves.end());
-        f.lastmove = lastmoveof(moves, first);
+        f.lastmove = lastmoveof(moves, start);
         if (f.lastmove > KIFU_MAX_MOVE) {
             const KifuLocation at = f.location;
             kifulogfileerror(at, nullptr, KifuLocation{}, "error in kifu file: figure %d goes past move %d",

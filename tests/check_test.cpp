@@ -732,3 +732,23 @@ TEST(CheckFigures, ARealGameOverFiguresIsSilent)
         EXPECT_EQ(lines(diagram, checkkifu(diagram)), "");
     }
 }
+
+// A figure's last number left out is reported at that figure's @figure
+// line, first; the figures after it, which their captions place, are not
+// shifted and so don't disagree with their captions.
+TEST(CheckFigures, ALastNumberLeftOutIsMissingFromItsOwnFigure)
+{
+    std::string kifu = readfile(std::string(TEST_DATA_DIR) + "/figures/ear-reddening.restarted.kifu");
+    const size_t figure2 = kifu.find("@figure"), figure3 = kifu.find("@figure", figure2 + 1);
+    const size_t last = kifu.find(" 50 ", figure2);
+    ASSERT_LT(last, figure3);
+    kifu.replace(last + 1, 2, "0");
+    const KifuDiagram diagram = diagramof(kifu);
+    const std::string found = lines(diagram, checkkifu(diagram));
+    EXPECT_EQ(found.compare(0, found.find('\n') + 1,
+                            "game.kifu:28:1: error: move 100 stands on no point; the record makes it a pass in figure "
+                            "2 \"Diagram 2: 51 to 100\"\n"),
+              0)
+        << found;
+    EXPECT_EQ(found.find("caption"), std::string::npos) << found;
+}

@@ -179,6 +179,25 @@ TEST(ReadFigures, KeepsEachFigureAsTyped)
     // The whole game: 14 stands where B/8 was typed.
     EXPECT_EQ(r.diagram.locations[5], (KifuLocation{6, 1}));
     EXPECT_EQ(r.diagram.placements[13].location, (KifuLocation{12, 1}));
+
+    // A range is joined by a hyphen, an en dash or "to"; an em dash sets a
+    // title apart from it.
+    const struct {
+        const char* caption;
+        int32_t first, last;
+    } ranges[] = {{"Figure 2 (7-14)", 7, 14},
+                  {"Figure 2 (7\xe2\x80\x93" "14)", 7, 14},
+                  {"Figure 2 \xe2\x80\x94 7\xe2\x80\x93" "14", 7, 14},
+                  {"Game 2 \xe2\x80\x94 moves 7 to 14", 7, 14},
+                  {"Figure 2", 0, 0}};
+    for (const auto& range : ranges) {
+        SCOPED_TRACE(range.caption);
+        Reading again = readbytes(FIGURE_1 + "@figure " + range.caption +
+                                  "\n6 B 2 0 0\nB/8 W 0 0 5\n4 0 B 7 0\n0 0 0 W 1\n0 0 0 0 3\n");
+        ASSERT_TRUE(again.ok) << again.log;
+        EXPECT_EQ(again.diagram.figures[1].captionfirst, range.first);
+        EXPECT_EQ(again.diagram.figures[1].captionlast, range.last);
+    }
 }
 
 // The style of each figure comes from its numbers and its caption's range.
@@ -381,6 +400,41 @@ TEST(WriteFigures, ARealGameOverSixFiguresIsTheGameOfOneDiagram)
         for (size_t at = record.find("FG[257:"); at != std::string::npos; at = record.find("FG[257:", at + 1))
             ++captions;
         EXPECT_EQ(captions, 5u);
+    }
+}
+
+// A figure whose last number was left out (typed 0) shifts no figure after
+// it, when their captions say where they start: the record is the game with
+// that one move a pass.
+TEST(ReadFigures, ALastNumberLeftOutShiftsNoFigureAfterIt)
+{
+    const std::string dir = std::string(TEST_DATA_DIR) + "/figures/";
+    Reading one = readbytes(readfile(dir + "ear-reddening.kifu"));
+    ASSERT_TRUE(one.ok) << one.log;
+    std::string expected = movesof(sgfrecord(one.diagram));
+    // Move 100, White's, becomes a pass.
+    size_t node = 0;
+    for (int move = 1; move < 100; ++move)
+        node = expected.find(';', node + 1);
+    expected.replace(node, expected.find(']', node) + 1 - node, ";W[]");
+    const struct {
+        const char* style;
+        const char* last; // figure 2's last number as printed, of move 100
+    } cases[] = {{"absolute", "100"}, {"restarted", "50"}, {"modulo", "100"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.style);
+        std::string kifu = readfile(dir + "ear-reddening." + c.style + ".kifu");
+        const size_t figure2 = kifu.find("@figure"), figure3 = kifu.find("@figure", figure2 + 1);
+        const std::string number = std::string(" ") + c.last + " ";
+        size_t at = kifu.find(number, figure2);
+        ASSERT_LT(at, figure3);
+        kifu.replace(at + 1, number.size() - 2, "0");
+        Reading r = readbytes(kifu);
+        ASSERT_TRUE(r.ok) << r.log;
+        ASSERT_EQ(r.diagram.figures.size(), 6u);
+        EXPECT_EQ(r.diagram.figures[1].lastmove, 100);
+        EXPECT_EQ(r.diagram.figures[2].firstmove, 101);
+        EXPECT_EQ(movesof(sgfrecord(r.diagram)), expected);
     }
 }
 
