@@ -53,13 +53,20 @@ KifuFinding figurefinding(KifuFindingKind kind, int32_t figure, int32_t move, in
 // the figure's start.
 void checkstones(const KifuFigure& f, int32_t figure, const GoBoard& board, std::vector<KifuFinding>& findings)
 {
-    // Only a B or W alone says that the figure types its standing stones;
-    // B/7 types a stone taken in the figure.
-    bool typed = false;
-    for (size_t p = 0; p < f.stones.size() && !typed; ++p)
-        typed = f.stones[p] != KIFU_NO_STONE && f.cells[p] == 0;
-    if (!typed)
+    // Only a B or W alone types a standing stone; B/7 types a stone taken
+    // in the figure. A standing stone typed 0 is left out only where the
+    // figure types most of its standing stones: a figure typed with 0s may
+    // type one as B or W all the same.
+    int32_t typed = 0, untyped = 0;
+    for (int32_t p = 0; p < static_cast<int32_t>(f.stones.size()); ++p) {
+        if (f.cells[p] != 0)
+            continue;
+        typed += f.stones[p] != KIFU_NO_STONE;
+        untyped += f.stones[p] == KIFU_NO_STONE && board.colour(p) != GoBoard::EMPTY;
+    }
+    if (typed == 0)
         return;
+    const bool leftOutCounts = typed > untyped;
     for (int32_t p = 0; p < static_cast<int32_t>(f.stones.size()); ++p) {
         const GoBoard::Colour standing = board.colour(p);
         const char stone = f.stones[p];
@@ -69,7 +76,7 @@ void checkstones(const KifuFigure& f, int32_t figure, const GoBoard& board, std:
             if (standing == colour)
                 continue;
             kind = standing == GoBoard::EMPTY ? KifuFindingKind::NO_STONE : KifuFindingKind::STONE_COLOUR;
-        } else if (standing != GoBoard::EMPTY && f.cells[p] == 0) {
+        } else if (leftOutCounts && standing != GoBoard::EMPTY && f.cells[p] == 0) {
             kind = KifuFindingKind::STONE_LEFT_OUT;
         } else {
             continue;

@@ -670,6 +670,9 @@ TEST(CheckFigures, EachSlipIsPlacedWhereItWasTyped)
         {"clean", figures("Figure 2 (7-14)", clean), ""},
         {"earlier stones as 0",
          figures("Figure 2", {"12 0 8 0 0", "B/14 0 0 0 11", "10 0 0 13 0", "0 0 0 0 7", "0 0 0 0 9"}), ""},
+        {"earlier stones as 0 but one", figures("Figure 2", {"12 0 8 0 0", "B/14 0 0 0 11", "10 0 B 13 0", "0 0 0 0 7",
+                                                           "0 0 0 0 9"}),
+         ""},
         {"restarted", figures("moves 7 to 14", {"6 B 2 0 0", "B/8 W 0 0 5", "4 0 B 7 0", "0 0 0 W 1", "0 0 0 0 3"}),
          ""},
         {"a pass in a note", figures("Figure 2 (7-14)", rowswith(0, "12 B 0 0 0"), "@notes\n8 pass\n"), ""},
@@ -713,7 +716,7 @@ TEST(CheckFigures, EachSlipIsPlacedWhereItWasTyped)
         const KifuDiagram diagram = diagramof(c.text);
         ASSERT_TRUE(diagram.extended);
         const std::string found = lines(diagram, checkkifu(diagram));
-        if (c.expected.back() == '\n')
+        if (c.expected.empty() || c.expected.back() == '\n')
             EXPECT_EQ(found, c.expected);
         else
             EXPECT_EQ(found.substr(0, c.expected.size()), c.expected) << found;
