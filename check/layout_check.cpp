@@ -345,7 +345,13 @@ std::vector<KifuFinding> checklayoutleniently(const std::string& bytes, int32_t&
     if (size < 1 || size > KIFU_MAX_SIZE || (i < bytes.size() && isdigitbyte(bytes[i])))
         return findings;
     boardSize = size;
-    const Entries entries = scanentries(bytes, i, at, false, KifuLocation{}, 0);
+    // A game typed over figures: its first grid ends where its first block
+    // begins, and the blocks are no entries.
+    size_t end = i;
+    while (end < bytes.size() && !(bytes[end] == '@' && (bytes[end - 1] == '\n' || bytes[end - 1] == '\r')))
+        ++end;
+    const Entries entries = scanentries(end < bytes.size() ? bytes.substr(0, end) : bytes, i, at, false,
+                                        KifuLocation{}, 0);
     const size_t points = static_cast<size_t>(size) * size;
     const size_t typed = std::min(entries.places.size(), points);
     std::vector<KifuLocation> places(entries.places.begin(), entries.places.begin() + typed);

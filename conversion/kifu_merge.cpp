@@ -101,7 +101,7 @@ bool captionfits(const KifuFigure& f, const std::vector<int32_t>& printed, int32
         const int32_t move = p + fitting.offset;
         outside += move < f.captionfirst || move > f.captionlast;
     }
-    if (outside > std::max(1, n / 10))
+    if (outside > n / 10)
         return false;
     numbering = fitting;
     return true;
@@ -147,7 +147,7 @@ bool mergefigures(KifuDiagram& d)
             // figure before's, their numbers missing there.
             if (f.captionfirst > first)
                 d.figures[k - 1].lastmove = f.captionfirst - 1;
-            start = f.captionfirst;
+            start = first = f.captionfirst;
         } else if (k > 0) {
             numbering = choosenumbering(f, printed, first, previous);
         }

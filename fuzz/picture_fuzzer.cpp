@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -212,6 +213,7 @@ NO_COVERAGE void checkmovesnamed(const std::vector<TextElement>& texts, const Ki
     expect(missing <= counted, "a move is named nowhere in the picture");
 }
 
+const std::regex PRINTED_AS(" \\(move [0-9]+ is printed [0-9]+ in this figure\\)");
 const char GO_WORDS[] = "words in Go's names";
 const char SGF_WORDS[] = "words in SGF's names";
 
@@ -227,6 +229,8 @@ NO_COVERAGE void checklabels(const std::vector<TextElement>& texts, const KifuDi
 {
     size_t labels = 0, named = 0, otherwise = 0;
     const std::string words = coordinates == CoordinateLabels::GO ? GO_WORDS : SGF_WORDS;
+    // A finding's line, and the lines it wraps onto.
+    std::vector<std::string> listings;
     for (const TextElement& t : texts) {
         labels += t.cls == "coordinate" ? 1 : 0;
         if (t.cls != "note finding-note" || t.text.compare(0, 3, "...") == 0)
@@ -234,7 +238,19 @@ NO_COVERAGE void checklabels(const std::vector<TextElement>& texts, const KifuDi
         const size_t dot = t.text.find(". ");
         const bool numbered = dot != std::string::npos && dot > 0 &&
                               t.text.find_first_not_of("0123456789") == dot;
-        if (numbered && t.text.compare(dot + 2, std::string::npos, words) == 0)
+        if (numbered || listings.empty())
+            listings.push_back(t.text);
+        else
+            listings.back() += " " + t.text;
+    }
+    for (const std::string& text : listings) {
+        const size_t dot = text.find(". ");
+        const bool numbered = dot != std::string::npos && dot > 0 && text.find_first_not_of("0123456789") == dot;
+        // A figure that prints its moves otherwise adds how it prints the finding's.
+        const std::string rest = numbered ? text.substr(dot + 2) : std::string();
+        const bool printedAs = rest.size() > words.size() && rest.compare(0, words.size(), words) == 0 &&
+                               std::regex_match(rest.substr(words.size()), PRINTED_AS);
+        if (numbered && (rest == words || printedAs))
             ++named;
         else
             ++otherwise;

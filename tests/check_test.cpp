@@ -536,6 +536,10 @@ TEST(Check, TheLayoutOfAnUnreadableFileIsNamed)
          {{KifuFindingKind::LINE_LENGTH, 12}, {KifuFindingKind::TRAILING, 23}}},
         {"notes under a grid two entries short", with(12, shorterAgain) + "93 at 1\n",
          {{KifuFindingKind::LINE_LENGTH, 12}, {KifuFindingKind::NOTES, 24}}},
+        // The reader refused a block: the blocks after the grid are no entries.
+        {"a fact that is no fact, in a game over figures", game + "@notes\n300 at 1\n@info\nKM: six\n", {}},
+        {"a line too short, in a game over figures", with(12, shorter) + "@info\nKM: six\n",
+         {{KifuFindingKind::LINE_LENGTH, 12}}},
     };
     for (const UnreadableCase& c : cases) {
         SCOPED_TRACE(c.name);
