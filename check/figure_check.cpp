@@ -219,7 +219,8 @@ void placefindings(const KifuDiagram& d, std::vector<KifuFinding>& findings)
                 run.lastmove = m - 1;
                 const int32_t k = figureof(d, start);
                 run.figure = k + 1;
-                run.location = k > 0 ? d.figures[k].location : KifuLocation{};
+                // Figure 1 has no @figure line: its first entry.
+                run.location = k >= 0 ? d.figures[k].location : KifuLocation{};
                 placedFindings.push_back(std::move(run));
                 start = 0;
             }

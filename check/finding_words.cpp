@@ -471,7 +471,7 @@ std::vector<KifuDiagnostic> Words::diagnose(const KifuFinding& f) const
         break;
     case KifuFindingKind::NO_POINT:
         numbers(f, out);
-        if (f.figure > 1)
+        if (f.figure >= 1)
             out.back().text += " in " + figurename(m_diagram, f.figure);
         break;
     case KifuFindingKind::NO_STONE:

@@ -740,22 +740,36 @@ TEST(CheckFigures, ARealGameOverFiguresIsSilent)
     }
 }
 
-// A figure's last number left out is reported at that figure's @figure
-// line, first; the figures after it, which their captions place, are not
-// shifted and so don't disagree with their captions.
+// A figure's last number left out is reported first, at that figure's
+// @figure line (figure 1's first entry); the figures after it, which their
+// captions place, are not shifted and so don't disagree with their captions.
 TEST(CheckFigures, ALastNumberLeftOutIsMissingFromItsOwnFigure)
 {
-    std::string kifu = readfile(std::string(TEST_DATA_DIR) + "/figures/ear-reddening.restarted.kifu");
-    const size_t figure2 = kifu.find("@figure"), figure3 = kifu.find("@figure", figure2 + 1);
-    const size_t last = kifu.find(" 50 ", figure2);
-    ASSERT_LT(last, figure3);
-    kifu.replace(last + 1, 2, "0");
-    const KifuDiagram diagram = diagramof(kifu);
-    const std::string found = lines(diagram, checkkifu(diagram));
-    EXPECT_EQ(found.compare(0, found.find('\n') + 1,
-                            "game.kifu:28:1: error: move 100 stands on no point; the record makes it a pass in figure "
-                            "2 \"Diagram 2: 51 to 100\"\n"),
-              0)
-        << found;
-    EXPECT_EQ(found.find("caption"), std::string::npos) << found;
+    const struct {
+        const char* file;
+        int figure;         // from 1, the figure whose last number is typed 0
+        const char* number; // as printed there
+        std::string expected;
+    } cases[] = {
+        {"ear-reddening.restarted.kifu", 2, "50",
+         "game.kifu:28:1: error: move 100 stands on no point; the record makes it a pass in figure 2 \"Diagram 2: 51 "
+         "to 100\"\n"},
+        {"ear-reddening.absolute.kifu", 1, "50",
+         "game.kifu:5:1: error: move 50 stands on no point; the record makes it a pass in figure 1\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string kifu = readfile(std::string(TEST_DATA_DIR) + "/figures/" + c.file);
+        size_t from = 0;
+        for (int k = 1; k < c.figure; ++k)
+            from = kifu.find("@figure", from + 1);
+        const std::string number = std::string(" ") + c.number + " ";
+        const size_t last = kifu.find(number, from);
+        ASSERT_LT(last, kifu.find("@figure", from + 1));
+        kifu.replace(last + 1, number.size() - 2, "0");
+        const KifuDiagram diagram = diagramof(kifu);
+        const std::string found = lines(diagram, checkkifu(diagram));
+        EXPECT_EQ(found.compare(0, c.expected.size(), c.expected), 0) << found;
+        EXPECT_EQ(found.find("caption"), std::string::npos) << found;
+    }
 }
