@@ -50,8 +50,11 @@ KifuFinding figurefinding(KifuFindingKind kind, int32_t figure, int32_t move, in
 }
 
 // Earlier stones typed as B and W against the stones the replay has at
-// the figure's start.
-void checkstones(const KifuFigure& f, int32_t figure, const GoBoard& board, std::vector<KifuFinding>& findings)
+// the figure's start. A stone found wrong is said so once, in the first
+// figure that types it: the figures after it type it too, and one slip
+// before them (a move left out) would make each of them wrong again.
+void checkstones(const KifuFigure& f, int32_t figure, const GoBoard& board, std::vector<char>& wrong,
+                 std::vector<KifuFinding>& findings)
 {
     // Only a B or W alone types a standing stone; B/7 types a stone taken
     // in the figure. A standing stone typed 0 is left out only where the
@@ -73,8 +76,9 @@ void checkstones(const KifuFigure& f, int32_t figure, const GoBoard& board, std:
         KifuFindingKind kind;
         if (stone == KIFU_BLACK_STONE || stone == KIFU_WHITE_STONE) {
             const GoBoard::Colour colour = stone == KIFU_BLACK_STONE ? GoBoard::BLACK : GoBoard::WHITE;
-            if (standing == colour)
+            if (standing == colour || wrong[p])
                 continue;
+            wrong[p] = true;
             kind = standing == GoBoard::EMPTY ? KifuFindingKind::NO_STONE : KifuFindingKind::STONE_COLOUR;
         } else if (leftOutCounts && standing != GoBoard::EMPTY && f.cells[p] == 0) {
             kind = KifuFindingKind::STONE_LEFT_OUT;
@@ -164,6 +168,7 @@ std::vector<KifuFinding> checkfigures(const KifuDiagram& d)
     for (int32_t point : d.handicaps)
         if (point >= 0 && point < points)
             board.setup(point, GoBoard::BLACK, 0);
+    std::vector<char> wrong(points, false);
     int32_t move = 1;
     for (size_t k = 0; k < d.figures.size(); ++k) {
         const KifuFigure& f = d.figures[k];
@@ -185,7 +190,7 @@ std::vector<KifuFinding> checkfigures(const KifuDiagram& d)
             }
         }
         if (k > 0)
-            checkstones(f, static_cast<int32_t>(k), board, findings);
+            checkstones(f, static_cast<int32_t>(k), board, wrong, findings);
         checknumbers(d, f, static_cast<int32_t>(k), findings);
     }
     return findings;

@@ -756,6 +756,9 @@ TEST(CheckFigures, ALastNumberLeftOutIsMissingFromItsOwnFigure)
          "to 100\"\n"},
         {"ear-reddening.absolute.kifu", 1, "50",
          "game.kifu:5:1: error: move 50 stands on no point; the record makes it a pass in figure 1\n"},
+        {"ear-reddening.modulo.kifu", 2, "100",
+         "game.kifu:28:1: error: move 100 stands on no point; the record makes it a pass in figure 2 \"Figure 2 "
+         "(51\xe2\x80\x93" "100)\"\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -771,5 +774,12 @@ TEST(CheckFigures, ALastNumberLeftOutIsMissingFromItsOwnFigure)
         const std::string found = lines(diagram, checkkifu(diagram));
         EXPECT_EQ(found.compare(0, c.expected.size(), c.expected), 0) << found;
         EXPECT_EQ(found.find("caption"), std::string::npos) << found;
+        // The stone left out is wrong in each later figure that types it:
+        // said once, where it is first typed.
+        size_t said = 0;
+        for (size_t at = found.find("stands for a stone"); at != std::string::npos;
+             at = found.find("stands for a stone", at + 1))
+            ++said;
+        EXPECT_LE(said, 1u) << found;
     }
 }
