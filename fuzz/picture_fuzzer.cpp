@@ -229,28 +229,32 @@ NO_COVERAGE void checklabels(const std::vector<TextElement>& texts, const KifuDi
 {
     size_t labels = 0, named = 0, otherwise = 0;
     const std::string words = coordinates == CoordinateLabels::GO ? GO_WORDS : SGF_WORDS;
+    // Where a finding's line puts the ". " after its number, npos on a line
+    // it wraps onto.
+    const auto numberend = [](const std::string& text) {
+        const size_t dot = text.find(". ");
+        return dot != std::string::npos && dot > 0 && text.find_first_not_of("0123456789") == dot
+                   ? dot
+                   : std::string::npos;
+    };
     // A finding's line, and the lines it wraps onto.
     std::vector<std::string> listings;
     for (const TextElement& t : texts) {
         labels += t.cls == "coordinate" ? 1 : 0;
         if (t.cls != "note finding-note" || t.text.compare(0, 3, "...") == 0)
             continue;
-        const size_t dot = t.text.find(". ");
-        const bool numbered = dot != std::string::npos && dot > 0 &&
-                              t.text.find_first_not_of("0123456789") == dot;
-        if (numbered || listings.empty())
+        if (numberend(t.text) != std::string::npos || listings.empty())
             listings.push_back(t.text);
         else
             listings.back() += " " + t.text;
     }
     for (const std::string& text : listings) {
-        const size_t dot = text.find(". ");
-        const bool numbered = dot != std::string::npos && dot > 0 && text.find_first_not_of("0123456789") == dot;
+        const size_t dot = numberend(text);
+        const std::string rest = dot != std::string::npos ? text.substr(dot + 2) : std::string();
         // A figure that prints its moves otherwise adds how it prints the finding's.
-        const std::string rest = numbered ? text.substr(dot + 2) : std::string();
-        const bool printedAs = rest.size() > words.size() && rest.compare(0, words.size(), words) == 0 &&
-                               std::regex_match(rest.substr(words.size()), PRINTED_AS);
-        if (numbered && (rest == words || printedAs))
+        const bool inWords = dot != std::string::npos && rest.compare(0, words.size(), words) == 0 &&
+                             (rest.size() == words.size() || std::regex_match(rest.substr(words.size()), PRINTED_AS));
+        if (inWords)
             ++named;
         else
             ++otherwise;

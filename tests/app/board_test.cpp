@@ -350,10 +350,7 @@ TEST_F(BoardWindow, ReplaysTheGameMoveByMove)
     // The keys, as the window gets them.
     const std::pair<int, int32_t> keys[] = {{WXK_HOME, 0}, {WXK_RIGHT, 1}, {WXK_END, 3}, {WXK_LEFT, 2}};
     for (const auto& [key, move] : keys) {
-        wxKeyEvent press(wxEVT_CHAR_HOOK);
-        press.m_keyCode = key;
-        press.SetEventObject(board);
-        board->ProcessWindowEvent(press);
+        presskey(board, key);
         EXPECT_EQ(board->canvas()->move(), move) << "key " << key;
     }
 
@@ -535,10 +532,7 @@ TEST_F(BoardWindow, ShowsAGameOverFiguresFigureByFigure)
 
     const std::pair<int, int32_t> keys[] = {{WXK_PAGEDOWN, 4}, {WXK_PAGEUP, 3}, {WXK_PAGEUP, 2}};
     for (const auto& [key, figure] : keys) {
-        wxKeyEvent press(wxEVT_CHAR_HOOK);
-        press.m_keyCode = key;
-        press.SetEventObject(board);
-        board->ProcessWindowEvent(press);
+        presskey(board, key);
         EXPECT_EQ(board->canvas()->figure(), figure) << "key " << key;
     }
     // Figure 2 as printed: its own numbers, the earlier stones without.

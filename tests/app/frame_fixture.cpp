@@ -27,6 +27,14 @@ void sendmenu(wxFrame* frame, int id, bool checked)
     frame->ProcessWindowEvent(event);
 }
 
+void presskey(wxFrame* frame, int key)
+{
+    wxKeyEvent press(wxEVT_CHAR_HOOK);
+    press.m_keyCode = key;
+    press.SetEventObject(frame);
+    frame->ProcessWindowEvent(press);
+}
+
 void FrameFixture::SetUp()
 {
     m_frame = new KifuFrame(KIFU_NAME, wxPoint(50, 50), wxSize(450, 340), wxDEFAULT_FRAME_STYLE);

@@ -28,5 +28,7 @@ wxTextCtrl* findlog(wxWindow* frame);
 // Sends the menu command id to frame as choosing it does; checked is the
 // state a check item takes.
 void sendmenu(wxFrame* frame, int id, bool checked = false);
+// Sends the key, without modifiers, to frame as pressing it does.
+void presskey(wxFrame* frame, int key);
 
 #endif
