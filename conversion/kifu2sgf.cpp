@@ -71,6 +71,19 @@ bool converttostream(FILE* kifu, FILE* sgfStream, const char* sgfName, const Kif
     return true;
 }
 
+// Runs conversion; whatever runs out of memory on the way, every file and
+// array is released by its owner as the exception passes.
+template <typename Conversion>
+bool guarded(const char* kifuName, Conversion conversion)
+{
+    try {
+        return conversion();
+    } catch (const std::bad_alloc&) {
+        kifulogerror("out of memory converting %s", kifuName);
+        return false;
+    }
+}
+
 } // namespace
 
 bool readkifufile(const char* kifuPath, KifuDiagram& diagram, std::string* after)
@@ -89,51 +102,35 @@ bool readkifustream(FILE* kifu, KifuDiagram& diagram, std::string* after)
     return true;
 }
 
-// Whatever runs out of memory on the way, every file and array is released
-// by its owner as the exception passes.
 bool kifu2sgf(const char* kifuPath, const char* sgfPath, const KifuSplit& split)
 {
-    try {
+    return guarded(kifuPath, [&] {
         FileIdentity kifuIdentity;
         File kifu = openkifu(kifuPath, kifuIdentity);
         return kifu && converttopath(kifu.get(), kifuIdentity, sgfPath, split);
-    } catch (const std::bad_alloc&) {
-        kifulogerror("out of memory converting %s", kifuPath);
-        return false;
-    }
+    });
 }
 
 bool kifu2sgf(const char* kifuPath, FILE* sgfStream, const char* sgfName, const KifuSplit& split)
 {
-    try {
+    return guarded(kifuPath, [&] {
         FileIdentity kifuIdentity;
         File kifu = openkifu(kifuPath, kifuIdentity);
         return kifu && converttostream(kifu.get(), sgfStream, sgfName, split);
-    } catch (const std::bad_alloc&) {
-        kifulogerror("out of memory converting %s", kifuPath);
-        return false;
-    }
+    });
 }
 
 bool kifu2sgf(FILE* kifuStream, const char* kifuName, const char* sgfPath, const KifuSplit& split)
 {
-    try {
+    return guarded(kifuName, [&] {
         FileIdentity kifuIdentity = {~0ull, ~0ull};
         bool isFolder = false;
         identifyfile(kifuStream, kifuIdentity, isFolder);
         return converttopath(kifuStream, kifuIdentity, sgfPath, split);
-    } catch (const std::bad_alloc&) {
-        kifulogerror("out of memory converting %s", kifuName);
-        return false;
-    }
+    });
 }
 
 bool kifu2sgf(FILE* kifuStream, const char* kifuName, FILE* sgfStream, const char* sgfName, const KifuSplit& split)
 {
-    try {
-        return converttostream(kifuStream, sgfStream, sgfName, split);
-    } catch (const std::bad_alloc&) {
-        kifulogerror("out of memory converting %s", kifuName);
-        return false;
-    }
+    return guarded(kifuName, [&] { return converttostream(kifuStream, sgfStream, sgfName, split); });
 }
