@@ -291,6 +291,16 @@ extern "C" void onterminate(int signalNumber)
     raise(signalNumber);
 }
 
+// The help or the version, written to standard output: a failure when it
+// didn't get there whole (a full disk, a closed pipe).
+int printed(const char* what)
+{
+    if (fflush(stdout) == 0 && ferror(stdout) == 0)
+        return EXIT_CONVERTED;
+    clierror(std::string("can't write the ") + what + " to standard output");
+    return EXIT_FAILED;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -304,11 +314,11 @@ int main(int argc, char** argv)
         return usageerror(error);
     if (options.help) {
         fputs(USAGE, stdout);
-        return EXIT_CONVERTED;
+        return printed("help");
     }
     if (options.version) {
         printf("%s %s\n", KIFU_NAME, KIFU_VERSION);
-        return EXIT_CONVERTED;
+        return printed("version");
     }
     if (options.files.empty())
         return usageerror("no input file");

@@ -1,4 +1,5 @@
-// The command line where POSIX decides: a kifu file that is a pipe.
+// The command line where POSIX decides: a kifu file that is a pipe, a full
+// standard output.
 
 #include <cstdio>
 #include <cstdlib>
@@ -82,4 +83,17 @@ TEST(CliPosix, CheckAsJsonFromStandardInputAndToAFullDisk)
     EXPECT_EQ(full.status, 2);
     EXPECT_EQ(full.err, "kifu2sgf: error: can't write the findings to standard output\n");
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"slip.kifu"}));
+}
+
+// The help and the version are output like any other: lost, they are a
+// failure.
+TEST(CliPosix, HelpAndVersionThatCantBeWrittenAreAFailure)
+{
+    TempDir dir;
+    for (const char* what : {"help", "version"}) {
+        SCOPED_TRACE(what);
+        CliRun full = runshell(dir, std::string("kifu2sgf --") + what + " > /dev/full");
+        EXPECT_EQ(full.status, 1);
+        EXPECT_EQ(full.err, std::string("kifu2sgf: error: can't write the ") + what + " to standard output\n");
+    }
 }
