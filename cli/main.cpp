@@ -1,7 +1,6 @@
 // kifu2sgf: converts kifu board diagrams into SGF game records from the
 // command line, with the same conversion as the application.
 
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -282,15 +281,6 @@ bool convert(const std::string& file, const Options& options, CliLog& log)
     return converted;
 }
 
-// Interrupted, the program leaves no temporary file in the user's folder,
-// then ends as the signal would have ended it.
-extern "C" void onterminate(int signalNumber)
-{
-    removependingtemporary();
-    signal(signalNumber, SIG_DFL);
-    raise(signalNumber);
-}
-
 // The help or the version, written to standard output: a failure when it
 // didn't get there whole (a full disk, a closed pipe).
 int printed(const char* what)
@@ -306,8 +296,8 @@ int printed(const char* what)
 int main(int argc, char** argv)
 {
     startprocess(argc, argv);
-    signal(SIGINT, onterminate);
-    signal(SIGTERM, onterminate);
+    // Interrupted, the program leaves no temporary file in the user's folder.
+    removetemporaryonsignals();
     Options options;
     std::string error;
     if (!parseoptions(argc, argv, options, error))

@@ -78,6 +78,25 @@ std::string temporaryname(const std::string& folder)
 char g_pendingPath[PATH_MAX];
 volatile sig_atomic_t g_pending = 0;
 
+// The signals that end a program unless it catches them: a closed terminal,
+// an interruption, a closed pipe, a kill, a limit of CPU time or file size.
+const int ENDING_SIGNALS[] = {SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGTERM, SIGXCPU, SIGXFSZ};
+
+void addendingsignals(sigset_t& signals)
+{
+    for (int signalNumber : ENDING_SIGNALS)
+        sigaddset(&signals, signalNumber);
+}
+
+// Leaves the folder as it was, then ends the program as the signal would
+// have ended it.
+extern "C" void removetemporaryandend(int signalNumber)
+{
+    removependingtemporary();
+    signal(signalNumber, SIG_DFL);
+    raise(signalNumber);
+}
+
 void setpending(const std::string& path)
 {
     g_pending = 0;
@@ -87,7 +106,7 @@ void setpending(const std::string& path)
     g_pending = 1;
 }
 
-// Holds SIGINT and SIGTERM back while a name is made and recorded as
+// Holds the ending signals back while a name is made and recorded as
 // pending, so that a handler never runs between the two and misses it.
 class TerminationHeld {
 public:
@@ -95,8 +114,7 @@ public:
     {
         sigset_t held;
         sigemptyset(&held);
-        sigaddset(&held, SIGINT);
-        sigaddset(&held, SIGTERM);
+        addendingsignals(held);
         m_held = sigprocmask(SIG_BLOCK, &held, &m_before) == 0;
     }
     ~TerminationHeld()
@@ -410,4 +428,19 @@ void removependingtemporary()
     if (g_pending)
         unlink(g_pendingPath);
     g_pending = 0;
+}
+
+void removetemporaryonsignals()
+{
+    struct sigaction removing = {};
+    removing.sa_handler = removetemporaryandend;
+    sigemptyset(&removing.sa_mask);
+    addendingsignals(removing.sa_mask);
+    for (int signalNumber : ENDING_SIGNALS) {
+        struct sigaction current;
+        // A signal ignored by whoever started the program (nohup's SIGHUP, a
+        // background job's SIGINT) stays ignored.
+        if (sigaction(signalNumber, nullptr, &current) == 0 && current.sa_handler != SIG_IGN)
+            sigaction(signalNumber, &removing, nullptr);
+    }
 }

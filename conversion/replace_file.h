@@ -67,8 +67,13 @@ private:
 };
 
 // Removes the temporary file that has a name while a record is on its way,
-// if there is one. Safe to call from a signal handler: a program that ends
-// on SIGINT or SIGTERM calls it so as to leave the folder as it was.
+// if there is one. Safe to call from a signal handler.
 void removependingtemporary();
+
+// Has every signal that would end the program (SIGHUP, SIGINT, SIGQUIT,
+// SIGPIPE, SIGTERM, SIGXCPU, SIGXFSZ) remove that file first, then end it as
+// it would have, so that an interrupted program leaves the folder as it
+// was. A signal that the program was started ignoring stays ignored.
+void removetemporaryonsignals();
 
 #endif

@@ -276,3 +276,6 @@ void ReplaceFile::discard()
 // The replacement's temporary file is not yet tracked here for a signal
 // handler to remove.
 void removependingtemporary() {}
+
+// Nothing for a signal to remove, so the signals keep their own ends.
+void removetemporaryonsignals() {}
