@@ -35,12 +35,37 @@ std::string linktarget(const std::string& linkPath, const std::string& text)
     return folder == "/" ? "/" + text : folder + "/" + text;
 }
 
+// The descriptor that path names in the system's folder of this process's
+// open files (/dev/fd/N, /proc/self/fd/N, where /dev/stdout leads), or -1.
+int descriptornamed(const std::string& path)
+{
+    for (const char* folder : {"/dev/fd/", "/proc/self/fd/"}) {
+        const size_t length = strlen(folder);
+        if (path.compare(0, length, folder) != 0)
+            continue;
+        const std::string number = path.substr(length);
+        if (number.empty() || number.size() > 9 || number.find_first_not_of("0123456789") != std::string::npos)
+            return -1;
+        return atoi(number.c_str());
+    }
+    return -1;
+}
+
 // Follows path, link by link, as open() would, to a file or to the missing
 // name a dangling link ends in; a path that is no link takes one lookup.
-// False when the links never end or can't be read.
-bool followlinks(std::string& path, struct stat& info, bool& exists)
+// A path to one of the program's open pipes, sockets or terminals
+// (/dev/stdout) leads to a link that names no path ("pipe:[N]"): the links
+// end before it, with descriptor the open descriptor (-1 otherwise). False
+// when the links never end or can't be read.
+bool followlinks(std::string& path, struct stat& info, bool& exists, int& descriptor)
 {
     for (int hops = 0; hops <= MAX_LINKS; ++hops) {
+        descriptor = descriptornamed(path);
+        if (descriptor >= 0 && fstat(descriptor, &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
+            exists = true;
+            return true;
+        }
+        descriptor = -1;
         exists = lstat(path.c_str(), &info) == 0;
         // A name too long, or a path through a file, is no missing name that
         // "wb" could create.
@@ -192,7 +217,7 @@ ReplaceFile::ReplaceFile(const char* path) : m_target(path)
 {
     struct stat info;
     bool exists = false;
-    if (!followlinks(m_target, info, exists))
+    if (!followlinks(m_target, info, exists, m_descriptor))
         m_kind = Kind::Unreachable;
     else if (!exists)
         m_kind = Kind::Missing;
@@ -226,9 +251,13 @@ bool ReplaceFile::open()
     case Kind::Missing:
         return opennew();
     case Kind::Device:
-        m_stream = fopen(m_target.c_str(), "wb");
         m_route = Route::Direct;
-        return m_stream != nullptr;
+        if (m_descriptor < 0) {
+            m_stream = fopen(m_target.c_str(), "wb");
+            return m_stream != nullptr;
+        }
+        // Its own descriptor, so that closing the record leaves the other open.
+        return streamto(fcntl(m_descriptor, F_DUPFD_CLOEXEC, 0));
     case Kind::Regular:
         break;
     }
@@ -296,9 +325,10 @@ bool ReplaceFile::opentemporary()
 // behind, where there is none.
 bool ReplaceFile::streamto(int fd)
 {
-    m_stream = fdopen(fd, "wb");
+    m_stream = fd < 0 ? nullptr : fdopen(fd, "wb");
     if (m_stream == nullptr) {
-        ::close(fd);
+        if (fd >= 0)
+            ::close(fd);
         discard();
         return false;
     }

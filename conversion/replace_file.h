@@ -20,7 +20,9 @@
 // links, one whose owner a replacement couldn't keep, or one in a folder
 // where no temporary file can be made is written in place once the record
 // is complete, so that it stays the same file. A target that is a device or
-// a pipe (/dev/null, /dev/stdout) is written directly.
+// a FIFO (/dev/null) is written directly; one that names an open pipe,
+// socket or terminal of the program's (/dev/stdout, /dev/fd/N) is written
+// to it.
 class ReplaceFile {
 public:
     explicit ReplaceFile(const char* path);
@@ -55,6 +57,7 @@ private:
     unsigned long long m_owner = 0;
     unsigned long long m_group = 0;
     unsigned long long m_links = 0;
+    int m_descriptor = -1; // the open pipe, socket or terminal the path names
 
     Route m_route = Route::None;
     FILE* m_stream = nullptr;
