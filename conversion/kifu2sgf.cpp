@@ -1,5 +1,6 @@
 #include "kifu2sgf.h"
 
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -53,7 +54,10 @@ bool converttopath(FILE* kifu, const FileIdentity& kifuIdentity, const char* sgf
     if (!readkifu(kifu, *diagram) || !splitfigures(*diagram, split) || !writerecord(*diagram, sgf.stream()))
         return false;
     if (!sgf.commit()) {
-        kifulogerror("can't write sgf file %s", sgfPath);
+        if (sgf.refusal() != 0)
+            kifulogerror("can't write sgf file %s: %s; it is left as it was", sgfPath, strerror(sgf.refusal()));
+        else
+            kifulogerror("can't write sgf file %s", sgfPath);
         return false;
     }
     return true;

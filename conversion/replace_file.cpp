@@ -410,20 +410,43 @@ bool ReplaceFile::commitunnamed()
     return named;
 }
 
-// Written first and cut to length after, so that a longer old record can't
-// outlive a shorter new one; a write that fails half way spoils the target,
-// as it would have with "wb".
+// Room for the whole record is reserved first, so that a disk too full for
+// it leaves the old record whole; then it is written and cut to length, so
+// that a longer old record can't outlive a shorter new one. Only where the
+// file system can't reserve room may a write that fails half way spoil the
+// target, as it would have with "wb".
 bool ReplaceFile::commitinplace()
 {
     bool gathered = fflush(m_stream) == 0 && ferror(m_stream) == 0;
     gathered = fclose(m_stream) == 0 && gathered;
     m_stream = nullptr;
-    bool written = gathered && writeall(m_inPlaceFile, m_buffer, m_length) &&
+    bool written = gathered && reserveinplace() && writeall(m_inPlaceFile, m_buffer, m_length) &&
                    ftruncate(m_inPlaceFile, static_cast<off_t>(m_length)) == 0;
     written = ::close(m_inPlaceFile) == 0 && written;
     m_inPlaceFile = -1;
     discard();
     return written;
+}
+
+// False, with the target as it was and the reason in m_refusal, where the
+// disk has no room for the record.
+bool ReplaceFile::reserveinplace()
+{
+    struct stat before;
+    if (fstat(m_inPlaceFile, &before) != 0) {
+        m_refusal = errno;
+        return false;
+    }
+    int error = posix_fallocate(m_inPlaceFile, 0, static_cast<off_t>(m_length));
+    if (error == 0 || error == EOPNOTSUPP || error == EINVAL)
+        return true;
+    // A reservation that failed part way may have lengthened the file with
+    // zeros; those go, and nothing of the old record. Should they stay, the
+    // target is no longer as it was, and the failure is a write's.
+    struct stat after;
+    bool lengthened = fstat(m_inPlaceFile, &after) == 0 && after.st_size > before.st_size;
+    m_refusal = lengthened && ftruncate(m_inPlaceFile, before.st_size) != 0 ? 0 : error;
+    return false;
 }
 
 bool ReplaceFile::isfile(const FileIdentity& other) const
