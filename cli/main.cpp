@@ -1,7 +1,6 @@
 // kifu2sgf: converts kifu board diagrams into SGF game records from the
 // command line, with the same conversion as the application.
 
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -282,13 +281,14 @@ bool convert(const std::string& file, const Options& options, CliLog& log)
     return converted;
 }
 
-// Interrupted, the program leaves no temporary file in the user's folder,
-// then ends as the signal would have ended it.
-extern "C" void onterminate(int signalNumber)
+// The help or the version, written to standard output: a failure when it
+// didn't get there whole (a full disk, a closed pipe).
+int printed(const char* what)
 {
-    removependingtemporary();
-    signal(signalNumber, SIG_DFL);
-    raise(signalNumber);
+    if (fflush(stdout) == 0 && ferror(stdout) == 0)
+        return EXIT_CONVERTED;
+    clierror(std::string("can't write the ") + what + " to standard output");
+    return EXIT_FAILED;
 }
 
 } // namespace
@@ -296,19 +296,19 @@ extern "C" void onterminate(int signalNumber)
 int main(int argc, char** argv)
 {
     startprocess(argc, argv);
-    signal(SIGINT, onterminate);
-    signal(SIGTERM, onterminate);
+    // Interrupted, the program leaves no temporary file in the user's folder.
+    removetemporaryonsignals();
     Options options;
     std::string error;
     if (!parseoptions(argc, argv, options, error))
         return usageerror(error);
     if (options.help) {
         fputs(USAGE, stdout);
-        return EXIT_CONVERTED;
+        return printed("help");
     }
     if (options.version) {
         printf("%s %s\n", KIFU_NAME, KIFU_VERSION);
-        return EXIT_CONVERTED;
+        return printed("version");
     }
     if (options.files.empty())
         return usageerror("no input file");

@@ -1,5 +1,6 @@
 #include "kifu2sgf.h"
 
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -53,7 +54,10 @@ bool converttopath(FILE* kifu, const FileIdentity& kifuIdentity, const char* sgf
     if (!readkifu(kifu, *diagram) || !splitfigures(*diagram, split) || !writerecord(*diagram, sgf.stream()))
         return false;
     if (!sgf.commit()) {
-        kifulogerror("can't write sgf file %s", sgfPath);
+        if (sgf.refusal() != 0)
+            kifulogerror("can't write sgf file %s: %s; it is left as it was", sgfPath, strerror(sgf.refusal()));
+        else
+            kifulogerror("can't write sgf file %s", sgfPath);
         return false;
     }
     return true;
@@ -69,6 +73,19 @@ bool converttostream(FILE* kifu, FILE* sgfStream, const char* sgfName, const Kif
         return false;
     }
     return true;
+}
+
+// Runs conversion; whatever runs out of memory on the way, every file and
+// array is released by its owner as the exception passes.
+template <typename Conversion>
+bool guarded(const char* kifuName, Conversion conversion)
+{
+    try {
+        return conversion();
+    } catch (const std::bad_alloc&) {
+        kifulogerror("out of memory converting %s", kifuName);
+        return false;
+    }
 }
 
 } // namespace
@@ -89,51 +106,35 @@ bool readkifustream(FILE* kifu, KifuDiagram& diagram, std::string* after)
     return true;
 }
 
-// Whatever runs out of memory on the way, every file and array is released
-// by its owner as the exception passes.
 bool kifu2sgf(const char* kifuPath, const char* sgfPath, const KifuSplit& split)
 {
-    try {
+    return guarded(kifuPath, [&] {
         FileIdentity kifuIdentity;
         File kifu = openkifu(kifuPath, kifuIdentity);
         return kifu && converttopath(kifu.get(), kifuIdentity, sgfPath, split);
-    } catch (const std::bad_alloc&) {
-        kifulogerror("out of memory converting %s", kifuPath);
-        return false;
-    }
+    });
 }
 
 bool kifu2sgf(const char* kifuPath, FILE* sgfStream, const char* sgfName, const KifuSplit& split)
 {
-    try {
+    return guarded(kifuPath, [&] {
         FileIdentity kifuIdentity;
         File kifu = openkifu(kifuPath, kifuIdentity);
         return kifu && converttostream(kifu.get(), sgfStream, sgfName, split);
-    } catch (const std::bad_alloc&) {
-        kifulogerror("out of memory converting %s", kifuPath);
-        return false;
-    }
+    });
 }
 
 bool kifu2sgf(FILE* kifuStream, const char* kifuName, const char* sgfPath, const KifuSplit& split)
 {
-    try {
+    return guarded(kifuName, [&] {
         FileIdentity kifuIdentity = {~0ull, ~0ull};
         bool isFolder = false;
         identifyfile(kifuStream, kifuIdentity, isFolder);
         return converttopath(kifuStream, kifuIdentity, sgfPath, split);
-    } catch (const std::bad_alloc&) {
-        kifulogerror("out of memory converting %s", kifuName);
-        return false;
-    }
+    });
 }
 
 bool kifu2sgf(FILE* kifuStream, const char* kifuName, FILE* sgfStream, const char* sgfName, const KifuSplit& split)
 {
-    try {
-        return converttostream(kifuStream, sgfStream, sgfName, split);
-    } catch (const std::bad_alloc&) {
-        kifulogerror("out of memory converting %s", kifuName);
-        return false;
-    }
+    return guarded(kifuName, [&] { return converttostream(kifuStream, sgfStream, sgfName, split); });
 }

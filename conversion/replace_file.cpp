@@ -35,12 +35,37 @@ std::string linktarget(const std::string& linkPath, const std::string& text)
     return folder == "/" ? "/" + text : folder + "/" + text;
 }
 
+// The descriptor that path names in the system's folder of this process's
+// open files (/dev/fd/N, /proc/self/fd/N, where /dev/stdout leads), or -1.
+int descriptornamed(const std::string& path)
+{
+    for (const char* folder : {"/dev/fd/", "/proc/self/fd/"}) {
+        const size_t length = strlen(folder);
+        if (path.compare(0, length, folder) != 0)
+            continue;
+        const std::string number = path.substr(length);
+        if (number.empty() || number.size() > 9 || number.find_first_not_of("0123456789") != std::string::npos)
+            return -1;
+        return atoi(number.c_str());
+    }
+    return -1;
+}
+
 // Follows path, link by link, as open() would, to a file or to the missing
 // name a dangling link ends in; a path that is no link takes one lookup.
-// False when the links never end or can't be read.
-bool followlinks(std::string& path, struct stat& info, bool& exists)
+// A path to one of the program's open pipes, sockets or terminals
+// (/dev/stdout) leads to a link that names no path ("pipe:[N]"): the links
+// end before it, with descriptor the open descriptor (-1 otherwise). False
+// when the links never end or can't be read.
+bool followlinks(std::string& path, struct stat& info, bool& exists, int& descriptor)
 {
     for (int hops = 0; hops <= MAX_LINKS; ++hops) {
+        descriptor = descriptornamed(path);
+        if (descriptor >= 0 && fstat(descriptor, &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
+            exists = true;
+            return true;
+        }
+        descriptor = -1;
         exists = lstat(path.c_str(), &info) == 0;
         // A name too long, or a path through a file, is no missing name that
         // "wb" could create.
@@ -78,6 +103,25 @@ std::string temporaryname(const std::string& folder)
 char g_pendingPath[PATH_MAX];
 volatile sig_atomic_t g_pending = 0;
 
+// The signals that end a program unless it catches them: a closed terminal,
+// an interruption, a closed pipe, a kill, a limit of CPU time or file size.
+const int ENDING_SIGNALS[] = {SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGTERM, SIGXCPU, SIGXFSZ};
+
+void addendingsignals(sigset_t& signals)
+{
+    for (int signalNumber : ENDING_SIGNALS)
+        sigaddset(&signals, signalNumber);
+}
+
+// Leaves the folder as it was, then ends the program as the signal would
+// have ended it.
+extern "C" void removetemporaryandend(int signalNumber)
+{
+    removependingtemporary();
+    signal(signalNumber, SIG_DFL);
+    raise(signalNumber);
+}
+
 void setpending(const std::string& path)
 {
     g_pending = 0;
@@ -87,7 +131,7 @@ void setpending(const std::string& path)
     g_pending = 1;
 }
 
-// Holds SIGINT and SIGTERM back while a name is made and recorded as
+// Holds the ending signals back while a name is made and recorded as
 // pending, so that a handler never runs between the two and misses it.
 class TerminationHeld {
 public:
@@ -95,8 +139,7 @@ public:
     {
         sigset_t held;
         sigemptyset(&held);
-        sigaddset(&held, SIGINT);
-        sigaddset(&held, SIGTERM);
+        addendingsignals(held);
         m_held = sigprocmask(SIG_BLOCK, &held, &m_before) == 0;
     }
     ~TerminationHeld()
@@ -174,7 +217,7 @@ ReplaceFile::ReplaceFile(const char* path) : m_target(path)
 {
     struct stat info;
     bool exists = false;
-    if (!followlinks(m_target, info, exists))
+    if (!followlinks(m_target, info, exists, m_descriptor))
         m_kind = Kind::Unreachable;
     else if (!exists)
         m_kind = Kind::Missing;
@@ -208,9 +251,13 @@ bool ReplaceFile::open()
     case Kind::Missing:
         return opennew();
     case Kind::Device:
-        m_stream = fopen(m_target.c_str(), "wb");
         m_route = Route::Direct;
-        return m_stream != nullptr;
+        if (m_descriptor < 0) {
+            m_stream = fopen(m_target.c_str(), "wb");
+            return m_stream != nullptr;
+        }
+        // Its own descriptor, so that closing the record leaves the other open.
+        return streamto(fcntl(m_descriptor, F_DUPFD_CLOEXEC, 0));
     case Kind::Regular:
         break;
     }
@@ -278,9 +325,10 @@ bool ReplaceFile::opentemporary()
 // behind, where there is none.
 bool ReplaceFile::streamto(int fd)
 {
-    m_stream = fdopen(fd, "wb");
+    m_stream = fd < 0 ? nullptr : fdopen(fd, "wb");
     if (m_stream == nullptr) {
-        ::close(fd);
+        if (fd >= 0)
+            ::close(fd);
         discard();
         return false;
     }
@@ -362,20 +410,43 @@ bool ReplaceFile::commitunnamed()
     return named;
 }
 
-// Written first and cut to length after, so that a longer old record can't
-// outlive a shorter new one; a write that fails half way spoils the target,
-// as it would have with "wb".
+// Room for the whole record is reserved first, so that a disk too full for
+// it leaves the old record whole; then it is written and cut to length, so
+// that a longer old record can't outlive a shorter new one. Only where the
+// file system can't reserve room may a write that fails half way spoil the
+// target, as it would have with "wb".
 bool ReplaceFile::commitinplace()
 {
     bool gathered = fflush(m_stream) == 0 && ferror(m_stream) == 0;
     gathered = fclose(m_stream) == 0 && gathered;
     m_stream = nullptr;
-    bool written = gathered && writeall(m_inPlaceFile, m_buffer, m_length) &&
+    bool written = gathered && reserveinplace() && writeall(m_inPlaceFile, m_buffer, m_length) &&
                    ftruncate(m_inPlaceFile, static_cast<off_t>(m_length)) == 0;
     written = ::close(m_inPlaceFile) == 0 && written;
     m_inPlaceFile = -1;
     discard();
     return written;
+}
+
+// False, with the target as it was and the reason in m_refusal, where the
+// disk has no room for the record.
+bool ReplaceFile::reserveinplace()
+{
+    struct stat before;
+    if (fstat(m_inPlaceFile, &before) != 0) {
+        m_refusal = errno;
+        return false;
+    }
+    int error = posix_fallocate(m_inPlaceFile, 0, static_cast<off_t>(m_length));
+    if (error == 0 || error == EOPNOTSUPP || error == EINVAL)
+        return true;
+    // A reservation that failed part way may have lengthened the file with
+    // zeros; those go, and nothing of the old record. Should they stay, the
+    // target is no longer as it was, and the failure is a write's.
+    struct stat after;
+    bool lengthened = fstat(m_inPlaceFile, &after) == 0 && after.st_size > before.st_size;
+    m_refusal = lengthened && ftruncate(m_inPlaceFile, before.st_size) != 0 ? 0 : error;
+    return false;
 }
 
 bool ReplaceFile::isfile(const FileIdentity& other) const
@@ -410,4 +481,19 @@ void removependingtemporary()
     if (g_pending)
         unlink(g_pendingPath);
     g_pending = 0;
+}
+
+void removetemporaryonsignals()
+{
+    struct sigaction removing = {};
+    removing.sa_handler = removetemporaryandend;
+    sigemptyset(&removing.sa_mask);
+    addendingsignals(removing.sa_mask);
+    for (int signalNumber : ENDING_SIGNALS) {
+        struct sigaction current;
+        // A signal ignored by whoever started the program (nohup's SIGHUP, a
+        // background job's SIGINT) stays ignored.
+        if (sigaction(signalNumber, nullptr, &current) == 0 && current.sa_handler != SIG_IGN)
+            sigaction(signalNumber, &removing, nullptr);
+    }
 }

@@ -19,8 +19,10 @@
 // whether it may be written, not the folder's. A target with other hard
 // links, one whose owner a replacement couldn't keep, or one in a folder
 // where no temporary file can be made is written in place once the record
-// is complete, so that it stays the same file. A target that is a device or
-// a pipe (/dev/null, /dev/stdout) is written directly.
+// is complete, so that it stays the same file, and only once the disk has
+// room for all of it. A target that is a device or a FIFO (/dev/null) is
+// written directly; one that names an open pipe, socket or terminal of the
+// program's (/dev/stdout, /dev/fd/N) is written to it.
 class ReplaceFile {
 public:
     explicit ReplaceFile(const char* path);
@@ -35,6 +37,10 @@ public:
     FILE* stream() const { return m_stream; }
     // Flushes, closes and puts the record in place; false on any error.
     bool commit();
+    // After a failed commit(), the error (an errno) that kept the record
+    // from being written in place and left the target whole, such as a full
+    // disk; 0 when the failure was another.
+    int refusal() const { return m_refusal; }
 
 private:
     enum class Kind { Missing, Unreachable, Folder, Device, Regular };
@@ -46,6 +52,7 @@ private:
     bool streamto(int fd);
     bool commitunnamed();
     bool commitinplace();
+    bool reserveinplace();
     void discard();
 
     std::string m_target; // the path with every link followed
@@ -55,6 +62,7 @@ private:
     unsigned long long m_owner = 0;
     unsigned long long m_group = 0;
     unsigned long long m_links = 0;
+    int m_descriptor = -1; // the open pipe, socket or terminal the path names
 
     Route m_route = Route::None;
     FILE* m_stream = nullptr;
@@ -64,11 +72,17 @@ private:
     char m_streamBuffer[8192];
     char* m_buffer = nullptr; // the record on its way to an in-place write
     size_t m_length = 0;
+    int m_refusal = 0;
 };
 
 // Removes the temporary file that has a name while a record is on its way,
-// if there is one. Safe to call from a signal handler: a program that ends
-// on SIGINT or SIGTERM calls it so as to leave the folder as it was.
+// if there is one. Safe to call from a signal handler.
 void removependingtemporary();
+
+// Has every signal that would end the program (SIGHUP, SIGINT, SIGQUIT,
+// SIGPIPE, SIGTERM, SIGXCPU, SIGXFSZ) remove that file first, then end it as
+// it would have, so that an interrupted program leaves the folder as it
+// was. A signal that the program was started ignoring stays ignored.
+void removetemporaryonsignals();
 
 #endif

@@ -2,6 +2,7 @@
 // a rename that may replace its target, and attributes kept by the system's
 // own replacement.
 
+#include <cerrno>
 #include <cstdlib>
 
 #include <fcntl.h>
@@ -229,11 +230,15 @@ bool ReplaceFile::commit()
 
 bool ReplaceFile::commitunnamed() { return false; }
 
-// Written first and cut to length after, so that a longer old record can't
-// outlive a shorter new one.
+// Room for the whole record is reserved first, so that a disk too full for
+// it leaves the old record whole; then it is written and cut to length, so
+// that a longer old record can't outlive a shorter new one.
 bool ReplaceFile::commitinplace()
 {
-    bool written = fflush(m_stream) == 0 && ferror(m_stream) == 0 && fseek(m_stream, 0, SEEK_SET) == 0;
+    bool written = fflush(m_stream) == 0 && ferror(m_stream) == 0 && fseek(m_stream, 0, SEEK_END) == 0;
+    const long long gathered = written ? _ftelli64(m_stream) : -1;
+    m_length = gathered > 0 ? static_cast<size_t>(gathered) : 0;
+    written = written && gathered >= 0 && reserveinplace() && fseek(m_stream, 0, SEEK_SET) == 0;
     long long length = 0;
     char chunk[8192];
     while (written) {
@@ -248,6 +253,27 @@ bool ReplaceFile::commitinplace()
     m_inPlaceFile = -1;
     discard();
     return written;
+}
+
+// False, with the target as it was, where the disk has no room for the
+// record; a file system that can't reserve room is written as "wb" would.
+bool ReplaceFile::reserveinplace()
+{
+    HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(m_inPlaceFile));
+    LARGE_INTEGER size;
+    // An allocation below the file's size would cut it short.
+    if (handle == INVALID_HANDLE_VALUE || !GetFileSizeEx(handle, &size) ||
+        size.QuadPart >= static_cast<LONGLONG>(m_length))
+        return true;
+    FILE_ALLOCATION_INFO room;
+    room.AllocationSize.QuadPart = static_cast<LONGLONG>(m_length);
+    if (SetFileInformationByHandle(handle, FileAllocationInfo, &room, sizeof room))
+        return true;
+    const DWORD error = GetLastError();
+    if (error != ERROR_DISK_FULL && error != ERROR_HANDLE_DISK_FULL)
+        return true;
+    m_refusal = ENOSPC;
+    return false;
 }
 
 bool ReplaceFile::isfile(const FileIdentity& other) const
@@ -276,3 +302,6 @@ void ReplaceFile::discard()
 // The replacement's temporary file is not yet tracked here for a signal
 // handler to remove.
 void removependingtemporary() {}
+
+// Nothing for a signal to remove, so the signals keep their own ends.
+void removetemporaryonsignals() {}

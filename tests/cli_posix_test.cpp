@@ -1,10 +1,17 @@
-// The command line where POSIX decides: a kifu file that is a pipe.
+// The command line where POSIX decides: a kifu file that is a pipe, a full
+// standard output, signals.
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -82,4 +89,88 @@ TEST(CliPosix, CheckAsJsonFromStandardInputAndToAFullDisk)
     EXPECT_EQ(full.status, 2);
     EXPECT_EQ(full.err, "kifu2sgf: error: can't write the findings to standard output\n");
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"slip.kifu"}));
+}
+
+// The help and the version are output like any other: lost, they are a
+// failure.
+TEST(CliPosix, HelpAndVersionThatCantBeWrittenAreAFailure)
+{
+    TempDir dir;
+    for (const char* what : {"help", "version"}) {
+        SCOPED_TRACE(what);
+        CliRun full = runshell(dir, std::string("kifu2sgf --") + what + " > /dev/full");
+        EXPECT_EQ(full.status, 1);
+        EXPECT_EQ(full.err, std::string("kifu2sgf: error: can't write the ") + what + " to standard output\n");
+    }
+}
+
+// A replacement whose file must have a name from the start (where /proc is
+// hidden, so that an unnamed one can't be named at the end): kifu2sgf is
+// ended by each signal that ends a program while the record waits for the
+// rest of the kifu file from a pipe. The folder keeps the old record and
+// nothing else, and the program ends as the signal ends it.
+TEST(CliPosix, ASignalThatEndsAConversionLeavesNoTemporaryFile)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer needs the /proc that this test hides";
+#endif
+    const std::string OLD_RECORD = "(;FF[4]GM[1]SZ[9]PB[the record that was here]\n)";
+    for (int signalNumber : {SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGTERM, SIGXCPU, SIGXFSZ}) {
+        SCOPED_TRACE(strsignal(signalNumber));
+        TempDir dir;
+        const std::string kifu = dir.file("game.kifu");
+        ASSERT_EQ(mkfifo(kifu.c_str(), 0600), 0);
+        dir.write("game.sgf", OLD_RECORD);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            constexpr int NO_MOUNT = 77;
+            if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                mount("tovaline-test", "/proc", "tmpfs", 0, "size=4k") != 0)
+                _exit(NO_MOUNT);
+            struct rlimit noCore = {0, 0};
+            setrlimit(RLIMIT_CORE, &noCore);
+            // As a shell starts it: with the signals the test runner may ignore taken by default.
+            for (int taken : {SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGTERM, SIGXCPU, SIGXFSZ})
+                signal(taken, SIG_DFL);
+            execl(KIFU2SGF_PATH, "kifu2sgf", kifu.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // The pipe opens once kifu2sgf reads it; the first lines, then
+        // nothing more, hold it between its output's opening and its end.
+        int pipe = -1;
+        int status = 0;
+        bool ended = false;
+        for (int tries = 0; tries < 1000 && pipe < 0 && !ended; ++tries) {
+            pipe = open(kifu.c_str(), O_WRONLY | O_NONBLOCK);
+            if (pipe < 0) {
+                ended = waitpid(child, &status, WNOHANG) == child;
+                usleep(10000);
+            }
+        }
+        if (ended && WIFEXITED(status) && WEXITSTATUS(status) == 77)
+            GTEST_SKIP() << "the system lets this test hide no /proc";
+        if (pipe < 0) {
+            if (!ended) {
+                kill(child, SIGKILL);
+                waitpid(child, &status, 0);
+            }
+            FAIL() << "kifu2sgf never read its kifu file";
+        }
+        ASSERT_EQ(write(pipe, "B\nW\nC\n", 6), 6);
+        bool pending = false;
+        for (int tries = 0; tries < 1000 && !pending; ++tries) {
+            for (const std::string& name : dir.names())
+                pending = pending || name.rfind(".tovaline-", 0) == 0;
+            if (!pending)
+                usleep(10000);
+        }
+        EXPECT_TRUE(pending) << "the record on its way has no name";
+        kill(child, signalNumber);
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        close(pipe);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber) << status;
+        EXPECT_EQ(dir.names(), (std::vector<std::string>{"game.kifu", "game.sgf"}));
+        EXPECT_EQ(readfile(dir.file("game.sgf")), OLD_RECORD);
+    }
 }

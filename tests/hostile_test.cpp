@@ -2,13 +2,18 @@
 // each must fail with one clear error and leave the disk as it was.
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -229,8 +234,9 @@ TEST(Hostile, OutputsThatCantBeWrittenCostNothing)
 // A disk that fills up before, or in the middle of, a record larger than the
 // stream's buffer; simulated by a file-size limit in a child process.
 // Converts the 10000-move kifu to sgf in a child whose files may grow to
-// bytes at most: whether the conversion failed with the write error alone.
-bool failsonafulldisk(const std::string& kifu, const std::string& sgf, rlim_t bytes)
+// bytes at most: whether the conversion failed with the write error alone,
+// its message ending in reason.
+bool failsonafulldisk(const std::string& kifu, const std::string& sgf, rlim_t bytes, const std::string& reason = "")
 {
     pid_t child = fork();
     if (child < 0)
@@ -240,7 +246,7 @@ bool failsonafulldisk(const std::string& kifu, const std::string& sgf, rlim_t by
         struct rlimit limit = {bytes, bytes};
         setrlimit(RLIMIT_FSIZE, &limit);
         Conversion c = convert(kifu, sgf);
-        bool expected = !c.ok && c.log == "Found 10000 moves\nError: can't write sgf file " + sgf + "\n";
+        bool expected = !c.ok && c.log == "Found 10000 moves\nError: can't write sgf file " + sgf + reason + "\n";
         _exit(expected ? 0 : 1);
     }
     int status = 0;
@@ -260,28 +266,118 @@ TEST(Hostile, ADiskFullInTheMiddleOfALargeRecordCostsNoFile)
     }
 }
 
-// A record with another name is written in place, as "wb" would write it: a
-// disk that fills up before the first byte leaves it whole, one that fills up
-// later leaves as much of the new record as it took, under both names.
-TEST(Hostile, ADiskFullWritingARecordInPlaceLeavesWhatWbWouldHave)
+// A record with another name is written in place, once room for all of it
+// is reserved: a disk that would fill up before the first byte or in the
+// middle of the record leaves it whole under both names, and says why.
+TEST(Hostile, ADiskFullWritingARecordInPlaceLeavesItWhole)
 {
     TempDir dir;
     std::string kifu = dir.write("game.kifu", "B\nW\nC\n1\n" + stack(1, 10000));
     std::string fresh = dir.file("fresh.sgf");
     ASSERT_TRUE(convert(kifu, fresh).ok);
-    std::string record = readfile(fresh);
+    ASSERT_GT(readfile(fresh).size(), 40000u);
     unlink(fresh.c_str());
-    ASSERT_GT(record.size(), 40000u);
     for (rlim_t bytes : {rlim_t{0}, rlim_t{4096}, rlim_t{40000}}) {
         SCOPED_TRACE(bytes);
         std::string sgf = dir.write("old.sgf", OLD_RECORD);
         unlink(dir.file("other.sgf").c_str());
         ASSERT_EQ(link(sgf.c_str(), dir.file("other.sgf").c_str()), 0);
-        EXPECT_TRUE(failsonafulldisk(kifu, sgf, bytes));
-        std::string left = bytes == 0 ? OLD_RECORD : record.substr(0, bytes);
-        EXPECT_EQ(readfile(sgf), left);
-        EXPECT_EQ(readfile(dir.file("other.sgf")), left);
+        EXPECT_TRUE(failsonafulldisk(kifu, sgf, bytes, std::string(": ") + strerror(EFBIG) + "; it is left as it was"));
+        EXPECT_EQ(readfile(sgf), OLD_RECORD);
+        EXPECT_EQ(readfile(dir.file("other.sgf")), OLD_RECORD);
         EXPECT_EQ(dir.names(), (std::vector<std::string>{"game.kifu", "old.sgf", "other.sgf"}));
+    }
+}
+
+// Runs inside in a child process that has folder on a disk of its own: a
+// tmpfs of bytes, mounted in a mount namespace of the child's, so that none
+// of it outlives the child. inside's result is the child's exit status; -1
+// where the system lets the test mount nothing (no CAP_SYS_ADMIN).
+template <typename Inside>
+int onasmalldisk(const std::string& folder, size_t bytes, Inside inside)
+{
+    constexpr int NO_MOUNT = 77;
+    pid_t child = fork();
+    if (child < 0)
+        return -2;
+    if (child == 0) {
+        const std::string options = "size=" + std::to_string(bytes);
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tovaline-test", folder.c_str(), "tmpfs", 0, options.c_str()) != 0)
+            _exit(NO_MOUNT);
+        _exit(inside());
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -2;
+    return WEXITSTATUS(status) == NO_MOUNT ? -1 : WEXITSTATUS(status);
+}
+
+// Writes to path until the disk takes no more.
+void filldisk(const std::string& path)
+{
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    static const char block[4096] = {};
+    while (fd >= 0 && write(fd, block, sizeof block) > 0) {
+    }
+    close(fd);
+}
+
+// The names in folder, sorted, each followed by a blank.
+std::string namesin(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    std::string text;
+    for (const std::string& name : names)
+        text += name + " ";
+    return text;
+}
+
+// A disk truly full (where the test may mount one), with no room for a
+// record of 10000 moves: the old record stays whole, whether it is replaced
+// or, having another name, written in place.
+TEST(Hostile, ARecordOnAFullDiskIsLeftWhole)
+{
+    TempDir dir;
+    std::string kifu = dir.write("game.kifu", "B\nW\nC\n1\n" + stack(1, 10000));
+    std::string disk = dir.file("disk");
+    ASSERT_EQ(mkdir(disk.c_str(), 0755), 0);
+    std::string sgf = disk + "/old.sgf", other = disk + "/other.sgf";
+    struct Case {
+        const char* name;
+        bool linked;
+        std::string error, names;
+    } cases[] = {
+        {"a record alone, replaced", false, "can't write sgf file " + sgf, "filler old.sgf "},
+        {"a record with another name, written in place", true,
+         "can't write sgf file " + sgf + ": " + strerror(ENOSPC) + "; it is left as it was",
+         "filler old.sgf other.sgf "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The child tells what it saw on its disk in files beside it.
+        int status = onasmalldisk(disk, 64 * 4096, [&] {
+            dir.write("disk/old.sgf", OLD_RECORD);
+            if (c.linked && link(sgf.c_str(), other.c_str()) != 0)
+                return 3;
+            filldisk(disk + "/filler");
+            Conversion result = convert(kifu, sgf);
+            dir.write("seen.log", result.log);
+            dir.write("seen.sgf", readfile(sgf));
+            dir.write("seen.other", readfile(other));
+            dir.write("seen.names", namesin(disk));
+            return result.ok ? 1 : 0;
+        });
+        if (status == -1)
+            GTEST_SKIP() << "the system lets this test mount no disk of its own";
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(readfile(dir.file("seen.log")), "Found 10000 moves\nError: " + c.error + "\n");
+        EXPECT_EQ(readfile(dir.file("seen.sgf")), OLD_RECORD);
+        EXPECT_EQ(readfile(dir.file("seen.other")), c.linked ? OLD_RECORD : "");
+        EXPECT_EQ(readfile(dir.file("seen.names")), c.names);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -230,6 +231,42 @@ TEST_F(Kifu2SgfPosix, ADeviceIsWrittenNotReplaced)
     struct stat info;
     ASSERT_EQ(stat("/dev/null", &info), 0);
     EXPECT_TRUE(S_ISCHR(info.st_mode));
+}
+
+// Standard output named as a path is written as the open pipe or socket it
+// is, however the path names it: such a file has no path to replace.
+TEST_F(Kifu2SgfPosix, APathThatNamesStandardOutputWritesToThePipeOrSocketItIs)
+{
+    std::string kifu = m_dir.write("game.kifu", GOOD);
+    symlink("/dev/stdout", m_dir.file("link.sgf").c_str());
+    struct Channel {
+        const char* name;
+        bool socket;
+    } channels[] = {{"a pipe", false}, {"a socket", true}};
+    for (const Channel& channel : channels)
+        for (const std::string& sgf : {std::string("/dev/stdout"), std::string("/dev/fd/1"),
+                                       std::string("/proc/self/fd/1"), m_dir.file("link.sgf")}) {
+            SCOPED_TRACE(std::string(channel.name) + ", " + sgf);
+            int ends[2];
+            ASSERT_EQ(channel.socket ? socketpair(AF_UNIX, SOCK_STREAM, 0, ends) : pipe(ends), 0);
+            fflush(stdout);
+            const int savedOutput = dup(1);
+            ASSERT_GE(savedOutput, 0);
+            dup2(ends[1], 1);
+            close(ends[1]);
+            Conversion c = convert(kifu, sgf);
+            dup2(savedOutput, 1);
+            close(savedOutput);
+            std::string written;
+            char chunk[4096];
+            for (ssize_t got; (got = read(ends[0], chunk, sizeof chunk)) > 0;)
+                written.append(chunk, static_cast<size_t>(got));
+            close(ends[0]);
+            EXPECT_TRUE(c.ok);
+            EXPECT_EQ(c.log, "Found 7 moves\n");
+            EXPECT_EQ(written, GOOD_RECORD);
+        }
+    EXPECT_EQ(m_dir.names(), (std::vector<std::string>{"game.kifu", "link.sgf"}));
 }
 
 // A full disk, simulated by a file-size limit in a child process.

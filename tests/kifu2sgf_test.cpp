@@ -81,6 +81,28 @@ TEST_F(Kifu2Sgf, FailuresLeaveTheOutputAsItWas)
     }
 }
 
+// A record with another name is written in place, on every system: longer
+// than the old one (room reserved for the rest) and shorter (cut to length),
+// both names show the new record whole.
+TEST_F(Kifu2Sgf, ARecordWithAnotherNameIsRewrittenUnderBoth)
+{
+    m_dir.write("pair.sgf", OLD_RECORD);
+    std::filesystem::create_hard_link(m_dir.file("pair.sgf"), m_dir.file("twin.sgf"));
+    const std::string SHORT_RECORD = "(;FF[4]GM[1]SZ[1]AP[Tovaline:v0.51]\nGC[1]PB[B]PW[W]\n)";
+    ASSERT_GT(GOOD_RECORD.size(), OLD_RECORD.size());
+    ASSERT_LT(SHORT_RECORD.size(), GOOD_RECORD.size());
+    struct Case {
+        std::string kifu, record;
+    } cases[] = {{GOOD, GOOD_RECORD}, {"B\nW\n\n1\n1\n0", SHORT_RECORD}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record);
+        ASSERT_TRUE(convert(m_dir.write("game.kifu", c.kifu), m_dir.file("pair.sgf")).ok);
+        EXPECT_EQ(readfile(m_dir.file("pair.sgf")), c.record);
+        EXPECT_EQ(readfile(m_dir.file("twin.sgf")), c.record);
+    }
+    EXPECT_EQ(m_dir.names(), (std::vector<std::string>{"game.kifu", "pair.sgf", "twin.sgf"}));
+}
+
 TEST_F(Kifu2Sgf, AMissingOutputIsNotCreatedOnFailure)
 {
     Conversion c = convert(m_dir.write("bad.kifu", "B\nW\nC\n1\nx"), m_dir.file("new.sgf"));
