@@ -8,6 +8,7 @@
 #include "kifu_checker.h"
 #include "go_point.h"
 #include "sgf_writer.h"
+#include "utf8.h"
 
 namespace {
 
@@ -545,22 +546,6 @@ const char* findingkindname(KifuFindingKind kind)
     static_assert(sizeof names / sizeof names[0] == static_cast<size_t>(KifuFindingKind::STACK_NUMBER) + 1,
                   "a name for every kind");
     return names[static_cast<size_t>(kind)];
-}
-
-bool isutf8(const std::string& bytes)
-{
-    size_t i = 0;
-    while (i < bytes.size()) {
-        const unsigned char c = static_cast<unsigned char>(bytes[i]);
-        const size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xe ? 3 : (c >> 3) == 0x1e ? 4 : 0;
-        if (length == 0 || i + length > bytes.size() || (length == 2 && c < 0xc2))
-            return false;
-        for (size_t k = 1; k < length; ++k)
-            if ((static_cast<unsigned char>(bytes[i + k]) & 0xc0) != 0x80)
-                return false;
-        i += length;
-    }
-    return true;
 }
 
 std::string pointname(int32_t point, int32_t size, PointNames names)

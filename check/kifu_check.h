@@ -58,7 +58,4 @@ const char* findingkindname(KifuFindingKind kind);
 std::string diagnosticjson(const std::string& file, const KifuDiagram& diagram, const KifuFinding& finding,
                            const KifuDiagnostic& diagnostic);
 
-// Whether bytes are valid UTF-8.
-bool isutf8(const std::string& bytes);
-
 #endif

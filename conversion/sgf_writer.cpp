@@ -1,9 +1,11 @@
 #include "sgf_writer.h"
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 #include "kifu_version.h"
+#include "utf8.h"
 
 namespace {
 
@@ -26,44 +28,6 @@ void appendescaped(std::string& record, const std::string& text, bool composed)
     }
 }
 
-// Whether text holds a byte above 0x7F, and whether it is all UTF-8.
-void scanutf8(const std::string& text, bool& nonascii, bool& valid)
-{
-    const auto* c = reinterpret_cast<const unsigned char*>(text.data());
-    const auto* end = c + text.size();
-    while (c < end) {
-        if (*c < 0x80) {
-            ++c;
-            continue;
-        }
-        nonascii = true;
-        int more = 0;
-        uint32_t code = 0, least = 0;
-        if ((*c & 0xE0) == 0xC0) {
-            more = 1, code = *c & 0x1F, least = 0x80;
-        } else if ((*c & 0xF0) == 0xE0) {
-            more = 2, code = *c & 0x0F, least = 0x800;
-        } else if ((*c & 0xF8) == 0xF0) {
-            more = 3, code = *c & 0x07, least = 0x10000;
-        } else {
-            valid = false;
-            return;
-        }
-        ++c;
-        for (; more > 0; --more, ++c) {
-            if (c == end || (*c & 0xC0) != 0x80) {
-                valid = false;
-                return;
-            }
-            code = code << 6 | (*c & 0x3F);
-        }
-        if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-            valid = false;
-            return;
-        }
-    }
-}
-
 // A file that uses the extension, or a game split into figures (whose
 // captions hold an en dash), and holds non-ASCII text, all of it UTF-8,
 // says so, so that strict readers show the names.
@@ -72,13 +36,18 @@ bool saysutf8(const KifuDiagram& diagram)
     if (!diagram.extended && diagram.figures.empty())
         return false;
     bool nonascii = false, valid = true;
+    const auto scan = [&](std::string_view text) {
+        valid = valid && isutf8(text);
+        nonascii = nonascii || std::any_of(text.begin(), text.end(),
+                                           [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    };
     for (const char* header : {diagram.player1, diagram.player2, diagram.comment})
-        scanutf8(header, nonascii, valid);
+        scan(header);
     // The captions that the record writes: those after the first figure.
     for (size_t k = 1; k < diagram.figures.size(); ++k)
-        scanutf8(diagram.figures[k].caption, nonascii, valid);
+        scan(diagram.figures[k].caption);
     for (const KifuFact& fact : diagram.facts)
-        scanutf8(fact.value, nonascii, valid);
+        scan(fact.value);
     return nonascii && valid;
 }
 

@@ -17,6 +17,16 @@ def read(path):
         return f.read()
 
 
+def without_comment_lines(script):
+    # The page is sent whole, and its comments are a sixth of its script.
+    # A line that starts with // is a comment unless a template literal
+    # spans it, which the page's script has none of.
+    lines = script.split("\n")
+    if any(line.count("`") % 2 for line in lines):
+        sys.exit("inline_page.py: a template literal spans lines of the page's script")
+    return "\n".join(line for line in lines if not line.lstrip().startswith("//"))
+
+
 def inline_script(text):
     # Nothing in a script may close its element early.
     return text.replace("</script", "<\\/script").replace("<!--", "<\\!--")
@@ -33,7 +43,7 @@ pieces = {
     "@MODULE_JS@": inline_script(read(module_js)),
     "@MODULE_WASM@": wasm_base64,
     "@EXAMPLE_KIFU@": example_text.replace("&", "&amp;").replace("<", "&lt;"),
-    "@PAGE_JS@": inline_script(read(page_js)),
+    "@PAGE_JS@": inline_script(without_comment_lines(read(page_js))),
 }
 for marker, text in pieces.items():
     if html.count(marker) != 1:

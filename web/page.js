@@ -1,7 +1,8 @@
 // The page around the module: reads the typed text or the chosen file as
 // bytes, converts them (debounced while typing) and shows the board, the
 // findings, the messages and the record, with links that download exactly
-// the record's bytes and the picture.
+// the record's bytes and the picture. An edit never changes a byte of the
+// file that it leaves alone.
 'use strict';
 
 (function () {
@@ -23,13 +24,26 @@
   const sgf = $('sgf');
   const downloadSgf = $('download-sgf');
   const downloadSvg = $('download-svg');
+  const encoding = $('kifu-encoding');
+  const encodingWords = $('kifu-encoding-words');
+  const asUtf8 = $('kifu-as-utf8');
   const encoder = new TextEncoder();
-  const decoder = new TextDecoder('utf-8');
+  // A byte order mark is the file's first bytes, kept in the text as U+FEFF.
+  const decoder = new TextDecoder('utf-8', { ignoreBOM: true });
+  // The browser's UTF-8 is the core's: no overlong forms, no surrogate
+  // halves, nothing above U+10FFFF.
+  const strictDecoder = new TextDecoder('utf-8', { fatal: true, ignoreBOM: true });
 
   let module = null;
   let starting = null;
-  // What is shown: the bytes converted, and the name they go by.
-  let source = { name: 'game.kifu', bytes: encoder.encode(text.value) };
+  // What is shown: the bytes converted, the name they go by, and the text
+  // that stands for them in the text area (which keeps no CR: the reader
+  // counts CR LF, CR and LF alike, and no record holds them).
+  let source = { name: 'game.kifu', bytes: encoder.encode(text.value), value: text.value };
+  // How the text becomes bytes. Typed text and a UTF-8 file are UTF-8; a
+  // file that is not is shown a byte a character, as Latin-1, so that each
+  // byte an edit leaves alone is the file's, whatever its charset.
+  let latin1 = false;
   let shown = null; // { findings, selected, source }
   let timer = 0;
   let sgfUrl = '';
@@ -60,6 +74,48 @@
   function say(text, isError) {
     message.textContent = text;
     message.classList.toggle('tv-error', !!isError);
+  }
+
+  function latin1text(bytes) {
+    let shownText = '';
+    for (let i = 0; i < bytes.length; i += 0x8000)
+      shownText += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return shownText;
+  }
+
+  function isutf8(bytes) {
+    try {
+      strictDecoder.decode(bytes);
+      return true;
+    } catch (error) {
+      return false;
+    }
+  }
+
+  // The text of bytes as the text area shows them.
+  function textof(bytes) {
+    return latin1 ? latin1text(bytes) : decoder.decode(bytes);
+  }
+
+  // The bytes of the text, or the index of its first character that Latin-1
+  // has no byte for.
+  function bytesof(value) {
+    if (!latin1)
+      return encoder.encode(value);
+    const bytes = new Uint8Array(value.length);
+    for (let i = 0; i < value.length; ++i) {
+      const code = value.charCodeAt(i);
+      if (code > 0xff)
+        return i;
+      bytes[i] = code;
+    }
+    return bytes;
+  }
+
+  function shownotice(words, offerUtf8) {
+    encoding.hidden = !words;
+    encodingWords.textContent = words;
+    asUtf8.hidden = !offerUtf8;
   }
 
   function basename(name) {
@@ -161,7 +217,7 @@
     sgfUrl = '';
     if (result.converted) {
       sgfUrl = URL.createObjectURL(new Blob([result.record], { type: 'application/x-go-sgf' }));
-      sgf.textContent = decoder.decode(result.record);
+      sgf.textContent = textof(result.record);
     } else {
       sgf.textContent = '';
     }
@@ -283,8 +339,8 @@
     let end = start;
     while (end < bytes.length && ![9, 10, 13, 32].includes(bytes[end]))
       ++end;
-    const from = decoder.decode(bytes.subarray(0, start)).replace(/\r\n?/g, '\n').length;
-    const to = decoder.decode(bytes.subarray(0, end)).replace(/\r\n?/g, '\n').length;
+    const from = textof(bytes.subarray(0, start)).replace(/\r\n?/g, '\n').length;
+    const to = textof(bytes.subarray(0, end)).replace(/\r\n?/g, '\n').length;
     text.focus();
     text.setSelectionRange(from, Math.max(to, from + 1));
   }
@@ -294,29 +350,55 @@
     const reader = new FileReader();
     reader.onload = () => {
       const bytes = new Uint8Array(reader.result);
-      source = { name: file.name, bytes };
       nameLabel.textContent = file.name;
       figureShown = 0;
       // No kifu is that long; a text area holding megabytes would stall the page.
-      text.value = bytes.length <= MAX_SHOWN_BYTES ? decoder.decode(bytes)
-                                                   : `(${file.name} is ${bytes.length} bytes long: too long to show here)`;
+      const showable = bytes.length <= MAX_SHOWN_BYTES;
+      latin1 = showable && !isutf8(bytes);
+      text.value = showable ? textof(bytes) : `(${file.name} is ${bytes.length} bytes long: too long to show here)`;
+      source = { name: file.name, bytes, value: text.value };
+      shownotice(latin1 ? `${file.name} is not UTF-8, so each of its bytes is shown as one Latin-1 character: ` +
+                          'an edit keeps every byte it leaves alone, and a character that Latin-1 lacks is ' +
+                          'converted only once you choose to convert the text as UTF-8.' : '', latin1);
       convert();
     };
     reader.onerror = () => say(`Can't read ${file.name}: ${reader.error ? reader.error.message : 'unknown error'}.`, true);
     reader.readAsArrayBuffer(file);
   }
 
-  function samebytes(a, b) {
-    return a.length === b.length && a.every((byte, i) => byte === b[i]);
+  // Text that the file's bytes can't hold is not converted until the user
+  // chooses UTF-8: no byte is made up for it.
+  function refuse(value, at) {
+    clear();
+    const before = value.slice(0, at).split('\n');
+    const character = String.fromCodePoint(value.codePointAt(at));
+    say(`Not converted: ${character} (line ${before.length}, column ${before[before.length - 1].length + 1}) ` +
+        `has no Latin-1 byte to keep ${source.name} as it was. Delete it, or convert the text as UTF-8, ` +
+        'which writes each character above 127 as UTF-8.', true);
   }
 
-  text.addEventListener('input', () => {
-    const bytes = encoder.encode(text.value);
-    if (samebytes(bytes, source.bytes))
-      return;
-    source = { name: source.name, bytes };
+  // Text as it was converts to nothing new, unless a refusal cleared it.
+  function edited() {
     clearTimeout(timer);
+    if (text.value !== source.value) {
+      const bytes = bytesof(text.value);
+      if (typeof bytes === 'number') {
+        refuse(text.value, bytes);
+        return;
+      }
+      source = { name: source.name, bytes, value: text.value };
+    }
     timer = setTimeout(convert, DEBOUNCE_MS);
+  }
+
+  text.addEventListener('input', edited);
+
+  asUtf8.addEventListener('click', () => {
+    latin1 = false;
+    shownotice(`The text of ${source.name} is converted as UTF-8 now, as typed text is: ` +
+               'its characters above 127 are no longer the file\'s bytes.', false);
+    source = { name: source.name, bytes: encoder.encode(text.value), value: text.value };
+    convert();
   });
 
   figurePrevious.addEventListener('click', () => showfigure(figureShown - 1));

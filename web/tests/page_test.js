@@ -1,10 +1,12 @@
 // Drives the page in headless Chromium, opened from disk: real games
 // uploaded, their downloaded record and picture compared byte for byte with
-// what the native kifu2sgf writes; a file dropped on the page; a diagram with a slip typed, its finding
-// found at its line and chosen from the keyboard; a game over figures shown
-// figure by figure; a file that doesn't read
-// and one too large for memory, after which the page still converts; the
-// page at phone width; and not one request leaving the page.
+// what the native kifu2sgf writes; a file dropped on the page; edits of
+// files that are not UTF-8, or start with a byte order mark, which keep the
+// bytes they leave alone; a diagram with a slip typed, its finding found at
+// its line and chosen from the keyboard; a game over figures shown figure
+// by figure; a file that doesn't read and one too large for memory, after
+// which the page still converts; the page at phone width; and not one
+// request leaving the page.
 //
 // node page_test.js PAGE KIFU2SGF DATA_DIR [--screenshot PNG]
 
@@ -157,6 +159,86 @@ check('an edit that leaves the text as it was keeps the download links', async (
   await page.$eval('#kifu-text', (text) => text.dispatchEvent(new Event('input', { bubbles: true })));
   await settle(page);
   assert.equal(await page.$eval('#download-sgf', (e) => e.href), before);
+});
+
+// Puts the caret at the end of the text's first line and types there.
+async function typeafterfirstline(page, words) {
+  await page.$eval('#kifu-text', (text) => {
+    const end = text.value.indexOf('\n');
+    text.focus();
+    text.setSelectionRange(end, end);
+  });
+  await page.keyboard.type(words);
+  await settle(page);
+}
+
+// The bytes with words put at the end of their first line, before its line end.
+function withafterfirstline(bytes, words) {
+  const lf = bytes.indexOf(10);
+  const end = bytes[lf - 1] === 13 ? lf - 1 : lf;
+  return Buffer.concat([bytes.subarray(0, end), words, bytes.subarray(end)]);
+}
+
+function nativerecord(scratch, bytes) {
+  const file = path.join(scratch, 'expected.kifu');
+  fs.writeFileSync(file, bytes);
+  const record = native(['-o', '-', file]);
+  assert.equal(record.status, 0, record.err);
+  return record.out;
+}
+
+async function notice(page) {
+  return page.$eval('#kifu-encoding', (e) => (e.hidden ? '' : e.querySelector('p').textContent));
+}
+
+check('an edit keeps every byte of the file that it leaves alone, and says when it cannot', async ({ page, downloads, scratch }) => {
+  const game = fs.readFileSync(path.join(dataDir, 'games', 'gnugo-9-h2-s3.kifu'));
+  const rest = game.subarray(game.indexOf(10) + 1);
+  const crlf = (bytes) => Buffer.from(bytes.toString('latin1').replace(/\n/g, '\r\n'), 'latin1');
+  const latin1 = Buffer.concat([Buffer.from('Kuwahara Sh\xfbsaku\n', 'latin1'), rest]);
+  const files = [
+    { name: 'latin1.kifu', bytes: latin1, utf8: false },
+    { name: 'latin1-crlf.kifu', bytes: crlf(latin1), utf8: false },
+    { name: 'bom.kifu', bytes: Buffer.concat([Buffer.from('\ufeffKuwahara Sh\u00fbsaku\n', 'utf8'), rest]), utf8: true },
+  ];
+  for (const { name, bytes, utf8 } of files) {
+    const file = path.join(scratch, name);
+    fs.writeFileSync(file, bytes);
+    await upload(page, file);
+    const told = await notice(page);
+    if (utf8)
+      assert.equal(told, '', name);
+    else
+      assert.match(told, new RegExp(`^${name} is not UTF-8.*Latin-1`), name);
+    const base = path.basename(name, '.kifu');
+    assertsamebytes(await download(page, downloads, '#download-sgf', `${base}.sgf`), nativerecord(scratch, bytes),
+                    `${name} as opened`);
+    await typeafterfirstline(page, ' ');
+    assert.match(await page.$eval('#message', (e) => e.textContent), /^Converted/, name);
+    assertsamebytes(await download(page, downloads, '#download-sgf', `${base}.sgf`),
+                    nativerecord(scratch, withafterfirstline(bytes, Buffer.from(' '))), `${name} with a blank typed`);
+  }
+
+  // A character that the Latin-1 file can't hold converts nothing, until
+  // the user chooses UTF-8 for the whole text.
+  const shusaku = path.join(scratch, 'shusaku.kifu');
+  fs.writeFileSync(shusaku, latin1);
+  await upload(page, shusaku);
+  await typeafterfirstline(page, '\u79c0');
+  const refused = await page.$eval('#message', (e) => ({ text: e.textContent, error: e.classList.contains('tv-error') }));
+  assert.ok(refused.error && /^Not converted: \u79c0 \(line 1, column 17\) has no Latin-1 byte/.test(refused.text),
+            refused.text);
+  assert.equal(await page.$eval('#download-sgf', (e) => e.getAttribute('aria-disabled')), 'true');
+  await page.click('#kifu-as-utf8');
+  await settle(page);
+  assert.match(await notice(page), /converted as UTF-8 now/);
+  const record = await download(page, downloads, '#download-sgf', 'shusaku.sgf');
+  assertsamebytes(record, nativerecord(scratch, withafterfirstline(Buffer.concat([Buffer.from('Kuwahara Sh\u00fbsaku\n'), rest]),
+                                                                   Buffer.from('\u79c0'))), 'shusaku.sgf as UTF-8');
+  assert.ok(record.includes(Buffer.from('PB[Kuwahara Sh\u00fbsaku\u79c0]')), record.toString('utf8'));
+
+  await upload(page, path.join(dataDir, 'golden', 'teaching.kifu'));
+  assert.equal(await notice(page), '');
 });
 
 check('a typed diagram with a slip shows the finding at its line, chosen from the keyboard', async ({ page }) => {
