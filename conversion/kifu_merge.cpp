@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "kifu_blocks.h"
+#include "kifu_grid.h"
 #include "kifu_log.h"
 
 namespace {
@@ -14,14 +15,7 @@ namespace {
 template <typename Use>
 void foreachprinted(const KifuFigure& f, Use&& use)
 {
-    for (size_t p = 0; p < f.cells.size(); ++p) {
-        const int32_t code = f.cells[p];
-        if (code > 0)
-            use(code, static_cast<int32_t>(p), f.locations[p]);
-        else if (code < 0)
-            for (int32_t printed : f.stacks[~code])
-                use(printed, static_cast<int32_t>(p), f.locations[p]);
-    }
+    foreachgridnumber(f.cells, f.stacks, [&](int32_t printed, int32_t p) { use(printed, p, f.locations[p]); });
 }
 
 struct Candidate {
