@@ -15,7 +15,6 @@ namespace {
 // Longest caption, note or fact line.
 constexpr size_t LINE_MAX_BYTES = 1023;
 
-bool islineend(int c) { return c == '\r' || c == '\n'; }
 bool isblankbyte(int c) { return c == ' ' || c == '\t'; }
 bool isdigitbyte(int c) { return c >= '0' && c <= '9'; }
 char lower(int c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); }

@@ -10,7 +10,6 @@
 namespace {
 
 bool isblankbyte(int c) { return c == ' ' || c == '\t'; }
-bool islineend(int c) { return c == '\r' || c == '\n'; }
 bool endsentry(int c) { return c == EOF || isblankbyte(c) || islineend(c); }
 
 GridFault fault(KifuLocation at, const char* format, ...) __attribute__((format(printf, 2, 3)));

@@ -14,8 +14,6 @@
 
 namespace {
 
-bool islineend(int c) { return c == '\r' || c == '\n'; }
-
 // What a reading knows beyond the diagram, for its messages.
 struct Reading {
     ByteReader& in;
