@@ -77,12 +77,16 @@ GridFault handicapstack(KifuLocation at)
 
 GridFault missingnumber(KifuLocation at) { return fault(at, "error in kifu file: missing number after /"); }
 
-// Why a number of an entry is refused; minimum is 0 for a single number, 1
-// inside a stack. No fault when it is a move number.
-GridFault checknumber(const Number& number, int32_t minimum)
+// Whether a number of an entry is a move number; minimum is 0 for a single
+// number, 1 inside a stack.
+inline bool ismovenumber(const Number& number, int32_t minimum)
 {
-    if (number.status == NumberStatus::Ok && number.value >= minimum && number.value <= KIFU_MAX_MOVE)
-        return GridFault{};
+    return number.status == NumberStatus::Ok && number.value >= minimum && number.value <= KIFU_MAX_MOVE;
+}
+
+// Why a number that is no move number is refused.
+__attribute__((noinline)) GridFault numberfault(const Number& number, int32_t minimum)
+{
     if (number.status == NumberStatus::Missing)
         return missingnumber(number.at);
     if (number.status == NumberStatus::Ok && number.value < minimum)
@@ -122,10 +126,16 @@ public:
         // Most stacks hold two or three numbers.
         std::vector<int32_t> numbers;
         numbers.reserve(4);
+        // The grid's arrays and the highest number stay in registers.
+        m_cells = m_f.cells.data();
+        m_locations = m_f.locations.data();
+        int32_t highest = 0;
         for (int32_t p = 0; p < points; ++p) {
             numbers.clear();
-            if (!readentry(p, points, numbers))
+            if (!readentry(p, points, numbers, highest)) {
+                m_reading.highest = highest;
                 return false;
+            }
             if (numbers.size() == 1) {
                 m_f.cells[p] = numbers[0];
             } else if (numbers.size() > 1) {
@@ -133,13 +143,14 @@ public:
                 m_f.stacks.push_back(numbers);
             }
         }
+        m_reading.highest = highest;
         return true;
     }
 
 private:
     // A figure's reading refuses what the plain one reads on: kept for a
     // file over figures while the plain reading goes on, else final.
-    bool figurerefuses(const GridFault& asfigure, int c, KifuLocation at)
+    __attribute__((noinline)) bool figurerefuses(const GridFault& asfigure, int c, KifuLocation at)
     {
         if (!m_plain)
             return refuse(GridFault{}, asfigure, c, at);
@@ -151,7 +162,7 @@ private:
 
     // Both readings, or the one still going, refuse the grid at the byte c
     // (read at at): the rest of the file says which message stands.
-    bool refuse(const GridFault& asplain, const GridFault& asfigure, int c, KifuLocation at)
+    __attribute__((noinline)) bool refuse(const GridFault& asplain, const GridFault& asfigure, int c, KifuLocation at)
     {
         if (!m_rules.plain)
             return reportgridfault(m_rules, asfigure);
@@ -162,11 +173,15 @@ private:
         return reportgridfault(m_rules, m_reading.asplain.found() ? m_reading.asplain : asplain);
     }
 
-    bool readentry(int32_t p, int32_t points, std::vector<int32_t>& numbers)
+    enum class Letter { REFUSED, DONE, STACK, NUMBER };
+
+    // An entry that starts with a byte c other than a digit, at at: remark
+    // lines before it, the end of the grid, a letter, or after remark lines
+    // a number (NUMBER, c and at its first digit). A letter's stack goes on
+    // (STACK) with c the '/'.
+    __attribute__((noinline)) Letter readletter(int32_t p, int32_t points, int& c, KifuLocation& at)
     {
         ByteReader& in = m_in;
-        int c = in.skipseparators();
-        KifuLocation at = in.locationof(c);
         while (c == '#' && at.column == 1 && m_figure) {
             // A remark line, which the plain format doesn't know.
             if (m_plain) {
@@ -179,14 +194,17 @@ private:
             c = in.skipseparators();
             at = in.locationof(c);
         }
+        if (isdigitbyte(c))
+            return Letter::NUMBER;
         if (c == EOF || (c == '@' && at.column == 1)) {
             const char* what = c == EOF ? "the file ends" : "a block begins";
-            return refuse(unknownchar(at, c),
-                          fault(at, "error in kifu file: %s after %d of the %d entries of figure %d", what,
-                                static_cast<int>(p), static_cast<int>(points), static_cast<int>(m_rules.figure)),
-                          c, at);
+            refuse(unknownchar(at, c),
+                   fault(at, "error in kifu file: %s after %d of the %d entries of figure %d", what,
+                         static_cast<int>(p), static_cast<int>(points), static_cast<int>(m_rules.figure)),
+                   c, at);
+            return Letter::REFUSED;
         }
-        m_f.locations[p] = at;
+        m_locations[p] = at;
         if (c == 'H' && m_rules.letters == GridLetters::HANDICAP) {
             m_f.stones[p] = KIFU_HANDICAP_STONE;
             const int next = in.get();
@@ -195,28 +213,57 @@ private:
             if (m_plain)
                 in.unget(next);
             if (endsentry(next))
-                return true;
+                return Letter::DONE;
             return figurerefuses(next == '/' ? handicapstack(nextAt) : unexpected(nextAt, next, m_rules), next,
-                                 nextAt);
+                                 nextAt)
+                       ? Letter::DONE
+                       : Letter::REFUSED;
         }
         if ((c == 'B' || c == 'W') && m_rules.letters == GridLetters::STANDING) {
             m_f.stones[p] = static_cast<char>(c);
             c = in.get();
             if (endsentry(c))
+                return Letter::DONE;
+            if (c == '/')
+                return Letter::STACK;
+            refuse(GridFault{}, unexpected(in.locationof(c), c, m_rules), c, in.locationof(c));
+            return Letter::REFUSED;
+        }
+        refuse(unknownchar(at, c), unknownentry(at, c, m_rules), c, at);
+        return Letter::REFUSED;
+    }
+
+    __attribute__((always_inline)) bool readentry(int32_t p, int32_t points, std::vector<int32_t>& numbers,
+                                                  int32_t& highest)
+    {
+        ByteReader& in = m_in;
+        int c = in.skipseparators();
+        KifuLocation at = in.locationof(c);
+        Letter letter = Letter::NUMBER;
+        if (!isdigitbyte(c)) {
+            letter = readletter(p, points, c, at);
+            if (letter == Letter::REFUSED)
+                return false;
+            if (letter == Letter::DONE)
                 return true;
-            if (c != '/')
-                return refuse(GridFault{}, unexpected(in.locationof(c), c, m_rules), c, in.locationof(c));
-        } else if (isdigitbyte(c)) {
+        }
+        if (letter == Letter::NUMBER) {
+            m_locations[p] = at;
             Number first;
             c = readdigits(in, c, first);
-            const GridFault problem = checknumber(first, c == '/' ? 1 : 0);
-            if (problem.found())
+            const int32_t minimum = c == '/' ? 1 : 0;
+            if (!ismovenumber(first, minimum)) {
+                const GridFault problem = numberfault(first, minimum);
                 return refuse(problem, problem, c, in.locationof(c));
+            }
+            highest = std::max(highest, first.value);
+            // Most entries are one number.
+            if (c != '/' && endsentry(c)) {
+                m_cells[p] = first.value;
+                return true;
+            }
             if (first.value > 0)
                 numbers.push_back(first.value);
-            m_reading.highest = std::max(m_reading.highest, first.value);
-        } else {
-            return refuse(unknownchar(at, c), unknownentry(at, c, m_rules), c, at);
         }
         while (c == '/') {
             KifuLocation numberAt;
@@ -235,11 +282,12 @@ private:
             }
             Number next;
             c = readdigits(in, c, next);
-            const GridFault problem = checknumber(next, 1);
-            if (problem.found())
+            if (!ismovenumber(next, 1)) {
+                const GridFault problem = numberfault(next, 1);
                 return refuse(problem, m_figure ? problem : GridFault{}, c, in.locationof(c));
+            }
             numbers.push_back(next.value);
-            m_reading.highest = std::max(m_reading.highest, next.value);
+            highest = std::max(highest, next.value);
         }
         if (endsentry(c))
             return true;
@@ -258,6 +306,8 @@ private:
     // Which readings go on: the plain format's (of a first grid only) and a figure's.
     bool m_plain;
     bool m_figure = true;
+    int32_t* m_cells = nullptr;
+    KifuLocation* m_locations = nullptr;
 };
 
 } // namespace
