@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "line_end.h"
+
 namespace kifucheck {
 
 namespace {
@@ -43,10 +45,9 @@ public:
         size_t i = m_end;
         while (i < m_bytes.size() && isseparator(m_bytes[i])) {
             const char c = m_bytes[i];
-            if (c == '\r' || c == '\n') {
-                if (c == '\r' && i + 1 < m_bytes.size() && m_bytes[i + 1] == '\n')
-                    ++i;
-                ++m_at.line;
+            if (islineend(c)) {
+                if (endsline(i > 0 ? m_bytes[i - 1] : 0, c))
+                    ++m_at.line;
                 m_at.column = 1;
             } else {
                 ++m_at.column;
@@ -328,10 +329,11 @@ std::vector<KifuFinding> checklayoutleniently(const std::string& bytes, int32_t&
         i = skipheader(bytes, i, at);
     // The board size, as the reader takes it: white space, then digits.
     while (i < bytes.size() && (bytes[i] == ' ' || (bytes[i] >= '\t' && bytes[i] <= '\r'))) {
-        if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 >= bytes.size() || bytes[i + 1] != '\n'))) {
-            ++at.line;
+        if (islineend(bytes[i])) {
+            if (endsline(i > 0 ? bytes[i - 1] : 0, bytes[i]))
+                ++at.line;
             at.column = 1;
-        } else if (bytes[i] != '\r') {
+        } else {
             ++at.column;
         }
         ++i;

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "kifu_location.h"
+#include "line_end.h"
 #include "platform.h"
 
 // Reads a stream, or bytes in memory, byte by byte and knows the line and
@@ -204,14 +205,13 @@ private:
 
     void lineend(int c)
     {
-        if (c != '\n' && c != '\r')
+        if (!islineend(c))
             return;
         m_savedLine = m_line;
         m_savedLineStart = m_lineStart;
         m_savedCrEnd = m_crEnd;
         int64_t at = offset();
-        // The LF of a CR LF ends no line of its own.
-        if (c == '\r' || m_crEnd != at - 1)
+        if (endsline(m_crEnd == at - 1 ? '\r' : 0, c))
             ++m_line;
         if (c == '\r')
             m_crEnd = at;

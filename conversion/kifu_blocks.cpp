@@ -2,6 +2,7 @@
 
 #include "kifu_blocks.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -14,7 +15,6 @@ namespace {
 // Longest caption, note or fact line.
 constexpr size_t LINE_MAX_BYTES = 1023;
 
-bool islineend(int c) { return c == '\r' || c == '\n'; }
 bool isblankbyte(int c) { return c == ' ' || c == '\t'; }
 bool isdigitbyte(int c) { return c >= '0' && c <= '9'; }
 char lower(int c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); }
@@ -263,6 +263,24 @@ bool readnote(const std::string& text, KifuLocation at, int32_t size, KifuFigure
     return true;
 }
 
+// Text of the file as a message shows it: a control byte escaped, so that a
+// message holds no byte that a terminal would act on.
+std::string shown(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        const unsigned byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            char escaped[8];
+            snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 bool readfact(const std::string& text, KifuLocation at, std::vector<KifuFact>& facts)
 {
     size_t begin = 0, end = text.size();
@@ -271,14 +289,21 @@ bool readfact(const std::string& text, KifuLocation at, std::vector<KifuFact>& f
     if (colon == std::string::npos)
         return FAIL(shifted(at, begin),
                     "error in kifu file: a fact is written KEY: value (Date: 1846-09-11, Komi: 0, Black rank: 4d)");
-    const char* id = factid(text.substr(begin, colon - begin));
+    size_t keyEnd = colon;
+    trim(text, begin, keyEnd);
+    if (begin == keyEnd)
+        return FAIL(shifted(at, begin),
+                    "error in kifu file: a fact has no key before its colon: a fact is written KEY: value (Date: "
+                    "1846-09-11, Komi: 0, Black rank: 4d)");
+    const std::string key = text.substr(begin, keyEnd - begin);
+    const char* id = factid(key);
     if (id == nullptr)
         return FAIL(shifted(at, begin),
-                    "error in kifu file: unknown fact %.*s; the facts are DT Date, EV Event, RO Round, PC Place, "
+                    "error in kifu file: unknown fact %s; the facts are DT Date, EV Event, RO Round, PC Place, "
                     "RE Result, KM Komi, RU Rules, SO Source, BR Black rank, WR White rank, GN Game name, AN "
                     "Annotator, US Entered by, TM Time limits, OT Overtime, BT Black team, WT White team, ON "
                     "Opening, CP Copyright",
-                    static_cast<int>(colon - begin), text.data() + begin);
+                    shown(key).c_str());
     size_t valueBegin = colon + 1;
     trim(text, valueBegin, end);
     KifuFact fact;
@@ -289,9 +314,11 @@ bool readfact(const std::string& text, KifuLocation at, std::vector<KifuFact>& f
         if (strcmp(other.id, fact.id) == 0)
             return FAIL(shifted(at, begin), "error in kifu file: %s is given twice; the first stands on line %d",
                         fact.id, static_cast<int>(other.location.line));
-    if (const char* problem = factproblem(fact.id, fact.value))
-        return FAIL(fact.location, "error in kifu file: %s %s %s", fact.id,
-                    fact.value.empty() ? "" : ("\"" + fact.value + "\"").c_str(), problem);
+    if (const char* problem = factproblem(fact.id, fact.value)) {
+        if (fact.value.empty())
+            return FAIL(fact.location, "error in kifu file: %s %s", fact.id, problem);
+        return FAIL(fact.location, "error in kifu file: %s \"%s\" %s", fact.id, shown(fact.value).c_str(), problem);
+    }
     facts.push_back(std::move(fact));
     return true;
 }
@@ -334,106 +361,6 @@ bool readlines(ByteReader& in, KifuDiagram& d, LineBlock kind, bool& ok, KifuLoc
     }
 }
 
-bool endsentry(int c) { return c == EOF || isblankbyte(c) || islineend(c); }
-
-// Reads a printed number whose first digit c has been read; returns the
-// byte after it, consumed. value is -1 above KIFU_MAX_MOVE.
-int readprinted(ByteReader& in, int c, int32_t& value)
-{
-    DigitRun run;
-    run.add(static_cast<unsigned>(c - '0'));
-    c = in.digits(run);
-    value = run.significant > 9 || run.magnitude > static_cast<uint64_t>(KIFU_MAX_MOVE)
-                ? -1
-                : static_cast<int32_t>(run.magnitude);
-    return c;
-}
-
-bool unexpected(const ByteReader& in, int c, int32_t figure)
-{
-    return FAIL(in.locationof(c),
-                "error in kifu file: unexpected %c in an entry of figure %d: entries stand apart, and a stack's "
-                "numbers are joined by /",
-                c, static_cast<int>(figure));
-}
-
-// Reads the grid of a figure after the first: size x size entries.
-bool readgrid(ByteReader& in, int32_t size, KifuFigure& f, int32_t number)
-{
-    const int32_t points = size * size;
-    f.cells.assign(points, 0);
-    f.stones.assign(points, KIFU_NO_STONE);
-    f.locations.resize(points);
-    std::vector<int32_t> numbers;
-    for (int32_t p = 0; p < points; ++p) {
-        int c = in.skipseparators();
-        KifuLocation at = in.locationof(c);
-        while (c == '#' && at.column == 1) {
-            do
-                c = in.get();
-            while (c != EOF && !islineend(c));
-            c = in.skipseparators();
-            at = in.locationof(c);
-        }
-        if (c == EOF)
-            return FAIL(at, "error in kifu file: the file ends after %d of the %d entries of figure %d",
-                        static_cast<int>(p), static_cast<int>(points), static_cast<int>(number));
-        if (c == '@' && at.column == 1)
-            return FAIL(at, "error in kifu file: a block begins after %d of the %d entries of figure %d",
-                        static_cast<int>(p), static_cast<int>(points), static_cast<int>(number));
-        f.locations[p] = at;
-        numbers.clear();
-        if (c == 'B' || c == 'W') {
-            f.stones[p] = static_cast<char>(c);
-            c = in.get();
-            if (endsentry(c))
-                continue;
-            if (c != '/')
-                return unexpected(in, c, number);
-        } else if (isdigitbyte(c)) {
-            int32_t value = 0;
-            c = readprinted(in, c, value);
-            if (value < 0)
-                return FAIL(at, "error in kifu file: move number above %d", KIFU_MAX_MOVE);
-            if (value == 0 && c == '/')
-                return FAIL(at, "error in kifu file: bad move number 0 in stack");
-            if (value > 0)
-                numbers.push_back(value);
-        } else {
-            return FAIL(at,
-                        "error in kifu file: unknown entry %c in figure %d: an entry is 0, a number, numbers "
-                        "joined by /, or B or W for a stone standing from an earlier figure (B/7 when it was "
-                        "taken and 7 played there)",
-                        c, static_cast<int>(number));
-        }
-        while (c == '/') {
-            KifuLocation numberAt;
-            do {
-                numberAt = in.location();
-                c = in.get();
-            } while (isblankbyte(c));
-            if (!isdigitbyte(c))
-                return FAIL(numberAt, "error in kifu file: missing number after /");
-            int32_t value = 0;
-            c = readprinted(in, c, value);
-            if (value < 0)
-                return FAIL(numberAt, "error in kifu file: move number above %d", KIFU_MAX_MOVE);
-            if (value == 0)
-                return FAIL(numberAt, "error in kifu file: bad move number 0 in stack");
-            numbers.push_back(value);
-        }
-        if (!endsentry(c))
-            return unexpected(in, c, number);
-        if (numbers.size() == 1) {
-            f.cells[p] = numbers[0];
-        } else if (numbers.size() > 1) {
-            f.cells[p] = ~static_cast<int32_t>(f.stacks.size());
-            f.stacks.push_back(numbers);
-        }
-    }
-    return true;
-}
-
 // The first figure is the grid the plain reader read.
 void firstfigure(KifuDiagram& d, std::vector<KifuLocation>& trailing)
 {
@@ -456,18 +383,22 @@ bool reportjunk(KifuLocation junk)
 
 } // namespace
 
-bool readblocks(ByteReader& in, KifuDiagram& d)
+bool readblocks(ByteReader& in, KifuDiagram& d, const GridRules& rules, const GridReading& first)
 {
     std::vector<KifuLocation> trailing;
     KifuLocation junk, block;
     std::string after;
     bool more = scanbetween(in, trailing, junk, &after, block);
     if (!more) {
+        if (first.asplain.found())
+            return reportgridfault(rules, first.asplain);
         d.after = std::move(after);
         return true;
     }
     d.extended = true;
     firstfigure(d, trailing);
+    if (first.asfigure.found())
+        return reportgridfault(rules, first.asfigure);
     if (junk.line > 0)
         return reportjunk(junk);
     std::string text;
@@ -492,7 +423,10 @@ bool readblocks(ByteReader& in, KifuDiagram& d)
             f.caption = text.substr(begin, end - begin);
             f.captionlocation = shifted(captionAt, begin);
             captionrange(f);
-            if (!readgrid(in, d.size, f, static_cast<int32_t>(d.figures.size())))
+            GridRules figureRules;
+            figureRules.figure = static_cast<int32_t>(d.figures.size());
+            GridReading grid;
+            if (!readgrid(in, d.size, figureRules, f, grid))
                 return false;
             more = scanbetween(in, f.trailing, junk, nullptr, block);
             if (junk.line > 0)

@@ -3,13 +3,15 @@
 
 #include "byte_reader.h"
 #include "kifu_diagram.h"
+#include "kifu_grid.h"
 
 // Reads what follows the first grid, which has just been read into the
 // diagram. A plain file (no line after the grid starts with '@') keeps those
 // bytes in diagram.after and is left as read. Otherwise the blocks are read,
-// and the whole game merged into the diagram. Logs an error and returns
-// false.
-bool readblocks(ByteReader& in, KifuDiagram& diagram);
+// and the whole game merged into the diagram. The first grid was read with
+// rules into first, which knows how either kind of file may still refuse
+// it. Logs an error and returns false.
+bool readblocks(ByteReader& in, KifuDiagram& diagram, const GridRules& rules, const GridReading& first);
 
 // Works out each figure's numbering and range, then puts every move of the
 // figures and their notes into the diagram's cells and stacks, as if the

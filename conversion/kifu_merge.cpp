@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "kifu_blocks.h"
+#include "kifu_grid.h"
 #include "kifu_log.h"
 
 namespace {
@@ -14,14 +15,7 @@ namespace {
 template <typename Use>
 void foreachprinted(const KifuFigure& f, Use&& use)
 {
-    for (size_t p = 0; p < f.cells.size(); ++p) {
-        const int32_t code = f.cells[p];
-        if (code > 0)
-            use(code, static_cast<int32_t>(p), f.locations[p]);
-        else if (code < 0)
-            for (int32_t printed : f.stacks[~code])
-                use(printed, static_cast<int32_t>(p), f.locations[p]);
-    }
+    foreachgridnumber(f.cells, f.stacks, [&](int32_t printed, int32_t p) { use(printed, p, f.locations[p]); });
 }
 
 struct Candidate {
@@ -88,6 +82,13 @@ int32_t lastmoveof(const std::vector<int32_t>& moves, int32_t first)
 // numbers, and in the numbering that fits it nearly all of them fall in it.
 // Then a number missing at the end of the figure before can't shift this
 // figure and those after it. Gives that numbering.
+// "About as long": a range may be longer than the n numbers typed by a fifth
+// of n, since a book leaves out of the grid the moves that it lists under
+// the figure ("82 at 74") and a typist may leave the notes out; at least 3,
+// since in a short figure one or two such moves are already a fifth. "Nearly
+// all": one number in ten may fall outside, a number mistyped (a 177 in a
+// figure of 51 to 100) or a move of the figure before typed again; more
+// than that and the range is another figure's, or a caption's other numbers.
 bool captionfits(const KifuFigure& f, const std::vector<int32_t>& printed, int32_t first, KifuNumbering previous,
                  Candidate& numbering)
 {

@@ -8,52 +8,11 @@
 
 #include "byte_reader.h"
 #include "kifu_blocks.h"
+#include "kifu_grid.h"
 #include "kifu_log.h"
+#include "kifu_number.h"
 
 namespace {
-
-bool islineend(int c) { return c == '\r' || c == '\n'; }
-
-
-bool isdigitbyte(int c) { return c >= '0' && c <= '9'; }
-
-// White space as "%d" skips it in the C locale.
-bool isscanspace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-enum class NumberStatus { Ok, Missing, OutOfRange };
-
-struct Number {
-    NumberStatus status = NumberStatus::Missing;
-    int32_t value = 0;
-    KifuLocation at; // of its first byte, sign included
-    char sign = '\0';
-    DigitRun digits; // as written, for messages
-};
-
-// The number as written, cut after 24 bytes.
-struct NumberText {
-    explicit NumberText(const Number& number)
-    {
-        std::string written;
-        if (number.sign != '\0')
-            written += number.sign;
-        const DigitRun& run = number.digits;
-        written.append(static_cast<size_t>(std::min(run.zeros, 25)), '0');
-        if (run.significant > 0)
-            written += std::to_string(run.magnitude);
-        for (int32_t i = 18; i < run.significant && i < 24; ++i)
-            written += run.spill[i - 18];
-        size_t length = std::min<size_t>(written.size(), 24);
-        memcpy(text, written.data(), length);
-        bool cut = (number.sign != '\0') + static_cast<int64_t>(run.zeros) + run.significant > 24;
-        if (cut) {
-            memcpy(text + length, "...", 3);
-            length += 3;
-        }
-        text[length] = '\0';
-    }
-    char text[32];
-};
 
 // What a reading knows beyond the diagram, for its messages.
 struct Reading {
@@ -66,49 +25,6 @@ struct Reading {
 };
 
 #define REPORT(reading, at, ...) kifulogfileerror((at), (reading).note, (reading).noteAt, __VA_ARGS__)
-
-// Reads the digits of a number whose first byte c has been read: c may be a
-// sign, and then the digits follow. Returns the first byte after them,
-// which the caller has consumed. Unlike fscanf("%d"), a value beyond 32 bits
-// is reported, not undefined.
-__attribute__((always_inline)) inline int readdigits(ByteReader& in, int c, Number& number)
-{
-    number.at = in.locationof(c);
-    bool negative = false;
-    if (c == '+' || c == '-') {
-        negative = c == '-';
-        number.sign = static_cast<char>(c);
-        c = in.get();
-    }
-    if (!isdigitbyte(c)) {
-        number.status = NumberStatus::Missing;
-        return c;
-    }
-    number.digits.add(static_cast<unsigned>(c - '0'));
-    c = in.digits(number.digits);
-    // Up to 18 significant digits the magnitude is exact; past 10 it is
-    // beyond 32 bits.
-    const DigitRun& run = number.digits;
-    int64_t value = negative ? -static_cast<int64_t>(run.magnitude) : static_cast<int64_t>(run.magnitude);
-    if (run.significant > 18 || value > INT32_MAX || value < INT32_MIN) {
-        number.status = NumberStatus::OutOfRange;
-        return c;
-    }
-    number.status = NumberStatus::Ok;
-    number.value = static_cast<int32_t>(value);
-    return c;
-}
-
-// Reads a decimal integer as fscanf("%d") accepts one: white space skipped,
-// an optional sign, then digits. Returns the first byte after the digits,
-// which the caller has consumed.
-int readnumber(ByteReader& in, Number& number)
-{
-    int c = in.get();
-    while (isscanspace(c))
-        c = in.get();
-    return readdigits(in, c, number);
-}
 
 bool readboardsize(Reading& reading, int32_t& size)
 {
@@ -129,87 +45,31 @@ bool readboardsize(Reading& reading, int32_t& size)
     return true;
 }
 
-// Logs why a number of an entry is refused; returns false.
-bool reportmovenumber(const Reading& reading, const Number& number, int32_t minimum)
+// The rules of the first grid, figure 1 of a file over figures.
+GridRules firstgridrules(const Reading& reading)
 {
-    if (number.status == NumberStatus::Missing) {
-        REPORT(reading, number.at, "error in kifu file: missing number after /");
-        return false;
-    }
-    if (number.status == NumberStatus::Ok && number.value < minimum) {
-        REPORT(reading, number.at, "error in kifu file: bad move number %s in stack", NumberText(number).text);
-        return false;
-    }
-    if (number.status == NumberStatus::OutOfRange || number.value > KIFU_MAX_MOVE) {
-        REPORT(reading, number.at, "error in kifu file: move number %s is above %d", NumberText(number).text,
-               KIFU_MAX_MOVE);
-        return false;
-    }
-    return true;
+    GridRules rules;
+    rules.letters = GridLetters::HANDICAP;
+    rules.plain = true;
+    rules.note = reading.note;
+    rules.noteAt = reading.noteAt;
+    return rules;
 }
 
-// Checks one number of an entry; minimum is 0 for a single number, 1 inside a stack.
-inline bool checkmovenumber(const Reading& reading, const Number& number, int32_t minimum)
+bool readentries(const GridRules& rules, Reading& reading, KifuDiagram& diagram, GridReading& grid)
 {
-    if (number.status == NumberStatus::Ok && number.value >= minimum && number.value <= KIFU_MAX_MOVE)
-        return true;
-    return reportmovenumber(reading, number, minimum);
-}
-
-bool readentries(Reading& reading, KifuDiagram& diagram)
-{
-    ByteReader& in = reading.in;
-    const int32_t points = diagram.size * diagram.size;
-    diagram.cells.assign(points, 0);
-    diagram.locations.resize(points);
-    for (int32_t p = 0; p < points; ++p) {
-        int c = in.skipseparators();
-        diagram.locations[p] = in.locationof(c);
-        if (c == 'H') {
+    KifuFigure first;
+    const bool ok = readgrid(reading.in, diagram.size, rules, first, grid);
+    diagram.extended = grid.overfigures;
+    diagram.cells = std::move(first.cells);
+    diagram.stacks = std::move(first.stacks);
+    diagram.locations = std::move(first.locations);
+    for (int32_t p = 0; p < static_cast<int32_t>(first.stones.size()); ++p)
+        if (first.stones[p] == KIFU_HANDICAP_STONE)
             diagram.handicaps.push_back(p);
-            continue;
-        }
-        if (!isdigitbyte(c)) {
-            // A NUL would end the message's text: it is shown as \0.
-            if (c == '\0')
-                REPORT(reading, diagram.locations[p], "error in kifu file: unknown char \\0");
-            else
-                REPORT(reading, diagram.locations[p], "error in kifu file: unknown char %c", c);
-            return false;
-        }
-        // The one byte after the first number is consumed, whatever it is.
-        Number first;
-        c = readdigits(in, c, first);
-        if (!checkmovenumber(reading, first, 0))
-            return false;
-        diagram.cells[p] = first.value;
-        diagram.movecount = std::max(diagram.movecount, first.value);
-        if (c != '/') {
-            if (c == 'H')
-                diagram.droppedhandicaps.push_back(p);
-            continue;
-        }
-        // The first number of a stack is a move number too, so 0 is refused.
-        if (!checkmovenumber(reading, first, 1))
-            return false;
-        // Most stacks hold two or three numbers: one allocation for them.
-        std::vector<int32_t> stack;
-        stack.reserve(4);
-        stack.push_back(first.value);
-        do {
-            Number next;
-            c = readnumber(in, next);
-            if (!checkmovenumber(reading, next, 1))
-                return false;
-            stack.push_back(next.value);
-            diagram.movecount = std::max(diagram.movecount, next.value);
-        } while (c == '/');
-        if (c == 'H')
-            diagram.droppedhandicaps.push_back(p);
-        diagram.cells[p] = ~static_cast<int32_t>(diagram.stacks.size());
-        diagram.stacks.push_back(std::move(stack));
-    }
-    return true;
+    diagram.movecount = grid.highest;
+    diagram.droppedhandicaps = std::move(grid.droppedhandicaps);
+    return ok;
 }
 
 // Reads one header line as readline does. The first empty line that the run
@@ -272,10 +132,12 @@ bool readdiagram(Reading& reading, KifuDiagram& diagram)
     if (!readboardsize(reading, diagram.size))
         return false;
     try {
-        if (!readentries(reading, diagram))
+        const GridRules rules = firstgridrules(reading);
+        GridReading grid;
+        if (!readentries(rules, reading, diagram, grid))
             return false;
         diagram.end = in.location();
-        return readblocks(in, diagram);
+        return readblocks(in, diagram, rules, grid);
     } catch (const std::bad_alloc&) {
         kifulogerror("out of memory reading the kifu file");
         return false;

@@ -208,7 +208,16 @@ NO_COVERAGE void comparereadings(const uint8_t* data, size_t size, bool ok, cons
                strcmp(d.comment, e.comment) == 0,
            "the readers read different headers");
     if (d.extended) {
-        expect(expectedOk, "blocks read after a first figure that the reference refuses");
+        // Figure 1 of a game over figures reads as every figure: what the
+        // plain format reads, less its leniencies, and remark lines between
+        // the rows, where the first reader stops.
+        if (d.figures.empty())
+            return;
+        if (!expectedOk) {
+            expect(expectedLog.find("unknown char #") != std::string::npos,
+                   "blocks read after a first figure that the reference refuses, not at a remark");
+            return;
+        }
         const KifuFigure& first = d.figures[0];
         expect(d.size == e.size && first.cells == e.cells && first.stacks == e.stacks && d.handicaps == e.handicaps,
                "the readers read different first figures");

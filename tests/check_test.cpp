@@ -9,6 +9,7 @@
 #include "kifu2sgf.h"
 #include "go_board.h"
 #include "kifu_check.h"
+#include "kifu_reader.h"
 #include "log_capture.h"
 #include "temp_dir.h"
 #include "test_platform.h"
@@ -584,6 +585,31 @@ TEST(Check, TheLayoutOfAnUnreadableFileIsNamed)
     int32_t size = 0;
     EXPECT_TRUE(checkunreadablekifu("B\nW\nC\nnineteen\n", size).empty());
     EXPECT_EQ(size, 0);
+}
+
+// The check places what it finds on the lines that the reader counts,
+// whatever the line ends: CR LF, LF and a lone CR each end one line, so an
+// LF CR pair (an LF, then a lone CR) ends two.
+TEST(Check, TheLayoutCountsLinesAsTheReaderDoes)
+{
+    for (const std::string end : {"\n", "\r", "\r\n", "\n\r"}) {
+        SCOPED_TRACE(testing::PrintToString(end));
+        const int64_t lines = end == "\n\r" ? 2 : 1;
+        // Row 3 is an entry short, so the reader takes a row-6 entry for the
+        // last point and stops at the x of row 5.
+        const std::string file = "B\nW\nC\n5" + end + "1 2 3 4 5" + end + "6 7 8 9 10" + end + "11 12 13 14" + end +
+                                 "15 16 17 18 19" + end + "20 21 22 23 x" + end + "0" + end;
+        KifuDiagram diagram;
+        LogCapture capture;
+        EXPECT_FALSE(readkifu(file.data(), file.size(), diagram));
+        ASSERT_EQ(capture.records().size(), 1u);
+        EXPECT_EQ(capture.records()[0].location, (KifuLocation{4 + 5 * lines, 13}));
+        int32_t size = 0;
+        const std::vector<KifuFinding> findings = checkunreadablekifu(file, size);
+        ASSERT_FALSE(findings.empty());
+        EXPECT_EQ(findings[0].kind, KifuFindingKind::LINE_LENGTH);
+        EXPECT_EQ(findings[0].location.line, 4 + 3 * lines);
+    }
 }
 
 // Found by planting slips in random games: once a slip is explained, the

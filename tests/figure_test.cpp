@@ -1,8 +1,10 @@
 // A game typed as a book prints it: figures, notes and facts, read and written.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -330,6 +332,35 @@ TEST(ReadFacts, ValuesAreCheckedAgainstSgf)
     EXPECT_EQ(twice.errorAt, (KifuLocation{8, 1}));
 }
 
+// A fact's message names the key and the value as typed, once each: an
+// empty one is said, not shown as nothing, and a control byte is escaped.
+TEST(ReadFacts, AMessageShowsWhatWasTyped)
+{
+    const struct {
+        std::string line;
+        std::string message;
+        int64_t column;
+    } cases[] = {
+        {"Event:", "EV has no value", 1},
+        {"Event:   ", "EV has no value", 1},
+        {": 1846-09-11", "a fact has no key before its colon", 1},
+        {"  : 1846-09-11", "a fact has no key before its colon", 3},
+        {"Colour : black", "unknown fact Colour; the facts are DT Date,", 1},
+        {"Ev\x01nt: Meijin", "unknown fact Ev\\x01nt; the facts are", 1},
+        {"Komi: 6\x7f", "KM \"6\\x7f\" is no number", 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const Reading r = readbytes("B\nW\nC\n1\n1\n@info\n" + c.line + "\n");
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.log.rfind("Error: error in kifu file: " + c.message, 0), 0u) << r.log;
+        EXPECT_EQ(r.log.find("  "), std::string::npos) << r.log;
+        for (size_t i = 0; i + 1 < r.log.size(); ++i)
+            EXPECT_TRUE(r.log[i] >= ' ' && r.log[i] != 0x7f) << "byte " << i << " of " << r.log;
+        EXPECT_EQ(r.errorAt, (KifuLocation{7, c.column}));
+    }
+}
+
 // A slip in a block stops the reading where it stands.
 TEST(ReadFigures, ErrorsInTheBlocksCarryTheirPlace)
 {
@@ -377,6 +408,245 @@ TEST(ReadFigures, ErrorsInTheBlocksCarryTheirPlace)
         EXPECT_FALSE(r.ok);
         EXPECT_NE(r.log.find("Error: error in kifu file: " + c.message), std::string::npos) << r.log;
         EXPECT_EQ(r.errorAt, c.at) << r.log;
+    }
+}
+
+// A grid as the reader keeps it, one entry for each point as it would be
+// typed: "B/7", "3/4", "H", "0".
+std::string gridtext(const std::vector<int32_t>& cells, const std::vector<std::vector<int32_t>>& stacks,
+                     const std::vector<char>& stones)
+{
+    std::string text;
+    for (size_t p = 0; p < cells.size(); ++p) {
+        std::string entry;
+        if (stones[p] != KIFU_NO_STONE)
+            entry += stones[p];
+        std::vector<int32_t> numbers;
+        if (cells[p] > 0)
+            numbers = {cells[p]};
+        else if (cells[p] < 0)
+            numbers = stacks[~cells[p]];
+        for (int32_t n : numbers)
+            entry += (entry.empty() ? "" : "/") + std::to_string(n);
+        text += (p == 0 ? "" : " ") + (entry.empty() ? std::string("0") : entry);
+    }
+    return text;
+}
+
+// What a reading made of the grid under test: the grid, or its one message.
+struct Outcome {
+    Outcome(std::string read) : grid(std::move(read)) {}
+    Outcome(std::string none, std::string refusal, KifuLocation place)
+        : grid(std::move(none)), message(std::move(refusal)), at(place)
+    {
+    }
+    std::string grid;    // empty for an error
+    std::string message; // after "error in kifu file: ", its start
+    KifuLocation at;
+};
+
+void expectoutcome(const Reading& r, const Outcome& expected, const std::string& grid)
+{
+    if (expected.grid.empty()) {
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.log.rfind("Error: error in kifu file: " + expected.message, 0), 0u) << r.log;
+        EXPECT_EQ(std::count(r.log.begin(), r.log.end(), '\n'), 1) << r.log;
+        EXPECT_EQ(r.errorAt, expected.at) << r.log;
+        // A message shows no control byte of the file, nor a byte that is
+        // no text on its own.
+        for (size_t i = 0; i + 1 < r.log.size(); ++i)
+            EXPECT_TRUE(r.log[i] >= ' ' && r.log[i] < 0x7f) << "byte " << i << " of " << r.log;
+        return;
+    }
+    ASSERT_TRUE(r.ok) << r.log;
+    EXPECT_EQ(grid, expected.grid);
+}
+
+// One entry, spelled one way, read in figure 1 of a plain file, in figure 1
+// of a game over figures and in figure 2: figure 1 of a game over figures
+// reads as figure 2 does, wherever the two figures allow the same thing (a
+// handicap stone H stands only in figure 1, a stone B or W from an earlier
+// figure only after it), and a plain file reads as the plain format says.
+TEST(ReadFigures, AnEntryReadsAlikeInEveryFigureOfAGameOverFigures)
+{
+    const std::string headers = "B\nW\nC\n2\n";
+    const struct {
+        std::string entry; // then the entries 1 2 0 fill the 2x2 grid
+        Outcome plain, first, second;
+    } cases[] = {
+        {"3/4", {"3/4 1 2 0"}, {"3/4 1 2 0"}, {"3/4 1 2 0"}},
+        {"3/\n4", {"3/4 1 2 0"}, {"", "missing number after /", {5, 3}}, {"", "missing number after /", {7, 3}}},
+        {"3/+4", {"3/4 1 2 0"}, {"", "missing number after /", {5, 3}}, {"", "missing number after /", {7, 3}}},
+        {"3/ 4", {"3/4 1 2 0"}, {"3/4 1 2 0"}, {"3/4 1 2 0"}},
+        {"12H",
+         {"12 1 2 0"},
+         {"", "unexpected H in an entry of figure 1", {5, 3}},
+         {"", "unexpected H in an entry of figure 2", {7, 3}}},
+        {"12,13",
+         {"12 13 1 2"},
+         {"", "unexpected , in an entry of figure 1", {5, 3}},
+         {"", "unexpected , in an entry of figure 2", {7, 3}}},
+        {"B/7",
+         {"", "unknown char B", {5, 1}},
+         {"", "unknown entry B in figure 1: an entry is 0, a number, numbers joined by /, or H", {5, 1}},
+         {"B/7 1 2 0"}},
+        {"0/3",
+         {"", "bad move number 0 in stack", {5, 1}},
+         {"", "bad move number 0 in stack", {5, 1}},
+         {"", "bad move number 0 in stack", {7, 1}}},
+        {"3/0",
+         {"", "bad move number 0 in stack", {5, 3}},
+         {"", "bad move number 0 in stack", {5, 3}},
+         {"", "bad move number 0 in stack", {7, 3}}},
+        {"H", {"H 1 2 0"}, {"H 1 2 0"}, {"", "unknown entry H in figure 2: an entry is 0, a number", {7, 1}}},
+        {"H/5",
+         {"", "unknown char /", {5, 2}},
+         {"", "a handicap stone stands alone in its entry", {5, 2}},
+         {"", "unknown entry H in figure 2", {7, 1}}},
+        {"0100001",
+         {"", "move number 0100001 is above 100000", {5, 1}},
+         {"", "move number 0100001 is above 100000", {5, 1}},
+         {"", "move number 0100001 is above 100000", {7, 1}}},
+        {"# a remark\n3", {"", "unknown char #", {5, 1}}, {"3 1 2 0"}, {"3 1 2 0"}},
+        // A byte that is no text is shown escaped, but where the plain
+        // format shows the byte itself.
+        {"\x01",
+         {"", "unknown char \x01", {5, 1}},
+         {"", "unknown entry \\x01 in figure 1", {5, 1}},
+         {"", "unknown entry \\x01 in figure 2", {7, 1}}},
+        {std::string(1, '\0'),
+         {"", "unknown char \\0", {5, 1}},
+         {"", "unknown entry \\0 in figure 1", {5, 1}},
+         {"", "unknown entry \\0 in figure 2", {7, 1}}},
+        {"3\xc2\xb7",
+         {"", "unknown char \xb7", {5, 3}},
+         {"", "unexpected \\xc2 in an entry of figure 1", {5, 2}},
+         {"", "unexpected \\xc2 in an entry of figure 2", {7, 2}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        const std::string grid = c.entry + " 1 2 0\n";
+        {
+            SCOPED_TRACE("figure 1 of a plain file");
+            const Reading r = readbytes(headers + grid);
+            std::vector<char> stones(r.diagram.cells.size(), KIFU_NO_STONE);
+            for (int32_t p : r.diagram.handicaps)
+                stones[p] = KIFU_HANDICAP_STONE;
+            EXPECT_FALSE(r.diagram.extended);
+            if (c.plain.message.rfind("unknown char", 0) == 0 && c.plain.message != "unknown char \\0") {
+                // The byte itself, as the plain format has always shown it.
+                EXPECT_FALSE(r.ok);
+                EXPECT_EQ(r.log, "Error: error in kifu file: " + c.plain.message + "\n");
+                EXPECT_EQ(r.errorAt, c.plain.at);
+            } else {
+                expectoutcome(r, c.plain, gridtext(r.diagram.cells, r.diagram.stacks, stones));
+            }
+        }
+        {
+            SCOPED_TRACE("figure 1 of a game over figures");
+            const Reading r = readbytes(headers + grid + "@info\n");
+            EXPECT_TRUE(r.diagram.extended);
+            const KifuFigure* f = r.diagram.figures.empty() ? nullptr : &r.diagram.figures[0];
+            expectoutcome(r, c.first, f == nullptr ? "" : gridtext(f->cells, f->stacks, f->stones));
+        }
+        {
+            SCOPED_TRACE("figure 2");
+            const Reading r = readbytes(headers + "0 0 0 0\n@figure 2\n" + grid);
+            const KifuFigure* f = r.diagram.figures.size() < 2 ? nullptr : &r.diagram.figures[1];
+            expectoutcome(r, c.second, f == nullptr ? "" : gridtext(f->cells, f->stacks, f->stones));
+        }
+    }
+}
+
+// Whether blocks follow the first grid decides how a grid that the two
+// readings refuse differently is reported: a grid cut short by a block is
+// a figure cut short, a plain file cut short says so as it always has.
+TEST(ReadFigures, TheRestOfTheFileSaysWhichMessageStands)
+{
+    const struct {
+        std::string file;
+        std::string log;
+        KifuLocation at;
+    } cases[] = {
+        {"B\nW\nC\n2\n1 2\n", "Error: error in kifu file: unknown char \xff\n", {6, 1}},
+        {"B\nW\nC\n2\n1 2\n@info\n",
+         "Error: error in kifu file: a block begins after 2 of the 4 entries of figure 1\n",
+         {6, 1}},
+        {"B\nW\nC\n2\n1 2\nx\n", "Error: error in kifu file: unknown char x\n", {6, 1}},
+        {"B\nW\nC\n2\n1 2\nx\n@info\n",
+         "Error: error in kifu file: unknown entry x in figure 1: an entry is 0, a number, numbers joined by /, or "
+         "H for a handicap stone\n",
+         {6, 1}},
+        // The plain reading stops at the remark, a figure's at the comma.
+        {"B\nW\nC\n2\n# remark\n1 2,3\n", "Error: error in kifu file: unknown char #\n", {5, 1}},
+        {"B\nW\nC\n2\n# remark\n1 2,3\n@info\n",
+         "Error: error in kifu file: unexpected , in an entry of figure 1: entries stand apart, and a stack's "
+         "numbers are joined by /\n",
+         {6, 4}},
+        // A figure's reading stops at the line end, the plain one at the x.
+        {"B\nW\nC\n2\n1/\nx 2\n", "Error: error in kifu file: missing number after /\n", {6, 1}},
+        {"B\nW\nC\n2\n1/\nx 2\n@info\n", "Error: error in kifu file: missing number after /\n", {5, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const Reading r = readbytes(c.file);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.log, c.log);
+        EXPECT_EQ(r.errorAt, c.at);
+        KifuDiagram inMemory;
+        LogCapture capture;
+        EXPECT_FALSE(readkifu(c.file.data(), c.file.size(), inMemory));
+        EXPECT_EQ(capture.text(), c.log);
+        EXPECT_EQ(inMemory.extended, r.diagram.extended);
+    }
+}
+
+// Whether a caption's range says where its figure starts, at each of the
+// two bounds and one past: the range may be longer than the figure's n
+// numbers by max(3, n / 5), and n / 10 of them may fall outside it.
+TEST(ReadFigures, ACaptionsRangeCountsWithinItsBounds)
+{
+    // Figure 1 plays 1 to 10; a figure 2 that the caption places starts at
+    // its range's first move, 12, else at 11.
+    auto figure2start = [](int32_t last, const std::vector<int32_t>& numbers) {
+        std::string kifu = "B\nW\nC\n7\n";
+        for (int32_t p = 0; p < 49; ++p)
+            kifu += (p < 10 ? std::to_string(p + 1) : "0") + (p % 7 == 6 ? "\n" : " ");
+        kifu += "@figure Figure 2 (12-" + std::to_string(last) + ")\n";
+        for (size_t p = 0; p < 49; ++p)
+            kifu += (p < numbers.size() ? std::to_string(numbers[p]) : "0") + (p % 7 == 6 ? "\n" : " ");
+        const Reading r = readbytes(kifu);
+        EXPECT_TRUE(r.ok) << r.log;
+        return r.ok ? r.diagram.figures[1].firstmove : 0;
+    };
+    auto run = [](int32_t first, int32_t count) {
+        std::vector<int32_t> numbers(count);
+        for (int32_t i = 0; i < count; ++i)
+            numbers[i] = first + i;
+        return numbers;
+    };
+    auto with = [](std::vector<int32_t> numbers, const std::vector<int32_t>& more) {
+        numbers.insert(numbers.end(), more.begin(), more.end());
+        return numbers;
+    };
+    const struct {
+        const char* what;
+        int32_t last;
+        std::vector<int32_t> numbers;
+        int32_t start;
+    } cases[] = {
+        {"20 numbers, a range of 20 + 4", 35, run(12, 20), 12},
+        {"20 numbers, a range of 20 + 5", 36, run(12, 20), 11},
+        {"10 numbers, a range of 10 + 3", 24, run(12, 10), 12},
+        {"10 numbers, a range of 10 + 4", 25, run(12, 10), 11},
+        {"2 of 20 numbers outside the range", 31, with(run(12, 18), {40, 41}), 12},
+        {"3 of 20 numbers outside the range", 31, with(run(12, 17), {40, 41, 42}), 11},
+        {"1 of 10 numbers outside the range", 21, with(run(12, 9), {40}), 12},
+        {"2 of 10 numbers outside the range", 21, with(run(12, 8), {40, 41}), 11},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(figure2start(c.last, c.numbers), c.start);
     }
 }
 

@@ -1,0 +1,325 @@
+#include "kifu_grid.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "kifu_diagram.h"
+#include "kifu_log.h"
+#include "kifu_number.h"
+
+namespace {
+
+bool isblankbyte(int c) { return c == ' ' || c == '\t'; }
+bool endsentry(int c) { return c == EOF || isblankbyte(c) || islineend(c); }
+
+GridFault fault(KifuLocation at, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+GridFault fault(KifuLocation at, const char* format, ...)
+{
+    char text[400];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    return GridFault{at, text};
+}
+
+// A byte of the file as a message shows it: printable ASCII as it stands,
+// any other byte (a control byte, one byte of a UTF-8 character) escaped.
+struct ShownByte {
+    explicit ShownByte(int c)
+    {
+        if (c > ' ' && c < 0x7f)
+            snprintf(text, sizeof text, "%c", c);
+        else if (c == '\0')
+            snprintf(text, sizeof text, "\\0");
+        else
+            snprintf(text, sizeof text, "\\x%02x", static_cast<unsigned>(c) & 0xffu);
+    }
+    char text[8];
+};
+
+// The plain format's one message for an entry it can't read: the byte
+// itself, end of file as the byte 0xFF.
+GridFault unknownchar(KifuLocation at, int c)
+{
+    // A NUL would end the message's text: it is shown as \0.
+    if (c == '\0')
+        return fault(at, "error in kifu file: unknown char \\0");
+    return fault(at, "error in kifu file: unknown char %c", c);
+}
+
+GridFault unknownentry(KifuLocation at, int c, const GridRules& rules)
+{
+    return fault(at,
+                 "error in kifu file: unknown entry %s in figure %d: an entry is 0, a number, numbers joined by /, "
+                 "%s",
+                 ShownByte(c).text, static_cast<int>(rules.figure),
+                 rules.letters == GridLetters::HANDICAP
+                     ? "or H for a handicap stone"
+                     : "or B or W for a stone standing from an earlier figure (B/7 when it was taken and 7 played "
+                       "there)");
+}
+
+GridFault unexpected(KifuLocation at, int c, const GridRules& rules)
+{
+    return fault(at,
+                 "error in kifu file: unexpected %s in an entry of figure %d: entries stand apart, and a stack's "
+                 "numbers are joined by /",
+                 ShownByte(c).text, static_cast<int>(rules.figure));
+}
+
+GridFault handicapstack(KifuLocation at)
+{
+    return fault(at, "error in kifu file: a handicap stone stands alone in its entry: a move on its point after "
+                     "it was taken is a note under figure 1 (\"35 at Q16\")");
+}
+
+GridFault missingnumber(KifuLocation at) { return fault(at, "error in kifu file: missing number after /"); }
+
+// Whether a number of an entry is a move number; minimum is 0 for a single
+// number, 1 inside a stack.
+inline bool ismovenumber(const Number& number, int32_t minimum)
+{
+    return number.status == NumberStatus::Ok && number.value >= minimum && number.value <= KIFU_MAX_MOVE;
+}
+
+// Why a number that is no move number is refused.
+__attribute__((noinline)) GridFault numberfault(const Number& number, int32_t minimum)
+{
+    if (number.status == NumberStatus::Missing)
+        return missingnumber(number.at);
+    if (number.status == NumberStatus::Ok && number.value < minimum)
+        return fault(number.at, "error in kifu file: bad move number %s in stack", NumberText(number).text);
+    return fault(number.at, "error in kifu file: move number %s is above %d", NumberText(number).text,
+                 KIFU_MAX_MOVE);
+}
+
+// Whether a line from the byte c, just read at at, on starts with '@': then
+// the file is typed over figures.
+bool blockfollows(ByteReader& in, int c, KifuLocation at)
+{
+    for (;;) {
+        if (c == EOF)
+            return false;
+        if (c == '@' && at.column == 1)
+            return true;
+        c = in.get();
+        at = in.locationof(c);
+    }
+}
+
+class GridReader {
+public:
+    GridReader(ByteReader& in, int32_t size, const GridRules& rules, KifuFigure& f, GridReading& reading)
+        : m_in(in), m_size(size), m_rules(rules), m_f(f), m_reading(reading), m_plain(rules.plain)
+    {
+    }
+
+    bool read()
+    {
+        const int32_t points = m_size * m_size;
+        m_f.cells.assign(points, 0);
+        m_f.stacks.clear();
+        m_f.stones.assign(points, KIFU_NO_STONE);
+        m_f.locations.resize(points);
+        // Most stacks hold two or three numbers.
+        std::vector<int32_t> numbers;
+        numbers.reserve(4);
+        // The grid's arrays and the highest number stay in registers.
+        m_cells = m_f.cells.data();
+        m_locations = m_f.locations.data();
+        int32_t highest = 0;
+        for (int32_t p = 0; p < points; ++p) {
+            numbers.clear();
+            if (!readentry(p, points, numbers, highest)) {
+                m_reading.highest = highest;
+                return false;
+            }
+            if (numbers.size() == 1) {
+                m_f.cells[p] = numbers[0];
+            } else if (numbers.size() > 1) {
+                m_f.cells[p] = ~static_cast<int32_t>(m_f.stacks.size());
+                m_f.stacks.push_back(numbers);
+            }
+        }
+        m_reading.highest = highest;
+        return true;
+    }
+
+private:
+    // A figure's reading refuses what the plain one reads on: kept for a
+    // file over figures while the plain reading goes on, else final.
+    __attribute__((noinline)) bool figurerefuses(const GridFault& asfigure, int c, KifuLocation at)
+    {
+        if (!m_plain)
+            return refuse(GridFault{}, asfigure, c, at);
+        if (m_figure && !m_reading.asfigure.found())
+            m_reading.asfigure = asfigure;
+        m_figure = false;
+        return true;
+    }
+
+    // Both readings, or the one still going, refuse the grid at the byte c
+    // (read at at): the rest of the file says which message stands.
+    __attribute__((noinline)) bool refuse(const GridFault& asplain, const GridFault& asfigure, int c, KifuLocation at)
+    {
+        if (!m_rules.plain)
+            return reportgridfault(m_rules, asfigure);
+        const bool over = blockfollows(m_in, c, at);
+        m_reading.overfigures = over;
+        if (over)
+            return reportgridfault(m_rules, m_reading.asfigure.found() ? m_reading.asfigure : asfigure);
+        return reportgridfault(m_rules, m_reading.asplain.found() ? m_reading.asplain : asplain);
+    }
+
+    enum class Letter { REFUSED, DONE, STACK, NUMBER };
+
+    // An entry that starts with a byte c other than a digit, at at: remark
+    // lines before it, the end of the grid, a letter, or after remark lines
+    // a number (NUMBER, c and at its first digit). A letter's stack goes on
+    // (STACK) with c the '/'.
+    __attribute__((noinline)) Letter readletter(int32_t p, int32_t points, int& c, KifuLocation& at)
+    {
+        ByteReader& in = m_in;
+        while (c == '#' && at.column == 1 && m_figure) {
+            // A remark line, which the plain format doesn't know.
+            if (m_plain) {
+                m_reading.asplain = unknownchar(at, c);
+                m_plain = false;
+            }
+            do
+                c = in.get();
+            while (c != EOF && !islineend(c));
+            c = in.skipseparators();
+            at = in.locationof(c);
+        }
+        if (isdigitbyte(c))
+            return Letter::NUMBER;
+        if (c == EOF || (c == '@' && at.column == 1)) {
+            const char* what = c == EOF ? "the file ends" : "a block begins";
+            refuse(unknownchar(at, c),
+                   fault(at, "error in kifu file: %s after %d of the %d entries of figure %d", what,
+                         static_cast<int>(p), static_cast<int>(points), static_cast<int>(m_rules.figure)),
+                   c, at);
+            return Letter::REFUSED;
+        }
+        m_locations[p] = at;
+        if (c == 'H' && m_rules.letters == GridLetters::HANDICAP) {
+            m_f.stones[p] = KIFU_HANDICAP_STONE;
+            const int next = in.get();
+            const KifuLocation nextAt = in.locationof(next);
+            // The plain format reads the next entry from the byte after the H.
+            if (m_plain)
+                in.unget(next);
+            if (endsentry(next))
+                return Letter::DONE;
+            return figurerefuses(next == '/' ? handicapstack(nextAt) : unexpected(nextAt, next, m_rules), next,
+                                 nextAt)
+                       ? Letter::DONE
+                       : Letter::REFUSED;
+        }
+        if ((c == 'B' || c == 'W') && m_rules.letters == GridLetters::STANDING) {
+            m_f.stones[p] = static_cast<char>(c);
+            c = in.get();
+            if (endsentry(c))
+                return Letter::DONE;
+            if (c == '/')
+                return Letter::STACK;
+            refuse(GridFault{}, unexpected(in.locationof(c), c, m_rules), c, in.locationof(c));
+            return Letter::REFUSED;
+        }
+        refuse(unknownchar(at, c), unknownentry(at, c, m_rules), c, at);
+        return Letter::REFUSED;
+    }
+
+    __attribute__((always_inline)) bool readentry(int32_t p, int32_t points, std::vector<int32_t>& numbers,
+                                                  int32_t& highest)
+    {
+        ByteReader& in = m_in;
+        int c = in.skipseparators();
+        KifuLocation at = in.locationof(c);
+        Letter letter = Letter::NUMBER;
+        if (!isdigitbyte(c)) {
+            letter = readletter(p, points, c, at);
+            if (letter == Letter::REFUSED)
+                return false;
+            if (letter == Letter::DONE)
+                return true;
+        }
+        if (letter == Letter::NUMBER) {
+            m_locations[p] = at;
+            Number first;
+            c = readdigits(in, c, first);
+            const int32_t minimum = c == '/' ? 1 : 0;
+            if (!ismovenumber(first, minimum)) {
+                const GridFault problem = numberfault(first, minimum);
+                return refuse(problem, problem, c, in.locationof(c));
+            }
+            highest = std::max(highest, first.value);
+            // Most entries are one number.
+            if (c != '/' && endsentry(c)) {
+                m_cells[p] = first.value;
+                return true;
+            }
+            if (first.value > 0)
+                numbers.push_back(first.value);
+        }
+        while (c == '/') {
+            KifuLocation numberAt;
+            do {
+                numberAt = in.location();
+                c = in.get();
+            } while (isblankbyte(c));
+            if (!isdigitbyte(c)) {
+                if (!m_plain)
+                    return refuse(GridFault{}, missingnumber(numberAt), c, numberAt);
+                // The plain format reads the number as "%d": white space
+                // (line ends too) skipped, a sign taken.
+                figurerefuses(missingnumber(numberAt), c, numberAt);
+                while (isscanspace(c))
+                    c = in.get();
+            }
+            Number next;
+            c = readdigits(in, c, next);
+            if (!ismovenumber(next, 1)) {
+                const GridFault problem = numberfault(next, 1);
+                return refuse(problem, m_figure ? problem : GridFault{}, c, in.locationof(c));
+            }
+            numbers.push_back(next.value);
+            highest = std::max(highest, next.value);
+        }
+        if (endsentry(c))
+            return true;
+        // The plain format drops the one byte after a number, whatever it is.
+        const KifuLocation byteAt = in.locationof(c);
+        if (m_plain && c == 'H')
+            m_reading.droppedhandicaps.push_back(p);
+        return figurerefuses(unexpected(byteAt, c, m_rules), c, byteAt);
+    }
+
+    ByteReader& m_in;
+    const int32_t m_size;
+    const GridRules& m_rules;
+    KifuFigure& m_f;
+    GridReading& m_reading;
+    // Which readings go on: the plain format's (of a first grid only) and a figure's.
+    bool m_plain;
+    bool m_figure = true;
+    int32_t* m_cells = nullptr;
+    KifuLocation* m_locations = nullptr;
+};
+
+} // namespace
+
+bool reportgridfault(const GridRules& rules, const GridFault& fault)
+{
+    kifulogfileerror(fault.at, rules.note, rules.noteAt, "%s", fault.text.c_str());
+    return false;
+}
+
+bool readgrid(ByteReader& in, int32_t size, const GridRules& rules, KifuFigure& figure, GridReading& reading)
+{
+    GridReader reader(in, size, rules, figure, reading);
+    return reader.read();
+}
