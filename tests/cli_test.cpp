@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "cli_run.h"
+#include "golden.h"
 #include "temp_dir.h"
 #include "test_platform.h"
 
@@ -22,9 +23,13 @@ TEST(Cli, HelpVersionAndUsageErrors)
     CliRun version = runcli(dir, {"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "Tovaline v0.51\n");
-    CliRun help = runcli(dir, {"--help"});
-    EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out.rfind("usage: kifu2sgf [options] FILE.kifu...\n", 0), 0u);
+    // The help is made from the table of options: its layout is kept here
+    // as it was written by hand.
+    for (const char* spelling : {"--help", "-h"}) {
+        CliRun help = runcli(dir, {spelling, "--check", "--picture"});
+        EXPECT_EQ(help.status, 0);
+        EXPECT_TRUE(matchesgolden(help.out, readfile(std::string(TEST_DATA_DIR) + "/golden/kifu2sgf-help.txt")));
+    }
 
     struct Case {
         std::vector<std::string> arguments;
@@ -280,6 +285,8 @@ TEST(Cli, PictureErrorsAndStatusAreThoseOfTheConversion)
         {{"--picture", "--style="}, "--style takes default or book"},
         {{"--style", "book", "a.kifu"}, "--coordinates and --style are for the pictures of --picture"},
         {{"--check", "--coordinates=none", "a.kifu"}, "--coordinates and --style are for the pictures of --picture"},
+        // Two modes are named before any option out of place in either.
+        {{"--picture", "-o", "x.svg", "--check", "a.kifu"}, "--check and --picture can't be given together"},
     };
     for (const Case& c : usage) {
         CliRun bad = runcli(dir, c.arguments);
