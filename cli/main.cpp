@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli_check.h"
+#include "cli_input.h"
 #include "cli_log.h"
 #include "cli_options.h"
 #include "cli_picture.h"
@@ -37,12 +38,13 @@ bool convertone(const std::string& file, const Options& options, std::string& sg
     const bool fromStdin = file == "-";
     if (options.hasOutput && options.output == "-") {
         sgfName = "standard output";
-        return fromStdin ? kifu2sgf(stdin, "standard input", stdout, sgfName.c_str(), options.split)
+        return fromStdin ? standardinputreadable() &&
+                               kifu2sgf(stdin, "standard input", stdout, sgfName.c_str(), options.split)
                          : kifu2sgf(file.c_str(), stdout, sgfName.c_str(), options.split);
     }
     if (options.hasOutput) {
         sgfName = options.output;
-        return fromStdin ? kifu2sgf(stdin, "standard input", sgfName.c_str(), options.split)
+        return fromStdin ? standardinputreadable() && kifu2sgf(stdin, "standard input", sgfName.c_str(), options.split)
                          : kifu2sgf(file.c_str(), sgfName.c_str(), options.split);
     }
     if (fromStdin) {
