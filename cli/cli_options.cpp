@@ -71,7 +71,9 @@ bool takevalue(const CliOption& option, const std::string& value, Options& optio
     switch (option.id) {
     case OptionId::OUTPUT: options.output = value; return true;
     case OptionId::FORMAT: return pick(FORMAT_IS_JSON, choice, options.json);
-    case OptionId::FIGURE: options.figure = countof(value, KIFU_MAX_FIGURES); return options.figure > 0;
+    // Any figure: a game typed over figures has as many as its file holds,
+    // and one it lacks is the drawing's error.
+    case OptionId::FIGURE: options.figure = countof(value, INT32_MAX); return options.figure > 0;
     case OptionId::FIGURES:
         options.split.movesPerFigure = countof(value, KIFU_MAX_MOVE);
         return options.split.movesPerFigure > 0;

@@ -346,6 +346,22 @@ TEST(Cli, FiguresSplitTheRecordAndThePictureAndFigurePicksOne)
     EXPECT_EQ(missing.err, "kifu2sgf: error: book.kifu: the game has 6 figures, no figure 7\n");
     EXPECT_EQ(readfile(dir.file("book.svg")), "old picture");
 
+    // A game of more figures than a picture holds at once: any one of them
+    // is drawn alone, the last too.
+    std::string many = "B\nW\nC\n1\n0\n";
+    for (int k = 0; k < 1000; ++k)
+        many += "@figure\n0\n";
+    dir.write("many.kifu", many);
+    for (const char* figure : {"3", "1001"}) {
+        CliRun one = runcli(dir, {"--picture", "--figure", figure, "-o", "-", "many.kifu"});
+        EXPECT_EQ(one.status, 0) << one.err;
+        EXPECT_NE(one.out.find(std::string("<g class=\"figure\" id=\"figure-") + figure + "\">"), std::string::npos);
+    }
+    CliRun all = runcli(dir, {"--picture", "-o", "-", "many.kifu"});
+    EXPECT_EQ(all.status, 1);
+    EXPECT_EQ(all.err, "kifu2sgf: error: many.kifu: the game has 1001 figures; a picture draws at most 1000 "
+                       "(--figure K draws one)\n");
+
     if (!BUILT_WITH_PAINTER)
         return;
     // A page of one size for each figure; the PNG of figure 1 unless named.
