@@ -23,7 +23,7 @@ bool pick(const Meaning (&meanings)[count], size_t choice, Meaning& chosen)
 
 size_t placeof(const CliOption& option) { return static_cast<size_t>(option.id); }
 
-bool given(const Options& options, OptionId id) { return options.given[placeof(clioption(id))]; }
+bool given(const Options& options, OptionId id) { return options.given[static_cast<size_t>(id)]; }
 
 // A whole number from 1 to most, or 0 when text is none.
 int32_t countof(const std::string& text, int32_t most)
@@ -38,21 +38,20 @@ int32_t countof(const std::string& text, int32_t most)
 // ("-oPATH", "--name=VALUE"); nullptr when it spells none.
 const CliOption* optionof(const std::string& arg, std::string& value, bool& hasValue)
 {
-    hasValue = false;
     for (const CliOption& option : CLI_OPTIONS) {
         const std::string name = option.name;
         if (option.value == OptionValue::PATH && arg.compare(0, name.size(), name) == 0) {
             hasValue = arg.size() > name.size();
-        } else if (option.value != OptionValue::NONE && arg.compare(0, name.size() + 1, name + "=") == 0) {
+            value = arg.substr(name.size());
+            return &option;
+        }
+        if (option.value != OptionValue::NONE && arg.compare(0, name.size() + 1, name + "=") == 0) {
             hasValue = true;
             value = arg.substr(name.size() + 1);
             return &option;
-        } else if (arg != name && (option.alias == nullptr || arg != option.alias)) {
-            continue;
         }
-        if (hasValue)
-            value = arg.substr(name.size());
-        return &option;
+        if (arg == name || (option.alias != nullptr && arg == option.alias))
+            return &option;
     }
     return nullptr;
 }

@@ -80,14 +80,22 @@ constexpr CliOption CLI_OPTIONS[CLI_OPTION_COUNT] = {
 
 namespace {
 
-constexpr bool eachinplace()
+// Each option once, in the place of its id, with what its kind of value
+// and its use need: the words of a choice, what a count is, and, but for
+// a mode's own option, a message where it has no use.
+constexpr bool whole()
 {
-    for (size_t k = 0; k < CLI_OPTION_COUNT; ++k)
-        if (CLI_OPTIONS[k].id != static_cast<OptionId>(k) || CLI_OPTIONS[k].name == nullptr)
+    for (size_t k = 0; k < CLI_OPTION_COUNT; ++k) {
+        const CliOption& option = CLI_OPTIONS[k];
+        if (option.id != static_cast<OptionId>(k) || option.name == nullptr || option.help == nullptr ||
+            (option.value == OptionValue::CHOICE && option.choices[0] == nullptr) ||
+            (option.value == OptionValue::COUNT && option.takes == nullptr) ||
+            (option.selects == 0 && (option.modes != MODE_ANY || option.needs != nullptr) && option.misuse == nullptr))
             return false;
+    }
     return true;
 }
-static_assert(eachinplace(), "the table holds each option once, in the place of its id");
+static_assert(whole(), "an entry of the table of options lacks what its kind needs");
 
 const char SUMMARY[] = "Converts Go game records typed as numbered kifu diagrams into SGF.\n"
                        "Each FILE.kifu is written to FILE.sgf beside it; an existing record\n"
@@ -135,7 +143,7 @@ std::string modeusage(const CliOption& mode)
         }
     };
     for (const CliOption& option : CLI_OPTIONS)
-        if (option.modes == static_cast<unsigned>(mode.selects) && option.selects == 0)
+        if (option.modes == mode.selects && option.selects == 0)
             add("[" + spelling(option) + "]");
     add("FILE.kifu...");
     return text + line + "\n";
