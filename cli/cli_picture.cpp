@@ -5,6 +5,7 @@
 #include <new>
 #include <strings.h>
 
+#include "cli_input.h"
 #include "diagram_findings.h"
 #include "kifu2sgf.h"
 #include "kifu_log.h"
@@ -13,18 +14,26 @@
 
 namespace {
 
-bool samefile(const std::string& a, const std::string& b)
+// Whether the picture at path is the kifu file, or standard input for "-".
+bool samefile(const std::string& file, const std::string& path)
 {
-    FileIdentity ia, ib;
-    return identifypath(a.c_str(), ia) && identifypath(b.c_str(), ib) && ia.device == ib.device &&
-           ia.inode == ib.inode;
+    FileIdentity kifu, picture;
+    bool isFolder = false;
+    const bool known = file == "-" ? identifyfile(stdin, kifu, isFolder) : identifypath(file.c_str(), kifu);
+    return known && identifypath(path.c_str(), picture) && kifu.device == picture.device &&
+           kifu.inode == picture.inode;
 }
 
 bool pictureone(const std::string& file, const std::string* output, const PictureRequest& request)
 {
+    // "-" reads the kifu from standard input, as the conversion does.
+    const bool fromStdin = file == "-";
     std::string path;
     if (output) {
         path = *output;
+    } else if (fromStdin) {
+        kifulogerror("standard input has no name to put the picture beside (name the picture with -o)");
+        return false;
     } else if (file.size() >= 5 && strcasecmp(file.c_str() + file.size() - 5, ".kifu") == 0) {
         path = file.substr(0, file.size() - 5) + ".svg";
     } else {
@@ -37,7 +46,8 @@ bool pictureone(const std::string& file, const std::string* output, const Pictur
         return false;
     }
     std::string after;
-    if (!readkifufile(file.c_str(), *diagram, &after))
+    if (fromStdin ? !standardinputreadable() || !readkifustream(stdin, *diagram, &after)
+                  : !readkifufile(file.c_str(), *diagram, &after))
         return false;
     DiagramFindings findings;
     try {
@@ -69,7 +79,7 @@ int picturefiles(const std::vector<std::string>& files, const std::string* outpu
 {
     int status = 0;
     for (const std::string& file : files) {
-        log.SetFile(file);
+        log.SetFile(file == "-" ? "<stdin>" : file);
         if (!pictureone(file, output, request))
             status = 1;
     }

@@ -30,7 +30,9 @@ void unlockstream(FILE* stream);
 
 // Makes the arguments UTF-8 where the system hands them over in another
 // form, and puts the standard streams in binary mode where there is
-// another, so that a record's LF stays LF. Called first in main.
+// another, so that a record's LF stays LF; a standard stream that is
+// closed stays unusable, and no file opened later is taken for it. Called
+// first in main.
 void startprocess(int& argc, char**& argv);
 
 #endif

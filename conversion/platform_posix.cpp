@@ -1,6 +1,10 @@
 #include "platform.h"
 
+#include <cerrno>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 bool identifyfile(FILE* file, FileIdentity& identity, bool& isFolder)
 {
@@ -29,4 +33,17 @@ int getlocked(FILE* stream) { return getc_unlocked(stream); }
 
 void unlockstream(FILE* stream) { funlockfile(stream); }
 
-void startprocess(int&, char**&) {}
+// A standard stream that the program was started without is held open on
+// /dev/null, the wrong way round: no file opened later can take its place
+// (a record read as standard input, findings written into a temporary
+// file), and reading or writing it fails as it would closed.
+void startprocess(int&, char**&)
+{
+    for (int stream = 0; stream <= 2; ++stream) {
+        if (fcntl(stream, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        const int held = open("/dev/null", stream == 0 ? O_WRONLY : O_RDONLY);
+        if (held != stream && held != -1)
+            close(held);
+    }
+}

@@ -25,7 +25,9 @@ bool layoutfigures(const KifuDiagram& diagram, const DiagramFindings& findings, 
                    int32_t only, std::vector<BoardLayout>& layouts, std::string& error)
 {
     layouts.clear();
-    if (diagram.figures.size() > static_cast<size_t>(KIFU_MAX_FIGURES)) {
+    // The layouts of every figure are held at once; one figure alone is
+    // one layout, however long the game.
+    if (only == 0 && diagram.figures.size() > static_cast<size_t>(KIFU_MAX_FIGURES)) {
         error = "the game has " + std::to_string(diagram.figures.size()) + " figures; a picture draws at most " +
                 std::to_string(KIFU_MAX_FIGURES) + " (--figure K draws one)";
         return false;

@@ -14,7 +14,7 @@
 // figure that plays its move, one on no move of a figure in the first;
 // every page is as high as the highest, so that the figures line up.
 // Returns false with error set when there is no figure only, or when the
-// game has more figures than KIFU_MAX_FIGURES.
+// game has more figures than KIFU_MAX_FIGURES and all are asked for.
 bool layoutfigures(const KifuDiagram& diagram, const DiagramFindings& findings, const LayoutOptions& options,
                    int32_t only, std::vector<BoardLayout>& layouts, std::string& error);
 

@@ -173,4 +173,38 @@ TEST(CliPosix, ASignalThatEndsAConversionLeavesNoTemporaryFile)
         EXPECT_EQ(dir.names(), (std::vector<std::string>{"game.kifu", "game.sgf"}));
         EXPECT_EQ(readfile(dir.file("game.sgf")), OLD_RECORD);
     }
+// Standard input is read alike in every mode: a kifu piped in is converted,
+// checked and drawn; one that can't be read (closed, a folder) is said to
+// be so, in every mode, and never taken for an empty file.
+TEST(CliPosix, EveryModeReadsStandardInputAlike)
+{
+    TempDir dir;
+    dir.write("slip.kifu", "b\nw\nc\n3\n0 0 0\n0 1/3 0\n0 0 2\n");
+    CliRun picture = runshell(dir, "kifu2sgf --picture -o - - < slip.kifu");
+    EXPECT_EQ(picture.status, 0) << picture.err;
+    EXPECT_EQ(picture.out, runcli(dir, {"--picture", "-o", "-", "slip.kifu"}).out);
+    CliRun unnamed = runshell(dir, "kifu2sgf --picture - < slip.kifu");
+    EXPECT_EQ(unnamed.status, 1);
+    EXPECT_EQ(unnamed.err, "kifu2sgf: error: <stdin>: standard input has no name to put the picture beside (name "
+                           "the picture with -o)\n");
+    dir.write("kifu.svg", readfile(dir.file("slip.kifu")));
+    CliRun itself = runshell(dir, "kifu2sgf --picture -o kifu.svg - < kifu.svg");
+    EXPECT_EQ(itself.status, 1);
+    EXPECT_EQ(itself.err, "kifu2sgf: error: <stdin>: picture file kifu.svg is the kifu file itself\n");
+    EXPECT_EQ(readfile(dir.file("kifu.svg")), readfile(dir.file("slip.kifu")));
+
+    struct Case {
+        const char* mode;
+        int status;
+    } modes[] = {{"-o -", 1}, {"-o out.sgf", 1}, {"--check", 2}, {"--picture -o -", 1}, {"--picture -o out.svg", 1}};
+    for (const Case& c : modes)
+        for (const char* input : {"<&-", "< /"}) {
+            const std::string command = std::string("kifu2sgf ") + c.mode + " - " + input;
+            SCOPED_TRACE(command);
+            CliRun unreadable = runshell(dir, command);
+            EXPECT_EQ(unreadable.status, c.status);
+            EXPECT_EQ(unreadable.out, "");
+            EXPECT_EQ(unreadable.err, "kifu2sgf: error: <stdin>: can't read the kifu file from standard input\n");
+        }
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"kifu.svg", "slip.kifu"}));
 }

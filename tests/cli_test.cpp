@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "cli_run.h"
+#include "golden.h"
 #include "temp_dir.h"
 #include "test_platform.h"
 
@@ -22,9 +23,13 @@ TEST(Cli, HelpVersionAndUsageErrors)
     CliRun version = runcli(dir, {"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "Tovaline v0.51\n");
-    CliRun help = runcli(dir, {"--help"});
-    EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out.rfind("usage: kifu2sgf [options] FILE.kifu...\n", 0), 0u);
+    // The help is made from the table of options: its layout is kept here
+    // as it was written by hand.
+    for (const char* spelling : {"--help", "-h"}) {
+        CliRun help = runcli(dir, {spelling, "--check", "--picture"});
+        EXPECT_EQ(help.status, 0);
+        EXPECT_TRUE(matchesgolden(help.out, readfile(std::string(TEST_DATA_DIR) + "/golden/kifu2sgf-help.txt")));
+    }
 
     struct Case {
         std::vector<std::string> arguments;
@@ -280,6 +285,8 @@ TEST(Cli, PictureErrorsAndStatusAreThoseOfTheConversion)
         {{"--picture", "--style="}, "--style takes default or book"},
         {{"--style", "book", "a.kifu"}, "--coordinates and --style are for the pictures of --picture"},
         {{"--check", "--coordinates=none", "a.kifu"}, "--coordinates and --style are for the pictures of --picture"},
+        // Two modes are named before any option out of place in either.
+        {{"--picture", "-o", "x.svg", "--check", "a.kifu"}, "--check and --picture can't be given together"},
     };
     for (const Case& c : usage) {
         CliRun bad = runcli(dir, c.arguments);
@@ -338,6 +345,22 @@ TEST(Cli, FiguresSplitTheRecordAndThePictureAndFigurePicksOne)
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.err, "kifu2sgf: error: book.kifu: the game has 6 figures, no figure 7\n");
     EXPECT_EQ(readfile(dir.file("book.svg")), "old picture");
+
+    // A game of more figures than a picture holds at once: any one of them
+    // is drawn alone, the last too.
+    std::string many = "B\nW\nC\n1\n0\n";
+    for (int k = 0; k < 1000; ++k)
+        many += "@figure\n0\n";
+    dir.write("many.kifu", many);
+    for (const char* figure : {"3", "1001"}) {
+        CliRun one = runcli(dir, {"--picture", "--figure", figure, "-o", "-", "many.kifu"});
+        EXPECT_EQ(one.status, 0) << one.err;
+        EXPECT_NE(one.out.find(std::string("<g class=\"figure\" id=\"figure-") + figure + "\">"), std::string::npos);
+    }
+    CliRun all = runcli(dir, {"--picture", "-o", "-", "many.kifu"});
+    EXPECT_EQ(all.status, 1);
+    EXPECT_EQ(all.err, "kifu2sgf: error: many.kifu: the game has 1001 figures; a picture draws at most 1000 "
+                       "(--figure K draws one)\n");
 
     if (!BUILT_WITH_PAINTER)
         return;

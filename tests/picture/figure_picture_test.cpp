@@ -328,6 +328,11 @@ TEST(FigurePicture, FindingsStandInTheFigureOfTheirMoveAndFiguresAreBounded)
     EXPECT_FALSE(layoutfigures(*figures, DiagramFindings(), LayoutOptions(), 0, layouts, error));
     EXPECT_EQ(error, "the game has 1001 figures; a picture draws at most 1000 (--figure K draws one)");
     EXPECT_TRUE(layouts.empty());
+    // One figure alone is one layout, however many the game has.
+    for (int32_t only : {3, KIFU_MAX_FIGURES + 1}) {
+        EXPECT_TRUE(layoutfigures(*figures, DiagramFindings(), LayoutOptions(), only, layouts, error)) << error;
+        EXPECT_EQ(layouts.size(), 1u);
+    }
 }
 
 // A finding names the game's moves; a figure that prints its moves

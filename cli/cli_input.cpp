@@ -1,0 +1,17 @@
+#include "cli_input.h"
+
+#include <cstdio>
+
+#include "kifu_log.h"
+
+bool standardinputreadable()
+{
+    const int first = getc(stdin);
+    if (first == EOF && ferror(stdin)) {
+        kifulogerror("can't read the kifu file from standard input");
+        return false;
+    }
+    if (first != EOF)
+        ungetc(first, stdin);
+    return true;
+}
