@@ -173,6 +173,8 @@ TEST(CliPosix, ASignalThatEndsAConversionLeavesNoTemporaryFile)
         EXPECT_EQ(dir.names(), (std::vector<std::string>{"game.kifu", "game.sgf"}));
         EXPECT_EQ(readfile(dir.file("game.sgf")), OLD_RECORD);
     }
+}
+
 // Standard input is read alike in every mode: a kifu piped in is converted,
 // checked and drawn; one that can't be read (closed, a folder) is said to
 // be so, in every mode, and never taken for an empty file.
