@@ -236,6 +236,261 @@ std::string plural(size_t count, const char* one, const char* many)
     return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
+// What the board shows on each point: the move numbered there, and the
+// stone standing there without a number.
+struct BoardStones {
+    std::vector<int32_t> numbered; // by point: the game's move, 0 for none
+    std::vector<char> standing;    // by point: a KifuStone, KIFU_NO_STONE for none
+    int32_t offset = 0;            // the game's move m prints as m - offset
+    int32_t lastPoint = -1;        // the point marked as the last move, -1 for none
+};
+
+// A figure as a book prints it: its own moves numbered as it prints them,
+// the stones standing at its start unnumbered.
+BoardStones figurestones(const FigureView& view)
+{
+    BoardStones stones;
+    stones.numbered = view.numbered;
+    stones.standing.resize(view.standing.size());
+    for (size_t point = 0; point < view.standing.size(); ++point)
+        stones.standing[point] = view.numbered[point] > 0 ? static_cast<char>(KIFU_NO_STONE) : view.standing[point];
+    stones.offset = view.offset;
+    return stones;
+}
+
+// The board after some moves of the game: each stone standing numbered with
+// the game's move that played it, the handicap stones unnumbered, the last
+// move marked.
+BoardStones positionstones(const KifuPosition& position)
+{
+    BoardStones stones;
+    stones.numbered = position.move;
+    stones.standing.resize(position.colour.size());
+    for (size_t point = 0; point < position.colour.size(); ++point)
+        stones.standing[point] = position.colour[point] != 0 && position.move[point] == 0
+                                     ? static_cast<char>(KIFU_HANDICAP_STONE)
+                                     : static_cast<char>(KIFU_NO_STONE);
+    stones.lastPoint = position.lastPoint;
+    return stones;
+}
+
+// A picture being drawn: its shapes, where the grid stands on the page, and
+// how far down the lines under the board have come.
+struct Drawing {
+    Drawing(int32_t size, int32_t figure, PictureStyle style)
+        : add(layout), n(size), gridSize((size - 1) * S), bottom(gridSize + 2 * MARGIN)
+    {
+        layout.figure = figure;
+        layout.style = style;
+        const double boardWidth = 2 * MARGIN + gridSize;
+        layout.width = std::max(boardWidth, MIN_WIDTH);
+        x0 = (layout.width - boardWidth) / 2 + MARGIN;
+    }
+
+    double px(int32_t point) const { return x0 + (point % n) * S; }
+    double py(int32_t point) const { return y0 + (point / n) * S; }
+
+    // Lines of text under what is drawn so far, wrapped to the page's width.
+    void paragraph(ShapeRole role, double size, const std::vector<std::string>& items, const std::string& separator)
+    {
+        const double left = S / 2;
+        const size_t width = static_cast<size_t>((layout.width - 2 * left) / (CHAR_WIDTH * size));
+        for (const std::string& line : wraplines(items, separator, std::max<size_t>(width, 8))) {
+            y += LINE_GAP * size;
+            add.text(role, left, y, size, TextAnchor::START, line);
+        }
+    }
+
+    // The page as high as what is drawn on it.
+    BoardLayout finish()
+    {
+        // Whole units, so that a renderer at scale 1 fills whole pixels.
+        layout.height = std::ceil(y > bottom ? y + S / 2 : bottom);
+        layout.shapes.front().y2 = layout.height;
+        return std::move(layout);
+    }
+
+    BoardLayout layout;
+    Builder add;
+    const int32_t n;
+    const double gridSize;
+    const double bottom; // of the board
+    double x0 = 0;
+    const double y0 = MARGIN;
+    double y = bottom; // the baseline of the last line under the board
+};
+
+// The page, the board's wood, then the grid and the star points.
+void drawboard(Drawing& d)
+{
+    d.add.rect(ShapeRole::PAGE, 0, 0, d.layout.width, 0);
+    d.add.rect(ShapeRole::BOARD, d.x0 - MARGIN, 0, d.x0 + d.gridSize + MARGIN, d.bottom);
+    for (int32_t i = 0; i < d.n; ++i) {
+        d.add.line(ShapeRole::GRID_LINE, d.x0, d.y0 + i * S, d.x0 + d.gridSize, d.y0 + i * S);
+        d.add.line(ShapeRole::GRID_LINE, d.x0 + i * S, d.y0, d.x0 + i * S, d.y0 + d.gridSize);
+    }
+    for (int32_t point : starpoints(d.n))
+        d.add.circle(ShapeRole::STAR_POINT, d.px(point), d.py(point), 0.1 * S);
+}
+
+// Each column's label above and below the board, each row's left and right
+// of it.
+void drawcoordinates(Drawing& d, CoordinateLabels coordinates)
+{
+    const double digitRise = DIGIT_CENTRE * COORDINATE_SIZE;
+    std::vector<std::string> columns, rows;
+    coordinatelabels(d.n, coordinates, columns, rows);
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const double x = d.x0 + static_cast<double>(i) * S, y = d.y0 + static_cast<double>(i) * S;
+        d.add.text(ShapeRole::COORDINATE, x, d.y0 - 0.75 * S, COORDINATE_SIZE, TextAnchor::MIDDLE, columns[i]);
+        d.add.text(ShapeRole::COORDINATE, x, d.y0 + d.gridSize + 0.75 * S + 2 * digitRise, COORDINATE_SIZE,
+                   TextAnchor::MIDDLE, columns[i]);
+        d.add.text(ShapeRole::COORDINATE, d.x0 - 0.7 * S, y + digitRise, COORDINATE_SIZE, TextAnchor::END, rows[i]);
+        d.add.text(ShapeRole::COORDINATE, d.x0 + d.gridSize + 0.7 * S, y + digitRise, COORDINATE_SIZE,
+                   TextAnchor::START, rows[i]);
+    }
+}
+
+// The handicap stones, then all stones of a colour, each numbered one in
+// the colour the record gives its move, then all numbers: stones never
+// overlap, and runs of like shapes let a painter draw them in one go.
+void drawstones(Drawing& d, const BoardStones& stones, bool handicap)
+{
+    const int32_t points = d.n * d.n;
+    for (int32_t point = 0; point < points; ++point)
+        if (stones.standing[point] == KIFU_HANDICAP_STONE)
+            d.add.circle(ShapeRole::HANDICAP_STONE, d.px(point), d.py(point), STONE_RADIUS);
+    for (const bool black : {true, false})
+        for (int32_t point = 0; point < points; ++point) {
+            const int32_t move = stones.numbered[point];
+            if ((move > 0 && (colourofmove(move, handicap) == 'B') == black) ||
+                stones.standing[point] == (black ? KIFU_BLACK_STONE : KIFU_WHITE_STONE))
+                d.add.circle(black ? ShapeRole::BLACK_STONE : ShapeRole::WHITE_STONE, d.px(point), d.py(point),
+                             STONE_RADIUS);
+        }
+    for (int32_t point = 0; point < points; ++point) {
+        const int32_t move = stones.numbered[point];
+        if (move <= 0)
+            continue;
+        const std::string number = std::to_string(move - stones.offset);
+        const double size = numbersize(number.size(), d.layout.style);
+        d.add.text(colourofmove(move, handicap) == 'B' ? ShapeRole::NUMBER_ON_BLACK : ShapeRole::NUMBER_ON_WHITE,
+                   d.px(point), d.py(point) + DIGIT_CENTRE * size, size, TextAnchor::MIDDLE, number);
+    }
+    if (stones.lastPoint >= 0)
+        d.add.circle(ShapeRole::LAST_MOVE_MARK, d.px(stones.lastPoint), d.py(stones.lastPoint), STONE_RADIUS + 1);
+}
+
+// Each finding's line, in the order of findings.first: its words, which
+// name the game's moves, and, where the board prints the finding's move
+// otherwise, how it prints it.
+std::vector<std::string> findinglines(const DiagramFindings& findings, const FigureView& view, int32_t offset,
+                                      CoordinateLabels coordinates)
+{
+    std::vector<std::string> lines;
+    for (const DiagramFinding& finding : findings.first) {
+        std::string line = std::to_string(finding.number) + ". " + displaytext(findingwords(finding, coordinates));
+        if (offset != 0 && finding.move >= view.firstmove && finding.move <= view.lastmove)
+            line += " (move " + std::to_string(finding.move) + " is printed " +
+                    std::to_string(finding.move - offset) + " in this figure)";
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+// A ring on the point of each finding (and on its candidates), holding the
+// finding's line, and beside it the numbers of the findings there.
+void drawfindingmarks(Drawing& d, const DiagramFindings& findings, const std::vector<std::string>& lines,
+                      int32_t selectedFinding)
+{
+    std::map<int32_t, std::string> labels;
+    for (size_t k = 0; k < findings.first.size(); ++k) {
+        const DiagramFinding& finding = findings.first[k];
+        const bool selected = finding.number == selectedFinding;
+        std::vector<int32_t> points = {finding.point};
+        points.insert(points.end(), finding.candidates.begin(), finding.candidates.end());
+        for (int32_t point : points) {
+            if (point < 0 || point >= d.n * d.n)
+                continue;
+            // The selected ring, thicker, stays inside the numbers of the
+            // neighbouring stones, three digits wide.
+            d.add.circle(selected ? ShapeRole::SELECTED_FINDING_MARK : ShapeRole::FINDING_MARK, d.px(point),
+                         d.py(point), selected ? 0.5 * S : 0.55 * S, finding.number);
+            d.layout.shapes.back().text = lines[k];
+            std::string& label = labels[point];
+            label += (label.empty() ? "" : ",") + std::to_string(finding.number);
+        }
+    }
+    for (const auto& [point, label] : labels)
+        d.add.text(ShapeRole::FINDING_LABEL, d.px(point) + 0.4 * S, d.py(point) - 0.4 * S, LABEL_SIZE,
+                   TextAnchor::START, label);
+}
+
+// The figure's caption and, under the game's first figure, the players and
+// the comment.
+void drawcaption(Drawing& d, const FigureView& view, const std::string& black, const std::string& white,
+                 const std::string& comment)
+{
+    d.paragraph(ShapeRole::CAPTION, CAPTION_SIZE, {displaytext(view.caption)}, "");
+    if (view.number == 1 && (!black.empty() || !white.empty()))
+        d.paragraph(ShapeRole::CAPTION, CAPTION_SIZE, {"Black: " + black + ",", "White: " + white}, " ");
+    if (view.number == 1 && !comment.empty())
+        d.paragraph(ShapeRole::CAPTION, CAPTION_SIZE, {comment}, "");
+}
+
+// The figure's later moves on earlier stones, then its passes.
+void drawmovenotes(Drawing& d, const FigureView& view)
+{
+    size_t hiddenNotes = 0;
+    std::vector<std::string> notes = stacknotes(view, hiddenNotes);
+    if (hiddenNotes > 0)
+        notes.push_back("and " + plural(hiddenNotes, "more move", "more moves") + " on earlier stones");
+    d.paragraph(ShapeRole::STACK_NOTE, NOTE_SIZE, notes, "; ");
+
+    size_t hiddenPasses = 0;
+    std::vector<std::string> passes = passruns(view, hiddenPasses);
+    if (!passes.empty()) {
+        passes.back() += " pass";
+        if (hiddenPasses > 0)
+            passes.push_back("and " + plural(hiddenPasses, "more pass", "more passes"));
+        d.paragraph(ShapeRole::PASS_NOTE, NOTE_SIZE, passes, ", ");
+    }
+}
+
+// Each finding's line, and how many more there are.
+void drawfindinglist(Drawing& d, const DiagramFindings& findings, const std::vector<std::string>& lines)
+{
+    for (const std::string& line : lines)
+        d.paragraph(ShapeRole::FINDING_NOTE, NOTE_SIZE, {line}, "");
+    if (findings.total > findings.first.size())
+        d.paragraph(ShapeRole::FINDING_NOTE, NOTE_SIZE,
+                    {"... and " + plural(findings.total - findings.first.size(), "more finding", "more findings")}, "");
+}
+
+// The board with the stones given, the findings marked, and under it the
+// figure's caption, its notes and the findings.
+BoardLayout drawfigure(const KifuDiagram& diagram, const FigureView& view, const BoardStones& stones,
+                       const DiagramFindings& findings, const LayoutOptions& options)
+{
+    const CoordinateLabels coordinates = options.picture.coordinates;
+    const std::string black = displaytext(diagram.player1);
+    const std::string white = displaytext(diagram.player2);
+    const std::string comment = displaytext(diagram.comment);
+    const std::vector<std::string> lines = findinglines(findings, view, stones.offset, coordinates);
+
+    Drawing d(diagram.size, view.number, options.picture.style);
+    d.layout.title = black.empty() && white.empty() ? "Kifu diagram" : "Black: " + black + ", White: " + white;
+    drawboard(d);
+    drawcoordinates(d, coordinates);
+    drawstones(d, stones, !diagram.handicaps.empty());
+    drawfindingmarks(d, findings, lines, options.selectedFinding);
+    drawcaption(d, view, black, white, comment);
+    drawmovenotes(d, view);
+    if (options.listFindings)
+        drawfindinglist(d, findings, lines);
+    return d.finish();
+}
+
 } // namespace
 
 const char* shapeclass(ShapeRole role)
@@ -271,173 +526,15 @@ BoardLayout layoutboard(const KifuDiagram& diagram, const DiagramFindings& findi
 BoardLayout layoutfigure(const KifuDiagram& diagram, const FigureView& view, const DiagramFindings& findings,
                          const LayoutOptions& options)
 {
-    BoardLayout layout;
-    const int32_t n = diagram.size;
-    const size_t points = static_cast<size_t>(n) * n;
-    if (n < 1 || n > KIFU_MAX_SIZE || diagram.cells.size() != points || view.numbered.size() != points ||
-        view.standing.size() != points)
-        return layout;
-    layout.figure = view.number;
-    Builder add(layout);
-    layout.style = options.picture.style;
-    const CoordinateLabels coordinates = options.picture.coordinates;
-
-    const double gridSize = (n - 1) * S;
-    const double boardWidth = 2 * MARGIN + gridSize;
-    layout.width = std::max(boardWidth, MIN_WIDTH);
-    const double x0 = (layout.width - boardWidth) / 2 + MARGIN;
-    const double y0 = MARGIN;
-    const auto px = [&](int32_t point) { return x0 + (point % n) * S; };
-    const auto py = [&](int32_t point) { return y0 + (point / n) * S; };
-
-    const std::string black = displaytext(diagram.player1);
-    const std::string white = displaytext(diagram.player2);
-    const std::string comment = displaytext(diagram.comment);
-    layout.title = black.empty() && white.empty() ? "Kifu diagram" : "Black: " + black + ", White: " + white;
-
-    // The page, the board's wood, then the grid and the star points.
-    add.rect(ShapeRole::PAGE, 0, 0, layout.width, 0);
-    add.rect(ShapeRole::BOARD, x0 - MARGIN, 0, x0 + gridSize + MARGIN, gridSize + 2 * MARGIN);
-    for (int32_t i = 0; i < n; ++i) {
-        add.line(ShapeRole::GRID_LINE, x0, y0 + i * S, x0 + gridSize, y0 + i * S);
-        add.line(ShapeRole::GRID_LINE, x0 + i * S, y0, x0 + i * S, y0 + gridSize);
-    }
-    for (int32_t point : starpoints(n))
-        add.circle(ShapeRole::STAR_POINT, px(point), py(point), 0.1 * S);
-
-    // Each column's label above and below the board, each row's left and
-    // right of it.
-    const double digitRise = DIGIT_CENTRE * COORDINATE_SIZE;
-    std::vector<std::string> columns, rows;
-    coordinatelabels(n, coordinates, columns, rows);
-    for (size_t i = 0; i < columns.size(); ++i) {
-        const double x = x0 + static_cast<double>(i) * S, y = y0 + static_cast<double>(i) * S;
-        add.text(ShapeRole::COORDINATE, x, y0 - 0.75 * S, COORDINATE_SIZE, TextAnchor::MIDDLE, columns[i]);
-        add.text(ShapeRole::COORDINATE, x, y0 + gridSize + 0.75 * S + 2 * digitRise, COORDINATE_SIZE,
-                 TextAnchor::MIDDLE, columns[i]);
-        add.text(ShapeRole::COORDINATE, x0 - 0.7 * S, y + digitRise, COORDINATE_SIZE, TextAnchor::END, rows[i]);
-        add.text(ShapeRole::COORDINATE, x0 + gridSize + 0.7 * S, y + digitRise, COORDINATE_SIZE, TextAnchor::START,
-                 rows[i]);
-    }
-
-    // Stones: each point's first move of the figure, in the colour the
-    // record gives it, and the stones standing at its start; or the stones
-    // standing after afterMove moves, with their moves.
-    const bool handicap = !diagram.handicaps.empty();
-    const bool replayed = options.afterMove >= 0;
-    const KifuPosition position = replayed ? positionafter(diagram, options.afterMove) : KifuPosition();
-    if (replayed && position.colour.size() != diagram.cells.size())
+    const size_t points = static_cast<size_t>(diagram.size) * diagram.size;
+    if (diagram.size < 1 || diagram.size > KIFU_MAX_SIZE || diagram.cells.size() != points ||
+        view.numbered.size() != points || view.standing.size() != points)
         return BoardLayout();
-    const auto numberedmove = [&](int32_t point) { return replayed ? position.move[point] : view.numbered[point]; };
-    const auto standingstone = [&](int32_t point) -> char {
-        if (replayed)
-            return position.colour[point] != 0 && position.move[point] == 0 ? KIFU_HANDICAP_STONE : KIFU_NO_STONE;
-        return view.numbered[point] > 0 ? static_cast<char>(KIFU_NO_STONE) : view.standing[point];
-    };
-    const int32_t offset = replayed ? 0 : view.offset;
-    for (int32_t point = 0; point < n * n; ++point)
-        if (standingstone(point) == KIFU_HANDICAP_STONE)
-            add.circle(ShapeRole::HANDICAP_STONE, px(point), py(point), STONE_RADIUS);
-    // All stones of a colour, then all numbers: stones never overlap, and
-    // runs of like shapes let a painter draw them in one go.
-    for (const bool black : {true, false})
-        for (int32_t point = 0; point < n * n; ++point) {
-            const int32_t move = numberedmove(point);
-            const char standing = standingstone(point);
-            if ((move > 0 && (colourofmove(move, handicap) == 'B') == black) ||
-                standing == (black ? KIFU_BLACK_STONE : KIFU_WHITE_STONE))
-                add.circle(black ? ShapeRole::BLACK_STONE : ShapeRole::WHITE_STONE, px(point), py(point),
-                           STONE_RADIUS);
-        }
-    for (int32_t point = 0; point < n * n; ++point) {
-        const int32_t move = numberedmove(point);
-        if (move <= 0)
-            continue;
-        const std::string number = std::to_string(move - offset);
-        const double size = numbersize(number.size(), layout.style);
-        add.text(colourofmove(move, handicap) == 'B' ? ShapeRole::NUMBER_ON_BLACK : ShapeRole::NUMBER_ON_WHITE,
-                 px(point), py(point) + DIGIT_CENTRE * size, size, TextAnchor::MIDDLE, number);
-    }
-    if (replayed && position.lastPoint >= 0)
-        add.circle(ShapeRole::LAST_MOVE_MARK, px(position.lastPoint), py(position.lastPoint), STONE_RADIUS + 1);
-
-    // A finding's words name the game's moves; a figure that prints its
-    // moves otherwise says how it prints the finding's.
-    const auto findingline = [&](const DiagramFinding& finding) {
-        std::string line = std::to_string(finding.number) + ". " + displaytext(findingwords(finding, coordinates));
-        if (offset != 0 && finding.move >= view.firstmove && finding.move <= view.lastmove)
-            line += " (move " + std::to_string(finding.move) + " is printed " +
-                    std::to_string(finding.move - offset) + " in this figure)";
-        return line;
-    };
-
-    // A ring on the point of each finding and, beside it, the numbers of the
-    // findings there.
-    std::map<int32_t, std::string> labels;
-    for (const DiagramFinding& finding : findings.first) {
-        const bool selected = finding.number == options.selectedFinding;
-        std::vector<int32_t> points = {finding.point};
-        points.insert(points.end(), finding.candidates.begin(), finding.candidates.end());
-        for (int32_t point : points) {
-            if (point < 0 || point >= n * n)
-                continue;
-            // The selected ring, thicker, stays inside the numbers of the
-            // neighbouring stones, three digits wide.
-            add.circle(selected ? ShapeRole::SELECTED_FINDING_MARK : ShapeRole::FINDING_MARK, px(point), py(point),
-                       selected ? 0.5 * S : 0.55 * S, finding.number);
-            layout.shapes.back().text = findingline(finding);
-            std::string& label = labels[point];
-            label += (label.empty() ? "" : ",") + std::to_string(finding.number);
-        }
-    }
-    for (const auto& [point, label] : labels)
-        add.text(ShapeRole::FINDING_LABEL, px(point) + 0.4 * S, py(point) - 0.4 * S, LABEL_SIZE, TextAnchor::START,
-                 label);
-
-    // Under the board: the caption, the notes, and the findings.
-    double y = gridSize + 2 * MARGIN;
-    const double left = S / 2;
-    const auto paragraph = [&](ShapeRole role, double size, const std::vector<std::string>& items,
-                               const std::string& separator) {
-        const size_t width = static_cast<size_t>((layout.width - 2 * left) / (CHAR_WIDTH * size));
-        for (const std::string& line : wraplines(items, separator, std::max<size_t>(width, 8))) {
-            y += LINE_GAP * size;
-            add.text(role, left, y, size, TextAnchor::START, line);
-        }
-    };
-    paragraph(ShapeRole::CAPTION, CAPTION_SIZE, {displaytext(view.caption)}, "");
-    // The players and the comment once, under the game's first figure.
-    if (view.number == 1 && (!black.empty() || !white.empty()))
-        paragraph(ShapeRole::CAPTION, CAPTION_SIZE, {"Black: " + black + ",", "White: " + white}, " ");
-    if (view.number == 1 && !comment.empty())
-        paragraph(ShapeRole::CAPTION, CAPTION_SIZE, {comment}, "");
-
-    size_t hiddenNotes = 0;
-    std::vector<std::string> notes = stacknotes(view, hiddenNotes);
-    if (hiddenNotes > 0)
-        notes.push_back("and " + plural(hiddenNotes, "more move", "more moves") + " on earlier stones");
-    paragraph(ShapeRole::STACK_NOTE, NOTE_SIZE, notes, "; ");
-
-    size_t hiddenPasses = 0;
-    std::vector<std::string> passes = passruns(view, hiddenPasses);
-    if (!passes.empty()) {
-        passes.back() += " pass";
-        if (hiddenPasses > 0)
-            passes.push_back("and " + plural(hiddenPasses, "more pass", "more passes"));
-        paragraph(ShapeRole::PASS_NOTE, NOTE_SIZE, passes, ", ");
-    }
-
-    if (options.listFindings) {
-        for (const DiagramFinding& finding : findings.first)
-            paragraph(ShapeRole::FINDING_NOTE, NOTE_SIZE, {findingline(finding)}, "");
-        if (findings.total > findings.first.size())
-            paragraph(ShapeRole::FINDING_NOTE, NOTE_SIZE,
-                      {"... and " + plural(findings.total - findings.first.size(), "more finding", "more findings")},
-                      "");
-    }
-    const double boardBottom = gridSize + 2 * MARGIN;
-    // Whole units, so that a renderer at scale 1 fills whole pixels.
-    layout.height = std::ceil(y > boardBottom ? y + S / 2 : boardBottom);
-    layout.shapes.front().y2 = layout.height;
-    return layout;
+    if (options.afterMove < 0)
+        return drawfigure(diagram, view, figurestones(view), findings, options);
+    // The position after afterMove moves, under the view's caption and notes.
+    const KifuPosition position = positionafter(diagram, options.afterMove);
+    if (position.colour.size() != points)
+        return BoardLayout();
+    return drawfigure(diagram, view, positionstones(position), findings, options);
 }
