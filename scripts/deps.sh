@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config ccache
   libwxgtk3.2-dev libgtest-dev libgmock-dev libbenchmark-dev
   valgrind gnugo
   xvfb xauth xdotool x11-utils xclip openbox

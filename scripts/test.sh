@@ -1,10 +1,11 @@
 #!/bin/bash
 # Builds Tovaline and runs every test: a warnings-as-errors build, the web
 # page (Emscripten) with the core's tests under node and the page in
-# Chromium, checked against that build, then the whole suite again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, then bounded runs of the
-# fuzzers (clang, libFuzzer), then the Windows command line, cross-built and
-# tested under wine.
+# Chromium, checked against a native kifu2sgf of the same sources, then the
+# whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer,
+# then bounded runs of the fuzzers (clang, libFuzzer), then the Windows
+# command line, cross-built and tested under wine. ccache, where installed,
+# serves what an earlier run compiled.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh

@@ -1,8 +1,8 @@
 #!/bin/bash
 # Cross-builds kifu2sgf.exe and its tests for 64-bit Windows and runs them
 # under wine, with no display: the reader, writer, check, picture and
-# command-line tests, and every example against the Linux build's output
-# (build/default, which scripts/test.sh builds first).
+# command-line tests, and every example against the output of a Linux
+# kifu2sgf that the windows build makes from the same sources.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -6,7 +6,7 @@ set -uo pipefail
 valgrind=$(command -v "$1")
 kifu2sgf=$(realpath "$2")
 data=$(realpath "$3")
-suppressions=$(realpath "$(dirname "$0")/pango.supp")
+here=$(realpath "$(dirname "$0")")
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tovaline-valgrind-XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -29,7 +29,7 @@ limit=()
 run() {
   local expected=$1 name=$2
   shift 2
-  "${limit[@]}" "$valgrind" -q --vgdb=no --error-exitcode=99 --leak-check=full --suppressions="$suppressions" \
+  "${limit[@]}" "$valgrind" -q --vgdb=no --error-exitcode=99 --leak-check=full --suppressions="$here/pango.supp" --suppressions="$here/cairo.supp" \
     --errors-for-leak-kinds=definite,indirect,possible --show-leak-kinds=definite,indirect,possible \
     "$kifu2sgf" "$@" > "$work/out" 2> "$work/err"
   local status=$?

@@ -7,7 +7,7 @@
 # usage: compare_builds.sh WINE KIFU2SGF.EXE LINUX_KIFU2SGF SOURCE_DIR
 set -euo pipefail
 wine=$1 exe=$2 linux=$3 source=$4
-[ -x "$linux" ] || { echo "no Linux kifu2sgf at $linux: build the default preset first"; exit 1; }
+[ -x "$linux" ] || { echo "no Linux kifu2sgf at $linux: the windows build makes it"; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export LC_ALL=C.UTF-8 WINEDEBUG=-all
