@@ -226,7 +226,7 @@ size_t skipheader(const std::string& bytes, size_t i, KifuLocation& at)
             continue;
         for (; i < bytes.size() && (bytes[i] == '\r' || bytes[i] == '\n'); ++i) {
             // The LF of a CR LF ends no line of its own.
-            if (bytes[i] == '\r' || bytes[i - 1] != '\r')
+            if (bytes[i] == '\r' || i == 0 || bytes[i - 1] != '\r')
                 ++at.line;
             at.column = 1;
         }

@@ -562,6 +562,23 @@ TEST(Check, TheLayoutOfAnUnreadableFileIsNamed)
     EXPECT_EQ(size, 0);
 }
 
+// A refused file whose first header is empty starts with its line end,
+// which has no byte before it to pair with. (Long enough to stand on the
+// heap, where the sanitizers see a read before it.)
+TEST(Check, TheLayoutOfARefusedFileCanStartWithALineEnd)
+{
+    const std::string text = "\nBlack\nWhite\n3\n0 1 0 0\n0 0 0\n0 x 0\n" + std::string(64, ' ');
+    int32_t size = 0;
+    const std::vector<KifuFinding> findings = checkunreadablekifu(text, size);
+    EXPECT_EQ(size, 3);
+    ASSERT_EQ(findings.size(), 2u);
+    EXPECT_EQ(findings[0].kind, KifuFindingKind::LINE_LENGTH);
+    EXPECT_EQ(findings[0].location, (KifuLocation{5, 1}));
+    EXPECT_EQ(findings[1].kind, KifuFindingKind::TRAILING);
+    EXPECT_EQ(findings[1].location, (KifuLocation{7, 5}));
+    EXPECT_TRUE(checkunreadablekifu("\n", size).empty());
+}
+
 // Found by planting slips in random games: once a slip is explained, the
 // later lines still name only what the file holds, and a pairing of
 // numbers hides no other finding.
