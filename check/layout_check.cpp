@@ -237,7 +237,7 @@ size_t skipheader(const std::string& bytes, size_t i, KifuLocation& at)
 
 } // namespace
 
-std::vector<KifuFinding> checklayout(const KifuDiagram& diagram, const std::string& after)
+std::vector<KifuFinding> checklayout(const KifuDiagram& diagram)
 {
     std::vector<KifuFinding> findings;
     const int32_t points = diagram.size * diagram.size;
@@ -305,7 +305,7 @@ std::vector<KifuFinding> checklayout(const KifuDiagram& diagram, const std::stri
         const int32_t code = diagram.cells[points - 1];
         lastNumber = code > 0 ? code : static_cast<size_t>(~code) < diagram.stacks.size() ? diagram.stacks[~code][0] : 0;
     }
-    const Entries trailing = scanentries(after, 0, diagram.end, true, lastNumberAt, lastNumber);
+    const Entries trailing = scanentries(diagram.after, 0, diagram.end, true, lastNumberAt, lastNumber);
     int32_t fromNotes = 0;
     if (trailing.notesAt.line > 0)
         for (int32_t p = points - 1; p >= 0 && !before(diagram.locations[p], trailing.notesAt); --p)

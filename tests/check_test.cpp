@@ -443,8 +443,7 @@ TEST(Check, SlipsOfTheLayout)
         SCOPED_TRACE(c.name);
         const std::string text = std::string("b\nw\nc\n") + c.board;
         const KifuDiagram diagram = diagramof(text);
-        const std::string after = text.substr(offsetat(text, diagram.end));
-        const std::vector<KifuFinding> findings = checkkifu(diagram, after);
+        const std::vector<KifuFinding> findings = checkkifu(diagram);
         std::vector<std::pair<KifuFindingKind, KifuLocation>> layout;
         for (const KifuFinding& f : findings)
             if (severityof(f.kind) == KifuSeverity::WARNING)
@@ -457,7 +456,7 @@ TEST(Check, SlipsOfTheLayout)
     }
     const std::string twice = "b\nw\nc\n3\n0 1 0\n0 0 0 0\n0 2H 0\n";
     const KifuDiagram diagram = diagramof(twice);
-    EXPECT_EQ(lines(diagram, checkkifu(diagram, twice.substr(offsetat(twice, diagram.end)))),
+    EXPECT_EQ(lines(diagram, checkkifu(diagram)),
               "game.kifu:6:1: warning: line 6 holds 4 entries; a row has 3: an entry typed twice, or one split in two "
               "(\"2 4\" for 24), shifts every point after it\n"
               "game.kifu:7:3: warning: move 2 at C1 (cc): the H typed right after the number is dropped, and the "
