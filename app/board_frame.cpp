@@ -90,7 +90,7 @@ void BoardFrame::ShowDiagram(const DroppedDiagramPtr& diagram)
     SetTitle("Board - " + wxFileName(diagram->path).GetFullName());
     m_canvas->SetDiagram(diagram);
     m_figures.clear();
-    if (diagram->readError.empty() && !diagram->diagram.figures.empty())
+    if (diagram->readError.empty() && kifuform(diagram->diagram) != KifuForm::PLAIN)
         m_figures = figureviews(diagram->diagram);
     GetMenuBar()->Enable(ID_NEXT_FIGURE, m_figures.size() > 1);
     GetMenuBar()->Enable(ID_PREVIOUS_FIGURE, m_figures.size() > 1);

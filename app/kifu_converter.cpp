@@ -81,6 +81,15 @@ Reading readonce(const wxString& kifuPath, const char* kifuName, const char* sgf
     return reading;
 }
 
+// A file whose name has no bytes for the file system.
+DroppedDiagramPtr unnamed(const wxString& kifuPath)
+{
+    auto unread = std::make_shared<DroppedDiagram>();
+    unread->path = kifuPath;
+    unread->readError = "can't open kifu file " + std::string(kifuPath.utf8_str());
+    return unread;
+}
+
 } // namespace
 
 KifuConverter::KifuConverter(KifuLogCtrl* log, DiagramHandler onDiagram) : m_log(log), m_onDiagram(std::move(onDiagram))
@@ -102,7 +111,7 @@ bool KifuConverter::Convert(const wxString& kifuPath, const wxString& proposedSg
     // the bytes that the toolkit decoded, invalid sequences included.
     const wxScopedCharBuffer kifuName = kifuPath.fn_str();
     const wxScopedCharBuffer sgfName = sgfPath.fn_str();
-    DroppedDiagramPtr checked;
+    DroppedDiagramPtr checked = unnamed(kifuPath);
     bool converted = false;
     if (!kifuName.data() || kifuPath.empty()) {
         wxLogError("can't open kifu file %s", kifuPath);
@@ -116,16 +125,15 @@ bool KifuConverter::Convert(const wxString& kifuPath, const wxString& proposedSg
     if (kifuName.data() && !kifuPath.empty()) {
         const bool named = !sgfPath.empty() && sgfName.data();
         const Reading reading = readonce(kifuPath, kifuName.data(), named ? sgfName.data() : nullptr);
-        // The record's file named no file: nothing was written, and the
-        // reading is not said.
+        // With no record's file there is nothing to convert for: the
+        // reading is not said, only checked.
         if (named)
             LogReading(reading.log);
         converted = named && reading.converted;
         checked = reading.checked;
     }
     m_log->AppendText(converted ? "Conversion done\n" : "Conversion failed\n");
-    if (checked)
-        Report(checked);
+    Report(checked);
     return true;
 }
 
@@ -133,13 +141,9 @@ void KifuConverter::Recheck(const wxString& kifuPath)
 {
     m_log->AppendText(wxString::Format("Checking %s...\n", kifuPath));
     const wxScopedCharBuffer kifuName = kifuPath.fn_str();
-    DroppedDiagramPtr checked;
+    DroppedDiagramPtr checked = unnamed(kifuPath);
     if (!kifuName.data()) {
         wxLogError("can't open kifu file %s", kifuPath);
-        auto unread = std::make_shared<DroppedDiagram>();
-        unread->path = kifuPath;
-        unread->readError = "can't open kifu file " + std::string(kifuPath.utf8_str());
-        checked = unread;
     } else {
         const Reading reading = readonce(kifuPath, kifuName.data(), nullptr);
         LogReading(reading.log);

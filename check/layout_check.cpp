@@ -272,7 +272,7 @@ std::vector<KifuFinding> checklayout(const KifuDiagram& diagram)
         findings.push_back(finding);
     }
     // Over figures the first grid is the first figure's; the diagram holds the whole game.
-    const bool figures = diagram.extended && !diagram.figures.empty();
+    const bool figures = kifuform(diagram) == KifuForm::OVER_FIGURES;
     const std::vector<int32_t>& cells = figures ? diagram.figures[0].cells : diagram.cells;
     const std::vector<std::vector<int32_t>>& stacks = figures ? diagram.figures[0].stacks : diagram.stacks;
     const std::vector<KifuLocation>& locations = figures ? diagram.figures[0].locations : diagram.locations;
