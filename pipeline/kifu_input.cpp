@@ -11,8 +11,8 @@ bool readkifuinput(FILE* stream, const char* name, std::string& bytes)
     size_t got;
     while ((got = fread(buffer, 1, sizeof buffer, stream)) > 0) {
         if (bytes.size() + got > KIFU_INPUT_MAX) {
-            kifulogerror("kifu file %s holds more than %zu MiB, more than any diagram", name,
-                         KIFU_INPUT_MAX / (1024 * 1024));
+            kifulogerror("kifu file %s holds more than %d MiB, more than any diagram", name,
+                         static_cast<int>(KIFU_INPUT_MAX / (1024 * 1024)));
             return false;
         }
         try {

@@ -4,13 +4,16 @@
 
 #include <algorithm>
 #include <dirent.h>
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "cli_run.h"
+#include "kifu_input.h"
 #include "kifu_pipeline.h"
+#include "log_capture.h"
 #include "run_json.h"
 #include "temp_dir.h"
 
@@ -93,6 +96,48 @@ TEST(Faces, EveryFixtureHasTheSameFindingsOnTheCommandLineAndThePage)
         refused = refused || (!run.conversion.diagram && !run.findings.empty());
     }
     EXPECT_TRUE(refused) << "no refused fixture with findings of its layout";
+}
+
+// Each input is read once and whole; one that would hold the reader (a
+// FIFO, a device) is refused unread where only regular files are taken,
+// and one larger than any diagram is refused.
+TEST(Faces, InputsAreReadOnceWholeAndBounded)
+{
+    TempDir dir;
+    const std::string fifo = dir.file("x.kifu");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        std::string path;
+        KifuFiles files;
+        std::string said;
+    } cases[] = {
+        {fifo, KifuFiles::REGULAR, "Error: kifu file " + fifo + " is no regular file (a pipe or a device), so it is not read\n"},
+        {"/dev/null", KifuFiles::REGULAR, "Error: kifu file /dev/null is no regular file (a pipe or a device), so it is not read\n"},
+        {dir.path(), KifuFiles::REGULAR, "Error: can't open kifu file " + dir.path() + "\n"},
+        {dir.path(), KifuFiles::ANY, "Error: can't open kifu file " + dir.path() + "\n"},
+        {dir.file("missing.kifu"), KifuFiles::REGULAR, "Error: can't open kifu file " + dir.file("missing.kifu") + "\n"},
+        {"/dev/null", KifuFiles::ANY, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        LogCapture log;
+        std::string bytes = "left over";
+        FileIdentity identity;
+        EXPECT_EQ(loadkifufile(c.path.c_str(), c.files, bytes, identity), c.said.empty());
+        EXPECT_EQ(log.text(), c.said);
+        if (c.said.empty()) {
+            EXPECT_EQ(bytes, "");
+        }
+    }
+    const std::string large = dir.write("large.kifu", std::string(KIFU_INPUT_MAX + 1, ' '));
+    const std::string whole = dir.write("whole.kifu", std::string(KIFU_INPUT_MAX, ' '));
+    LogCapture log;
+    std::string bytes;
+    FileIdentity identity;
+    EXPECT_FALSE(loadkifufile(large.c_str(), KifuFiles::REGULAR, bytes, identity));
+    EXPECT_EQ(log.text(), "Error: kifu file " + large + " holds more than 64 MiB, more than any diagram\n");
+    EXPECT_TRUE(loadkifufile(whole.c_str(), KifuFiles::REGULAR, bytes, identity));
+    EXPECT_EQ(bytes.size(), KIFU_INPUT_MAX);
 }
 
 } // namespace
