@@ -28,10 +28,8 @@ struct Reading {
 // The reading's first error, for the board window.
 std::string firsterror(const std::vector<KifuLogLine>& log)
 {
-    for (const KifuLogLine& line : log)
-        if (line.level == KifuLogLevel::ERROR)
-            return line.text;
-    return "the file could not be read";
+    const std::string error = firstlogerror(log);
+    return error.empty() ? "the file could not be read" : error;
 }
 
 // Reads the regular file kifuName (a pipe or a device would hold the

@@ -23,6 +23,14 @@ void KifuLogCapture::write(const KifuLogRecord& record)
     m_lines.push_back(std::move(line));
 }
 
+std::string firstlogerror(const std::vector<KifuLogLine>& lines)
+{
+    for (const KifuLogLine& line : lines)
+        if (line.level == KifuLogLevel::ERROR)
+            return line.text;
+    return std::string();
+}
+
 void replaylog(const std::vector<KifuLogLine>& lines, KifuLogSink& sink)
 {
     for (const KifuLogLine& line : lines) {

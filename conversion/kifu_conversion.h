@@ -49,6 +49,9 @@ struct KifuConversion {
     std::unique_ptr<KifuDiagram> diagram;
 };
 
+// The text of the first error among lines; empty when there is none.
+std::string firstlogerror(const std::vector<KifuLogLine>& lines);
+
 // Hands lines, kept by a KifuLogCapture, to sink as they were logged.
 void replaylog(const std::vector<KifuLogLine>& lines, KifuLogSink& sink);
 

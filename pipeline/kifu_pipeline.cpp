@@ -8,21 +8,13 @@
 #include "sgf_writer.h"
 #include "svg_writer.h"
 
-std::string KifuRun::firsterror() const
-{
-    for (const KifuLogLine& line : conversion.log)
-        if (line.level == KifuLogLevel::ERROR)
-            return line.text;
-    return std::string();
-}
-
 namespace {
 
 // The layout of a file the reader refused, as far as it can be read.
 void checkrefused(KifuRun& run, const char* bytes, size_t size)
 {
     try {
-        run.findings = checkunreadablekifu(std::string(bytes, size), run.m_layout.size);
+        run.findings = checkunreadablekifu(std::string(bytes, size), run.layout.size);
     } catch (const std::bad_alloc&) {
         run.findings.clear();
     }

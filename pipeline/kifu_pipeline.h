@@ -44,11 +44,13 @@ struct KifuRun {
 
     // The diagram that the findings' words are about: the one read, or of
     // a refused file one that knows only the board size its layout gave.
-    const KifuDiagram& worded() const { return conversion.diagram ? *conversion.diagram : m_layout; }
+    const KifuDiagram& worded() const { return conversion.diagram ? *conversion.diagram : layout; }
     // The reading's first error, empty when there is none.
-    std::string firsterror() const;
+    std::string firsterror() const { return firstlogerror(conversion.log); }
 
-    KifuDiagram m_layout;
+    // Of a refused file: the board size that its layout gave, all the
+    // words of its findings need.
+    KifuDiagram layout;
 };
 
 // Converts, checks and (as request asks) splits and draws the size bytes
