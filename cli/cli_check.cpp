@@ -35,6 +35,7 @@ int checkone(const std::string& file, CliLog& log, CheckFormat format)
                   : !loadkifufile(file.c_str(), KifuFiles::ANY, bytes, identity))
         return CHECK_UNREADABLE;
     KifuRequest request;
+    request.record = false;
     request.shownFindings = 0; // printed here, every one
     const KifuRun run = runkifu(name.c_str(), bytes.data(), bytes.size(), request);
     if (!run.conversion.diagram) {

@@ -36,11 +36,11 @@ bool pictureone(const std::string& file, const std::string* output, const Pictur
     if (!loadkifufile(file.c_str(), KifuFiles::ANY, bytes, identity))
         return false;
     KifuRequest pipeline;
+    pipeline.record = false;
     pipeline.split = request.split;
     const KifuRun run = runkifu(file.c_str(), bytes.data(), bytes.size(), pipeline);
     replaylog(run.conversion.log, log);
-    // The record is made of the diagram as the picture draws it.
-    if (!run.conversion.converted)
+    if (!run.conversion.converted || !run.firsterror().empty())
         return false;
     const KifuDiagram& diagram = *run.conversion.diagram;
     if (path == "-")

@@ -284,8 +284,8 @@ bool convertone(const std::string& file, const Options& options, CliLog& log, st
         return false;
     opened.reset();
     KifuRequest request;
+    request.check = false;
     request.split = options.split;
-    request.shownFindings = 0;
     const KifuRun run = runkifu(kifuName, bytes.data(), bytes.size(), request);
     replaylog(run.conversion.log, log);
     if (!run.conversion.converted)

@@ -71,8 +71,10 @@ KifuRun runkifu(const char* name, const char* bytes, size_t size, const KifuRequ
         conversion.diagram = std::make_unique<KifuDiagram>();
         if (!readkifu(bytes, size, *conversion.diagram)) {
             conversion.diagram.reset();
-            checkrefused(run, bytes, size);
-            showfindings(run, request);
+            if (request.check) {
+                checkrefused(run, bytes, size);
+                showfindings(run, request);
+            }
             return run;
         }
     } catch (const std::bad_alloc&) {
@@ -81,11 +83,12 @@ KifuRun runkifu(const char* name, const char* bytes, size_t size, const KifuRequ
         return run;
     }
     // A check short of memory leaves the record to be written, not drawn.
-    const bool checked = check(run) && showfindings(run, request);
+    const bool checked = !request.check || (check(run) && showfindings(run, request));
     try {
         if (!splitfigures(*conversion.diagram, request.split))
             return run;
-        conversion.record = sgfrecord(*conversion.diagram);
+        if (request.record)
+            conversion.record = sgfrecord(*conversion.diagram);
         conversion.converted = true;
     } catch (const std::bad_alloc&) {
         conversion.converted = false;

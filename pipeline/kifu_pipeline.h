@@ -13,6 +13,11 @@
 
 // What a face asks of one kifu file besides its record and its findings.
 struct KifuRequest {
+    // The rules check (of a refused file, its layout); a conversion alone
+    // does without it.
+    bool check = true;
+    // The record; a check or a picture alone does without it.
+    bool record = true;
     // A game typed in one piece split into figures, after the check (which
     // reads the game as it was typed) and before the record.
     KifuSplit split;
@@ -29,12 +34,13 @@ struct KifuRequest {
 // Everything that one kifu file's bytes give, in memory: what every face
 // shows of a file, read once.
 struct KifuRun {
-    // The record, the reading's messages in order (kept, not logged) and
+    // The record (converted: the game was read and, as the request asks,
+    // split and written), the reading's messages in order (kept, not logged) and
     // the diagram when it was read. Of a game split by the request, the
     // diagram holds its figures.
     KifuConversion conversion;
-    // Every finding of the check; of a file the reader refused, those of
-    // its layout as far as it can be read.
+    // Every finding of the check, when the request asks for it; of a file
+    // the reader refused, those of its layout as far as it can be read.
     std::vector<KifuFinding> findings;
     // The first of them as the window, the picture and the page show them.
     DiagramFindings shown;
