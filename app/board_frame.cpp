@@ -90,7 +90,7 @@ void BoardFrame::ShowDiagram(const DroppedDiagramPtr& diagram)
     SetTitle("Board - " + wxFileName(diagram->path).GetFullName());
     m_canvas->SetDiagram(diagram);
     m_figures.clear();
-    if (diagram->readError.empty() && !diagram->diagram.figures.empty())
+    if (diagram->readError.empty() && kifuform(diagram->diagram) != KifuForm::PLAIN)
         m_figures = figureviews(diagram->diagram);
     GetMenuBar()->Enable(ID_NEXT_FIGURE, m_figures.size() > 1);
     GetMenuBar()->Enable(ID_PREVIOUS_FIGURE, m_figures.size() > 1);
@@ -103,15 +103,17 @@ void BoardFrame::ShowDiagram(const DroppedDiagramPtr& diagram)
         items.Add(wxString::Format("%d. %s", finding.number, wxString::FromUTF8(displaytext(finding.text))));
     if (findings.total > findings.first.size())
         items.Add(wxString::Format("... and %zu more findings", findings.total - findings.first.size()));
+    // A file that could not be read may still have findings of its layout.
+    const wxString unread = "The file could not be read: " + wxString::FromUTF8(displaytext(diagram->readError));
     if (!diagram->readError.empty())
-        items.Add("The file could not be read: " + wxString::FromUTF8(displaytext(diagram->readError)));
+        items.Add(unread);
     else if (items.empty())
         items.Add("No findings");
     m_findings->Set(items);
     // The first finding is the one to fix first: it starts selected.
     ShowSelection(findings.first.empty() ? wxNOT_FOUND : 0);
     if (!diagram->readError.empty())
-        m_details->SetValue(items.front());
+        m_details->SetValue(unread);
     GetMenuBar()->Enable(ID_SAVE_PICTURE, diagram->readError.empty());
     ShowMove(-1);
 }

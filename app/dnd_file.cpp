@@ -2,18 +2,16 @@
 
 #include <wx/textctrl.h>
 
+#include "kifu_names.h"
+
 namespace {
 
-const char KIFU_EXTENSION[] = ".kifu";
-const size_t KIFU_EXTENSION_LENGTH = 5;
-
-// The last five characters are ".kifu" in any case of its ASCII letters.
-// IsAscii keeps out characters that a wide case folding maps to ASCII ones
-// (the Kelvin sign to k, say).
+// The file system's bytes of the name, where there are any: only the last
+// five can make it a kifu file's.
 bool iskifupath(const wxString& path)
 {
-    wxString tail = path.Right(KIFU_EXTENSION_LENGTH);
-    return tail.IsAscii() && tail.IsSameAs(KIFU_EXTENSION, false);
+    const wxScopedCharBuffer bytes = path.fn_str();
+    return bytes.data() && iskifuname(std::string(bytes.data(), bytes.length()));
 }
 
 } // namespace

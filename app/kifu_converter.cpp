@@ -3,15 +3,92 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include <wx/filedlg.h>
 #include <wx/log.h>
 
-#include "error_capture_sink.h"
-#include "kifu2sgf.h"
+#include "kifu_conversion.h"
+#include "kifu_input.h"
 #include "kifu_log_ctrl.h"
-#include "picture_file.h"
+#include "kifu_pipeline.h"
 #include "picture_text.h"
+#include "record_output.h"
+
+namespace {
+
+// One reading of a kifu file: its bytes are read once, then converted and
+// checked in memory. The messages are kept, to be logged or not.
+struct Reading {
+    std::vector<KifuLogLine> log;
+    DroppedDiagramPtr checked;
+    bool converted = false;
+};
+
+// The reading's first error, for the board window.
+std::string firsterror(const std::vector<KifuLogLine>& log)
+{
+    const std::string error = firstlogerror(log);
+    return error.empty() ? "the file could not be read" : error;
+}
+
+// Reads the regular file kifuName (a pipe or a device would hold the
+// window: refused unread), converts and checks it; with sgfName, writes
+// the record there. The record's file is opened before the kifu is read,
+// as the command line does; one that can't be opened keeps the reading's
+// messages out of the log, which has said why nothing was written.
+Reading readonce(const wxString& kifuPath, const char* kifuName, const char* sgfName)
+{
+    Reading reading;
+    auto checked = std::make_shared<DroppedDiagram>();
+    checked->path = kifuPath;
+    try {
+        KifuLogCapture capture(reading.log);
+        FileIdentity identity;
+        KifuFile kifu = openkifufile(kifuName, KifuFiles::REGULAR, identity);
+        std::unique_ptr<RecordOutput> record(sgfName ? new RecordOutput(sgfName) : nullptr);
+        const bool writable = kifu && (!record || record->open(identity));
+        std::string bytes;
+        if (!kifu || !readkifuinput(kifu.get(), kifuName, bytes)) {
+            checked->readError = firsterror(reading.log);
+        } else {
+            kifu.reset();
+            KifuRequest request;
+            request.locatedName = kifuName;
+            KifuRun run = runkifu(kifuName, bytes.data(), bytes.size(), request);
+            bytes = std::string();
+            if (writable)
+                reading.log.insert(reading.log.end(), run.conversion.log.begin(), run.conversion.log.end());
+            reading.converted =
+                writable && run.conversion.converted && (!record || record->write(run.conversion.record));
+            checked->findings = std::move(run.shown);
+            if (!run.conversion.diagram || !run.firsterror().empty())
+                checked->readError = firsterror(run.conversion.log);
+            else
+                checked->diagram = std::move(*run.conversion.diagram);
+        }
+    } catch (const std::bad_alloc&) {
+        reading.converted = false;
+        checked->readError = "out of memory reading the kifu file";
+        reading.log.clear();
+        KifuLogLine line;
+        line.text = checked->readError;
+        reading.log.push_back(line);
+    }
+    reading.checked = checked;
+    return reading;
+}
+
+// A file whose name has no bytes for the file system.
+DroppedDiagramPtr unnamed(const wxString& kifuPath)
+{
+    auto unread = std::make_shared<DroppedDiagram>();
+    unread->path = kifuPath;
+    unread->readError = "can't open kifu file " + std::string(kifuPath.utf8_str());
+    return unread;
+}
+
+} // namespace
 
 KifuConverter::KifuConverter(KifuLogCtrl* log, DiagramHandler onDiagram) : m_log(log), m_onDiagram(std::move(onDiagram))
 {
@@ -32,54 +109,52 @@ bool KifuConverter::Convert(const wxString& kifuPath, const wxString& proposedSg
     // the bytes that the toolkit decoded, invalid sequences included.
     const wxScopedCharBuffer kifuName = kifuPath.fn_str();
     const wxScopedCharBuffer sgfName = sgfPath.fn_str();
+    DroppedDiagramPtr checked = unnamed(kifuPath);
     bool converted = false;
-    if (!kifuName.data())
+    if (!kifuName.data() || kifuPath.empty()) {
         wxLogError("can't open kifu file %s", kifuPath);
-    else if (!sgfName.data())
+    } else if (sgfPath.empty()) {
+        // GTK's dialog gives no path for a name it can't show (one that is
+        // not UTF-8, say).
+        wxLogError("the save dialog named no sgf file for %s, so no record was written", kifuPath);
+    } else if (!sgfName.data()) {
         wxLogError("can't open sgf file %s", sgfPath);
-    else
-        converted = kifu2sgf(kifuName.data(), sgfName.data());
+    }
+    if (kifuName.data() && !kifuPath.empty()) {
+        const bool named = !sgfPath.empty() && sgfName.data();
+        const Reading reading = readonce(kifuPath, kifuName.data(), named ? sgfName.data() : nullptr);
+        // With no record's file there is nothing to convert for: the
+        // reading is not said, only checked.
+        if (named)
+            LogReading(reading.log);
+        converted = named && reading.converted;
+        checked = reading.checked;
+    }
     m_log->AppendText(converted ? "Conversion done\n" : "Conversion failed\n");
-    // The conversion has said all there is to say about the reading.
-    Report(Check(kifuPath, false));
+    Report(checked);
     return true;
 }
 
 void KifuConverter::Recheck(const wxString& kifuPath)
 {
     m_log->AppendText(wxString::Format("Checking %s...\n", kifuPath));
-    const DroppedDiagramPtr checked = Check(kifuPath, true);
+    const wxScopedCharBuffer kifuName = kifuPath.fn_str();
+    DroppedDiagramPtr checked = unnamed(kifuPath);
+    if (!kifuName.data()) {
+        wxLogError("can't open kifu file %s", kifuPath);
+    } else {
+        const Reading reading = readonce(kifuPath, kifuName.data(), nullptr);
+        LogReading(reading.log);
+        checked = reading.checked;
+    }
     m_log->AppendText(checked->readError.empty() ? "Check done\n" : "Check failed\n");
     Report(checked);
 }
 
-// Reads the file and runs the rules check on it; the reading's messages
-// reach the log only with logReading.
-DroppedDiagramPtr KifuConverter::Check(const wxString& kifuPath, bool logReading) const
+void KifuConverter::LogReading(const std::vector<KifuLogLine>& lines) const
 {
-    auto checked = std::make_shared<DroppedDiagram>();
-    checked->path = kifuPath;
-    const wxScopedCharBuffer kifuName = kifuPath.fn_str();
-    if (!kifuName.data()) {
-        checked->readError = "can't open kifu file " + std::string(kifuPath.utf8_str());
-        if (logReading)
-            wxLogError("can't open kifu file %s", kifuPath);
-        return checked;
-    }
-    ErrorCaptureSink capture(logReading ? kifulogsink() : nullptr);
-    KifuLogSink* previous = setkifulogsink(&capture);
-    try {
-        std::string after;
-        if (readkifufile(kifuName.data(), checked->diagram, &after))
-            checked->findings =
-                diagramfindings(checked->diagram, MAX_PICTURE_FINDINGS, after, std::string(kifuName.data()));
-        else
-            checked->readError = capture.firstError().empty() ? "the file could not be read" : capture.firstError();
-    } catch (const std::bad_alloc&) {
-        checked->readError = "out of memory reading the kifu file";
-    }
-    setkifulogsink(previous);
-    return checked;
+    if (KifuLogSink* sink = kifulogsink())
+        replaylog(lines, *sink);
 }
 
 void KifuConverter::Report(const DroppedDiagramPtr& checked)

@@ -2,17 +2,19 @@
 #define KIFU_CONVERTER_H
 
 #include <functional>
+#include <vector>
 
 #include <wx/string.h>
 
 #include "dropped_diagram.h"
+#include "kifu_conversion.h"
 
 class KifuLogCtrl;
 
 // Converts a kifu file as a drop does: asks where its SGF record goes,
-// converts it and appends the progress to the log, then the findings of
-// the rules check on it. Checks a file again, writing no record, when it
-// has changed. Each diagram checked is handed to onDiagram, also one that
+// reads the file once, converts and checks its bytes, appends the progress
+// to the log, then the findings of the rules check on it. Checks a file
+// again, writing no record, when it has changed. Each diagram checked is handed to onDiagram, also one that
 // could not be read.
 class KifuConverter {
 public:
@@ -26,7 +28,8 @@ public:
     void Recheck(const wxString& kifuPath);
 
 private:
-    DroppedDiagramPtr Check(const wxString& kifuPath, bool logReading) const;
+    // Logs the reading's messages through the conversion's sink.
+    void LogReading(const std::vector<KifuLogLine>& lines) const;
     void Report(const DroppedDiagramPtr& checked);
 
     KifuLogCtrl* m_log;

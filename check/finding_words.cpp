@@ -291,7 +291,7 @@ void Words::rule(const KifuFinding& f, std::vector<KifuDiagnostic>& out) const
         std::string text = "the point holds " + stonename(f.moves[0]) + ", which was never captured";
         // Unless the finding is about the mended order, the stack holds the
         // move; over figures no stack was typed, only the figures' entries and notes.
-        const std::vector<int32_t>* stack = f.mended || m_diagram.extended ? nullptr : stackat(f.point);
+        const std::vector<int32_t>* stack = f.mended || kifuform(m_diagram) == KifuForm::OVER_FIGURES ? nullptr : stackat(f.point);
         if (stack)
             text += "; the stack " + stacktext(*stack) + " plays " + m + " on it again";
         out.push_back(line(KifuSeverity::ERROR, f.location, head + text, {f.move, f.moves[0]}, {f.point}));
@@ -414,7 +414,7 @@ void Words::suggestion(const KifuFinding& f, std::vector<KifuDiagnostic>& out) c
         // Over figures the stack is the merged game's, not what was typed.
         out.push_back(line(KifuSeverity::ERROR, f.location,
                            prefix + at(f.move, f.point) + ": " +
-                               (m_diagram.extended
+                               (kifuform(m_diagram) == KifuForm::OVER_FIGURES
                                     ? "move " + m + " is played"
                                     : "the stack " + (stack ? stacktext(*stack) : std::string("here")) + " plays " + m) +
                                " on " + stonename(f.broken.other) + ", which was never captured",

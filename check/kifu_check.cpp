@@ -7,12 +7,12 @@
 #include "kifu_checker.h"
 #include "layout_check.h"
 
-std::vector<KifuFinding> checkkifu(const KifuDiagram& diagram, const std::string& after)
+std::vector<KifuFinding> checkkifu(const KifuDiagram& diagram)
 {
     if (diagram.size < 1 || diagram.size > KIFU_MAX_SIZE ||
         diagram.cells.size() != static_cast<size_t>(diagram.size) * diagram.size || diagram.movecount < 0)
         return {};
-    std::vector<KifuFinding> findings = kifucheck::checklayout(diagram, after);
+    std::vector<KifuFinding> findings = kifucheck::checklayout(diagram);
     std::vector<KifuFinding> others = kifucheck::KifuChecker(diagram).run();
     // Every finding on a point is placed where the point's entry was typed.
     for (KifuFinding& finding : others)

@@ -11,10 +11,9 @@
 
 // Replays the diagram by the rules of Go, in the order and with the colours
 // that the SGF record gets, and returns its findings: those of the file's
-// layout first, by line, then the others by move. after holds the bytes
-// that follow the reading in the file (see readkifufile), for entries past
-// the last point.
-std::vector<KifuFinding> checkkifu(const KifuDiagram& diagram, const std::string& after = std::string());
+// layout first, by line, then the others by move; entries past the last
+// point are found in the bytes after it (diagram.after).
+std::vector<KifuFinding> checkkifu(const KifuDiagram& diagram);
 
 // The findings of the layout of a file that the reader refused, from its
 // bytes: lines longer or shorter than a row, entries past the last point,

@@ -227,7 +227,7 @@ size_t skipheader(const std::string& bytes, size_t i, KifuLocation& at)
             continue;
         for (; i < bytes.size() && (bytes[i] == '\r' || bytes[i] == '\n'); ++i) {
             // The LF of a CR LF ends no line of its own.
-            if (bytes[i] == '\r' || bytes[i - 1] != '\r')
+            if (bytes[i] == '\r' || i == 0 || bytes[i - 1] != '\r')
                 ++at.line;
             at.column = 1;
         }
@@ -238,7 +238,7 @@ size_t skipheader(const std::string& bytes, size_t i, KifuLocation& at)
 
 } // namespace
 
-std::vector<KifuFinding> checklayout(const KifuDiagram& diagram, const std::string& after)
+std::vector<KifuFinding> checklayout(const KifuDiagram& diagram)
 {
     std::vector<KifuFinding> findings;
     const int32_t points = diagram.size * diagram.size;
@@ -273,7 +273,7 @@ std::vector<KifuFinding> checklayout(const KifuDiagram& diagram, const std::stri
         findings.push_back(finding);
     }
     // Over figures the first grid is the first figure's; the diagram holds the whole game.
-    const bool figures = diagram.extended && !diagram.figures.empty();
+    const bool figures = kifuform(diagram) == KifuForm::OVER_FIGURES;
     const std::vector<int32_t>& cells = figures ? diagram.figures[0].cells : diagram.cells;
     const std::vector<std::vector<int32_t>>& stacks = figures ? diagram.figures[0].stacks : diagram.stacks;
     const std::vector<KifuLocation>& locations = figures ? diagram.figures[0].locations : diagram.locations;
@@ -306,7 +306,7 @@ std::vector<KifuFinding> checklayout(const KifuDiagram& diagram, const std::stri
         const int32_t code = diagram.cells[points - 1];
         lastNumber = code > 0 ? code : static_cast<size_t>(~code) < diagram.stacks.size() ? diagram.stacks[~code][0] : 0;
     }
-    const Entries trailing = scanentries(after, 0, diagram.end, true, lastNumberAt, lastNumber);
+    const Entries trailing = scanentries(diagram.after, 0, diagram.end, true, lastNumberAt, lastNumber);
     int32_t fromNotes = 0;
     if (trailing.notesAt.line > 0)
         for (int32_t p = points - 1; p >= 0 && !before(diagram.locations[p], trailing.notesAt); --p)

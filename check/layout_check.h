@@ -10,10 +10,10 @@
 namespace kifucheck {
 
 // The findings of the file's layout, in file order: lines that hold more
-// or fewer entries than a row where most lines hold a row, entries in after
-// (the bytes that follow the reading) past the last point, and an H typed
-// right after a number.
-std::vector<KifuFinding> checklayout(const KifuDiagram& diagram, const std::string& after);
+// or fewer entries than a row where most lines hold a row, entries past
+// the last point (in diagram.after, the bytes that follow the reading),
+// and an H typed right after a number.
+std::vector<KifuFinding> checklayout(const KifuDiagram& diagram);
 
 // The same findings of the layout for a file that the reader refused,
 // read as leniently as can be from its bytes: every line, every run that

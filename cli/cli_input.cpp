@@ -2,9 +2,10 @@
 
 #include <cstdio>
 
+#include "kifu_input.h"
 #include "kifu_log.h"
 
-bool standardinputreadable()
+bool readstandardinput(std::string& bytes)
 {
     const int first = getc(stdin);
     if (first == EOF && ferror(stdin)) {
@@ -13,5 +14,5 @@ bool standardinputreadable()
     }
     if (first != EOF)
         ungetc(first, stdin);
-    return true;
+    return readkifuinput(stdin, "standard input", bytes);
 }

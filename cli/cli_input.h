@@ -1,9 +1,11 @@
 #ifndef CLI_INPUT_H
 #define CLI_INPUT_H
 
-// Whether standard input can be read, before a mode reads a kifu from it:
-// a closed stream or a folder can't, and is logged as such rather than
-// read as an empty file. Nothing is consumed.
-bool standardinputreadable();
+#include <string>
+
+// Reads the kifu on standard input whole into bytes, alike in every mode: a
+// closed stream or a folder is logged as unreadable rather than read as an
+// empty file.
+bool readstandardinput(std::string& bytes);
 
 #endif

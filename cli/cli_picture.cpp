@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <memory>
 #include <new>
-#include <strings.h>
 
 #include "cli_input.h"
-#include "diagram_findings.h"
-#include "kifu2sgf.h"
+#include "kifu_input.h"
 #include "kifu_log.h"
+#include "kifu_names.h"
+#include "kifu_pipeline.h"
 #include "picture_file.h"
 #include "platform.h"
 
@@ -24,7 +24,7 @@ bool samefile(const std::string& file, const std::string& path)
            kifu.inode == picture.inode;
 }
 
-bool pictureone(const std::string& file, const std::string* output, const PictureRequest& request)
+bool pictureone(const std::string& file, const std::string* output, const PictureRequest& request, CliLog& log)
 {
     // "-" reads the kifu from standard input, as the conversion does.
     const bool fromStdin = file == "-";
@@ -34,39 +34,33 @@ bool pictureone(const std::string& file, const std::string* output, const Pictur
     } else if (fromStdin) {
         kifulogerror("standard input has no name to put the picture beside (name the picture with -o)");
         return false;
-    } else if (file.size() >= 5 && strcasecmp(file.c_str() + file.size() - 5, ".kifu") == 0) {
-        path = file.substr(0, file.size() - 5) + ".svg";
+    } else if (iskifuname(file)) {
+        path = besidekifu(file, ".svg");
     } else {
         kifulogerror("%s is not a kifu file (name the picture with -o)", file.c_str());
         return false;
     }
-    std::unique_ptr<KifuDiagram> diagram(new (std::nothrow) KifuDiagram);
-    if (!diagram) {
-        kifulogerror("out of memory reading the kifu file");
+    std::string bytes;
+    FileIdentity identity;
+    if (fromStdin ? !readstandardinput(bytes)
+                  : !loadkifufile(file.c_str(), KifuFiles::ANY, bytes, identity))
         return false;
-    }
-    std::string after;
-    if (fromStdin ? !standardinputreadable() || !readkifustream(stdin, *diagram, &after)
-                  : !readkifufile(file.c_str(), *diagram, &after))
+    KifuRequest pipeline;
+    pipeline.record = false;
+    pipeline.split = request.split;
+    const KifuRun run = runkifu(fromStdin ? "standard input" : file.c_str(), bytes.data(), bytes.size(), pipeline);
+    replaylog(run.conversion.log, log);
+    if (!run.conversion.converted || !run.firsterror().empty())
         return false;
-    DiagramFindings findings;
-    try {
-        findings = diagramfindings(*diagram, MAX_PICTURE_FINDINGS, after);
-    } catch (const std::bad_alloc&) {
-        kifulogerror("out of memory checking the kifu file");
-        return false;
-    }
-    // Split after the check, which reads the game as it was typed.
-    if (!splitfigures(*diagram, request.split))
-        return false;
+    const KifuDiagram& diagram = *run.conversion.diagram;
     if (path == "-")
-        return writepicture(*diagram, findings, PictureFormat::SVG, stdout, "standard output", nullptr,
+        return writepicture(diagram, run.shown, PictureFormat::SVG, stdout, "standard output", nullptr,
                             request.figure, request.look);
     if (samefile(file, path)) {
         kifulogerror("picture file %s is the kifu file itself", path.c_str());
         return false;
     }
-    if (!savepicture(*diagram, findings, path.c_str(), nullptr, request.figure, request.look))
+    if (!savepicture(diagram, run.shown, path.c_str(), nullptr, request.figure, request.look))
         return false;
     kifulogmessage("wrote %s", path.c_str());
     return true;
@@ -80,7 +74,7 @@ int picturefiles(const std::vector<std::string>& files, const std::string* outpu
     int status = 0;
     for (const std::string& file : files) {
         log.SetFile(file == "-" ? "<stdin>" : file);
-        if (!pictureone(file, output, request))
+        if (!pictureone(file, output, request, log))
             status = 1;
     }
     releasepicturecaches();

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,11 @@
 #include "cli_options.h"
 #include "cli_picture.h"
 #include "kifu2sgf.h"
+#include "kifu_input.h"
+#include "kifu_names.h"
+#include "kifu_pipeline.h"
 #include "platform.h"
+#include "record_output.h"
 #include "replace_file.h"
 
 namespace {
@@ -26,43 +31,65 @@ int usageerror(const std::string& text)
     return EXIT_USAGE;
 }
 
-bool iskifuname(const std::string& path)
-{
-    return path.size() >= 5 && strcasecmp(path.c_str() + path.size() - 5, ".kifu") == 0;
-}
-
-bool convertone(const std::string& file, const Options& options, std::string& sgfName)
+// Reads the kifu, then converts it in memory and writes the record where
+// options say: standard output, or a file replaced only once the record is
+// whole. The record's file is opened before the kifu is read, so that a
+// record that can't be written is said before the kifu's own faults.
+bool convertone(const std::string& file, const Options& options, CliLog& log, std::string& sgfName)
 {
     // "-" reads the kifu from standard input, as Unix tools do.
     const bool fromStdin = file == "-";
-    if (options.hasOutput && options.output == "-") {
-        sgfName = "standard output";
-        return fromStdin ? standardinputreadable() &&
-                               kifu2sgf(stdin, "standard input", stdout, sgfName.c_str(), options.split)
-                         : kifu2sgf(file.c_str(), stdout, sgfName.c_str(), options.split);
-    }
-    if (options.hasOutput) {
-        sgfName = options.output;
-        return fromStdin ? standardinputreadable() && kifu2sgf(stdin, "standard input", sgfName.c_str(), options.split)
-                         : kifu2sgf(file.c_str(), sgfName.c_str(), options.split);
-    }
-    if (fromStdin) {
+    const bool toStdout = options.hasOutput && options.output == "-";
+    if (!options.hasOutput && fromStdin) {
         clierror("standard input has no name to put the record beside (name the output with -o)");
         return false;
     }
-    if (!iskifuname(file)) {
+    if (!options.hasOutput && !iskifuname(file)) {
         clierror(file + " is not a kifu file (name the output with -o)");
         return false;
     }
-    sgfName = file.substr(0, file.size() - 5) + ".sgf";
-    return kifu2sgf(file.c_str(), sgfName.c_str(), options.split);
+    sgfName = toStdout ? "standard output" : options.hasOutput ? options.output : besidekifu(file, ".sgf");
+    const char* kifuName = fromStdin ? "standard input" : file.c_str();
+    FileIdentity kifuIdentity = {~0ull, ~0ull};
+    KifuFile opened;
+    if (fromStdin) {
+        bool isFolder = false;
+        identifyfile(stdin, kifuIdentity, isFolder);
+    } else if (!(opened = openkifufile(kifuName, KifuFiles::ANY, kifuIdentity))) {
+        return false;
+    }
+    std::unique_ptr<RecordOutput> record;
+    if (!toStdout) {
+        record = std::make_unique<RecordOutput>(sgfName.c_str());
+        if (!record->open(kifuIdentity))
+            return false;
+    }
+    std::string bytes;
+    if (fromStdin ? !readstandardinput(bytes) : !readkifuinput(opened.get(), kifuName, bytes))
+        return false;
+    opened.reset();
+    KifuRequest request;
+    request.check = false;
+    request.split = options.split;
+    const KifuRun run = runkifu(kifuName, bytes.data(), bytes.size(), request);
+    replaylog(run.conversion.log, log);
+    if (!run.conversion.converted)
+        return false;
+    if (record)
+        return record->write(run.conversion.record);
+    const std::string& sgf = run.conversion.record;
+    if (fwrite(sgf.data(), 1, sgf.size(), stdout) != sgf.size() || fflush(stdout) != 0 || ferror(stdout)) {
+        kifulogerror("can't write sgf file %s", sgfName.c_str());
+        return false;
+    }
+    return true;
 }
 
 bool convert(const std::string& file, const Options& options, CliLog& log)
 {
     log.SetFile(file == "-" ? "<stdin>" : file);
     std::string sgfName;
-    bool converted = convertone(file, options, sgfName);
+    bool converted = convertone(file, options, log, sgfName);
     if (converted && log.verbose())
         fprintf(stderr, "kifu2sgf: %s: wrote %s\n", file.c_str(), sgfName.c_str());
     return converted;

@@ -23,6 +23,29 @@ void KifuLogCapture::write(const KifuLogRecord& record)
     m_lines.push_back(std::move(line));
 }
 
+std::string firstlogerror(const std::vector<KifuLogLine>& lines)
+{
+    for (const KifuLogLine& line : lines)
+        if (line.level == KifuLogLevel::ERROR)
+            return line.text;
+    return std::string();
+}
+
+void replaylog(const std::vector<KifuLogLine>& lines, KifuLogSink& sink)
+{
+    for (const KifuLogLine& line : lines) {
+        if (!sink.wants(line.level))
+            continue;
+        KifuLogRecord record;
+        record.level = line.level;
+        record.text = line.text.c_str();
+        record.location = line.location;
+        record.note = line.hasNote ? line.note.c_str() : nullptr;
+        record.noteLocation = line.noteLocation;
+        sink.write(record);
+    }
+}
+
 namespace {
 
 void convertinto(KifuConversion& conversion, const char* bytes, size_t size)
@@ -32,7 +55,6 @@ void convertinto(KifuConversion& conversion, const char* bytes, size_t size)
         conversion.diagram.reset();
         return;
     }
-    conversion.after = conversion.diagram->after;
     conversion.record = sgfrecord(*conversion.diagram);
     conversion.converted = true;
 }
@@ -50,8 +72,6 @@ KifuConversion convertkifu(const char* name, const char* bytes, size_t size)
         conversion.record.clear();
         conversion.record.shrink_to_fit();
         conversion.diagram.reset();
-        conversion.after.clear();
-        conversion.after.shrink_to_fit();
         kifulogerror("out of memory converting %s", name);
     }
     return conversion;

@@ -44,12 +44,16 @@ struct KifuConversion {
     std::string record;
     // Every message, in order: "Found %d moves" or the reason of the failure.
     std::vector<KifuLogLine> log;
-    // The diagram when it was read, and of a plain file up to KIFU_AFTER_MAX
-    // bytes after it, which the conversion ignores; they start at
-    // diagram->end (diagram->after).
+    // The diagram when it was read (of a plain file with the bytes after
+    // it, diagram->after).
     std::unique_ptr<KifuDiagram> diagram;
-    std::string after;
 };
+
+// The text of the first error among lines; empty when there is none.
+std::string firstlogerror(const std::vector<KifuLogLine>& lines);
+
+// Hands lines, kept by a KifuLogCapture, to sink as they were logged.
+void replaylog(const std::vector<KifuLogLine>& lines, KifuLogSink& sink);
 
 // Converts the size bytes of a kifu file named name (for messages). No file
 // is opened and nothing is logged elsewhere; running out of memory is one

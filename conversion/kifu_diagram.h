@@ -58,4 +58,14 @@ struct KifuDiagram {
     int32_t headerlengths[3] = {};
 };
 
+// How a diagram's game stands, told from the diagram alone: typed on one
+// board; typed over figures, as a book prints it; or typed on one board and
+// split into figures afterwards (splitfigures).
+enum class KifuForm { PLAIN, OVER_FIGURES, SPLIT };
+
+inline KifuForm kifuform(const KifuDiagram& diagram)
+{
+    return diagram.figures.empty() ? KifuForm::PLAIN : diagram.extended ? KifuForm::OVER_FIGURES : KifuForm::SPLIT;
+}
+
 #endif

@@ -30,7 +30,7 @@ bool splitfigures(KifuDiagram& diagram, const KifuSplit& split)
 {
     if (split.movesPerFigure <= 0)
         return true;
-    if (diagram.extended) {
+    if (kifuform(diagram) == KifuForm::OVER_FIGURES) {
         kifulogerror("the kifu file is typed over figures already; --figures splits a game typed in one piece");
         return false;
     }

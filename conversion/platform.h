@@ -22,6 +22,15 @@ bool identifypath(const char* path, FileIdentity& identity);
 // fopen(path, mode).
 FILE* openfile(const char* path, const char* mode);
 
+// Why openregularfile opened nothing.
+enum class NotOpened { CANT_OPEN, FOLDER, NOT_REGULAR };
+
+// Opens the file at path for reading only when it is a regular file, told
+// before it is opened for reading and again once it is open, so that a pipe
+// or a device named like a file never blocks the caller; nullptr otherwise,
+// and why in why.
+FILE* openregularfile(const char* path, NotOpened& why);
+
 // Locks stream for the whole of a reading, reads a byte under that lock,
 // and unlocks it.
 void lockstream(FILE* stream);

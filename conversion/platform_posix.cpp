@@ -27,6 +27,39 @@ bool identifypath(const char* path, FileIdentity& identity)
 
 FILE* openfile(const char* path, const char* mode) { return fopen(path, mode); }
 
+namespace {
+
+bool isregular(const struct stat& info, NotOpened& why)
+{
+    why = S_ISDIR(info.st_mode) ? NotOpened::FOLDER : NotOpened::NOT_REGULAR;
+    return S_ISREG(info.st_mode);
+}
+
+} // namespace
+
+FILE* openregularfile(const char* path, NotOpened& why)
+{
+    struct stat info;
+    if (stat(path, &info) == 0 && !isregular(info, why))
+        return nullptr;
+    why = NotOpened::CANT_OPEN;
+    // Non-blocking, so that a FIFO put there since the stat can't hold the
+    // open; no regular file reads differently for it.
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    FILE* file = nullptr;
+    if (fstat(fd, &info) == 0 && isregular(info, why)) {
+        why = NotOpened::CANT_OPEN;
+        const int flags = fcntl(fd, F_GETFL);
+        if (flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0)
+            file = fdopen(fd, "rb");
+    }
+    if (file == nullptr)
+        close(fd);
+    return file;
+}
+
 void lockstream(FILE* stream) { flockfile(stream); }
 
 int getlocked(FILE* stream) { return getc_unlocked(stream); }

@@ -58,6 +58,26 @@ FILE* openfile(const char* path, const char* mode)
     return _wfopen(widepath(path).c_str(), widepath(mode).c_str());
 }
 
+FILE* openregularfile(const char* path, NotOpened& why)
+{
+    why = NotOpened::CANT_OPEN;
+    FILE* file = openfile(path, "rb");
+    if (file == nullptr)
+        return nullptr;
+    // Opening a pipe or a device does not wait here; reading one would.
+    HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+    FileIdentity identity;
+    bool isFolder = false;
+    if (handle == INVALID_HANDLE_VALUE || GetFileType(handle) != FILE_TYPE_DISK)
+        why = NotOpened::NOT_REGULAR;
+    else if (!identifyhandle(handle, identity, isFolder) || isFolder)
+        why = NotOpened::FOLDER;
+    else
+        return file;
+    fclose(file);
+    return nullptr;
+}
+
 void lockstream(FILE* stream) { _lock_file(stream); }
 
 int getlocked(FILE* stream) { return _getc_nolock(stream); }

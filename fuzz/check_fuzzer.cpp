@@ -1,6 +1,7 @@
-// libFuzzer target of the rules check: reads arbitrary bytes as a kifu
-// file and, where the reader accepts them, checks the diagram and every
-// finding: it is placed on its point's entry in the input, it names moves
+// libFuzzer target of the rules check: runs arbitrary bytes through the
+// pipeline as a kifu file. Of a file the reader refuses, the findings of
+// its layout are checked; where it accepts them, every finding of the
+// check: it is placed on its point's entry in the input, it names moves
 // where the file has them (or says that it is about the mended order), and
 // a suggested change names the first illegal move that it clears. Any
 // crash, sanitizer report, leak, broken promise or check slower than
@@ -12,9 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "findings_json.h"
 #include "fuzz_support.h"
-#include "kifu2sgf.h"
 #include "kifu_check.h"
+#include "kifu_pipeline.h"
 
 namespace {
 
@@ -172,25 +174,42 @@ NO_COVERAGE void checkfindings(const uint8_t* data, size_t size, long end, const
     }
 }
 
-// Reads and checks the bytes; the CPU time of the check goes to checking.
+// A file the reader refused: the findings of its layout, as far as it
+// reads, are of the layout alone, in file order, each at a place in the
+// input, and each can be worded and written as JSON.
+NO_COVERAGE void checkrefused(const uint8_t* data, size_t size, const KifuRun& run)
+{
+    const InputPlaces places(data, size);
+    KifuLocation lastPlace;
+    for (const KifuFinding& f : run.findings) {
+        expect(islayout(f.kind), "a refused file has a finding that is not of its layout");
+        expect(f.location.line > lastPlace.line ||
+                   (f.location.line == lastPlace.line && f.location.column >= lastPlace.column),
+               "findings of a refused file's layout out of file order");
+        lastPlace = f.location;
+        expect(f.location.line == 0 || places.offset(f.location) >= 0,
+               "a finding of a refused file's layout stands at no place in the input");
+        expect(!describefinding(run.worded(), f).empty(), "a finding of a refused file without words");
+        expect(!findingjson("game.kifu", run.worded(), f).empty(), "a finding of a refused file without JSON");
+    }
+    expect(run.shown.total == run.findings.size(), "a refused file's findings are not all counted");
+}
+
+// Runs the bytes through the pipeline as every face does; the CPU time of
+// the run goes to checking.
 void fuzzone(const uint8_t* data, size_t size, double& checking)
 {
-    FILE* in = openinput(data, size);
-    KifuDiagram diagram;
-    const bool ok = readkifu(in, diagram);
-    long end = ftell(in);
-    fclose(in);
-    if (!ok)
-        return;
-    // As readkifufile returns them: the LF of a CR LF whose CR was read is left out.
-    if (end > 0 && static_cast<size_t>(end) < size && data[end] == '\n' && data[end - 1] == '\r')
-        ++end;
-    const std::string after(reinterpret_cast<const char*>(data) + end,
-                            std::min<size_t>(size - static_cast<size_t>(end), KIFU_AFTER_MAX));
     const double start = cpums();
-    std::vector<KifuFinding> findings = checkkifu(diagram, after);
+    const KifuRun run = runkifu("game.kifu", reinterpret_cast<const char*>(data), size);
     checking += cpums() - start;
-    checkfindings(data, size, end, diagram, findings);
+    if (!run.conversion.diagram) {
+        checkrefused(data, size, run);
+        return;
+    }
+    const KifuDiagram& diagram = *run.conversion.diagram;
+    // Its reading ended where the bytes after it start.
+    const long end = InputPlaces(data, size).offset(diagram.end);
+    checkfindings(data, size, end, diagram, run.findings);
 }
 
 } // namespace

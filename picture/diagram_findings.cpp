@@ -3,10 +3,14 @@
 #include "kifu_check.h"
 
 // Every use of the rules check's interface is kept here.
-DiagramFindings diagramfindings(const KifuDiagram& diagram, size_t limit, const std::string& after,
+DiagramFindings diagramfindings(const KifuDiagram& diagram, size_t limit, const std::string& file)
+{
+    return diagramfindings(diagram, checkkifu(diagram), limit, file);
+}
+
+DiagramFindings diagramfindings(const KifuDiagram& diagram, const std::vector<KifuFinding>& findings, size_t limit,
                                 const std::string& file)
 {
-    const std::vector<KifuFinding> findings = checkkifu(diagram, after);
     DiagramFindings result;
     result.total = findings.size();
     for (size_t i = 0; i < findings.size() && i < limit; ++i) {

@@ -41,11 +41,13 @@ struct DiagramFindings {
 // window or the page.
 constexpr size_t MAX_PICTURE_FINDINGS = 99;
 
-// Runs the rules check on diagram (after: the bytes that follow it in the
-// file, as readkifufile returns them) and keeps at most limit findings, in
-// the check's order (the first is the one to fix first). With a file name,
+// Runs the rules check on diagram and keeps at most limit findings, in the
+// check's order (the first is the one to fix first). With a file name,
 // each finding also gets its located line.
-DiagramFindings diagramfindings(const KifuDiagram& diagram, size_t limit, const std::string& after = std::string(),
+DiagramFindings diagramfindings(const KifuDiagram& diagram, size_t limit, const std::string& file = std::string());
+
+// The same of findings already made, worded as findings of diagram.
+DiagramFindings diagramfindings(const KifuDiagram& diagram, const std::vector<KifuFinding>& findings, size_t limit,
                                 const std::string& file = std::string());
 
 #endif

@@ -45,11 +45,10 @@ TEST(ConvertKifu, BytesConvertAsTheFileDoes)
         EXPECT_TRUE(matchesgolden(conversion.record, readfile(dir.file("game.sgf"))));
         EXPECT_EQ(logtext(conversion.log), expected.log);
         KifuDiagram diagram;
-        std::string after;
-        ASSERT_TRUE(readkifufile(file.c_str(), diagram, &after));
+        ASSERT_TRUE(readkifufile(file.c_str(), diagram));
         ASSERT_NE(conversion.diagram, nullptr);
         EXPECT_EQ(conversion.diagram->cells, diagram.cells);
-        EXPECT_EQ(conversion.after, after);
+        EXPECT_EQ(conversion.diagram->after, diagram.after);
     }
 }
 
@@ -70,10 +69,10 @@ TEST(ConvertKifu, TheBytesAfterTheDiagramStartWhereTheReadingEnded)
         SCOPED_TRACE(c.name);
         KifuConversion conversion = convertbytes(c.bytes);
         ASSERT_TRUE(conversion.converted) << logtext(conversion.log);
-        EXPECT_EQ(conversion.after, c.after);
+        EXPECT_EQ(conversion.diagram->after, c.after);
     }
     std::string large = "B\nW\nC\n1\n1\n" + std::string(KIFU_AFTER_MAX + 10, 'x');
-    EXPECT_EQ(convertbytes(large).after.size(), KIFU_AFTER_MAX);
+    EXPECT_EQ(convertbytes(large).diagram->after.size(), KIFU_AFTER_MAX);
 }
 
 // A failure keeps no record and no diagram, and its messages keep their

@@ -468,8 +468,7 @@ TEST(Check, SlipsOfTheLayout)
         SCOPED_TRACE(c.name);
         const std::string text = std::string("b\nw\nc\n") + c.board;
         const KifuDiagram diagram = diagramof(text);
-        const std::string after = text.substr(offsetat(text, diagram.end));
-        const std::vector<KifuFinding> findings = checkkifu(diagram, after);
+        const std::vector<KifuFinding> findings = checkkifu(diagram);
         std::vector<std::pair<KifuFindingKind, KifuLocation>> layout;
         for (const KifuFinding& f : findings)
             if (severityof(f.kind) == KifuSeverity::WARNING)
@@ -482,7 +481,7 @@ TEST(Check, SlipsOfTheLayout)
     }
     const std::string twice = "b\nw\nc\n3\n0 1 0\n0 0 0 0\n0 2H 0\n";
     const KifuDiagram diagram = diagramof(twice);
-    EXPECT_EQ(lines(diagram, checkkifu(diagram, twice.substr(offsetat(twice, diagram.end)))),
+    EXPECT_EQ(lines(diagram, checkkifu(diagram)),
               "game.kifu:6:1: warning: line 6 holds 4 entries; a row has 3: an entry typed twice, or one split in two "
               "(\"2 4\" for 24), shifts every point after it\n"
               "game.kifu:7:3: warning: move 2 at C1 (cc): the H typed right after the number is dropped, and the "
@@ -610,6 +609,23 @@ TEST(Check, TheLayoutCountsLinesAsTheReaderDoes)
         EXPECT_EQ(findings[0].kind, KifuFindingKind::LINE_LENGTH);
         EXPECT_EQ(findings[0].location.line, 4 + 3 * lines);
     }
+}
+
+// A refused file whose first header is empty starts with its line end,
+// which has no byte before it to pair with. (Long enough to stand on the
+// heap, where the sanitizers see a read before it.)
+TEST(Check, TheLayoutOfARefusedFileCanStartWithALineEnd)
+{
+    const std::string text = "\nBlack\nWhite\n3\n0 1 0 0\n0 0 0\n0 x 0\n" + std::string(64, ' ');
+    int32_t size = 0;
+    const std::vector<KifuFinding> findings = checkunreadablekifu(text, size);
+    EXPECT_EQ(size, 3);
+    ASSERT_EQ(findings.size(), 2u);
+    EXPECT_EQ(findings[0].kind, KifuFindingKind::LINE_LENGTH);
+    EXPECT_EQ(findings[0].location, (KifuLocation{5, 1}));
+    EXPECT_EQ(findings[1].kind, KifuFindingKind::TRAILING);
+    EXPECT_EQ(findings[1].location, (KifuLocation{7, 5}));
+    EXPECT_TRUE(checkunreadablekifu("\n", size).empty());
 }
 
 // Found by planting slips in random games: once a slip is explained, the

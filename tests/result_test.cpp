@@ -6,29 +6,32 @@
 #include "golden.h"
 #include "kifu_check.h"
 #include "kifu_reader.h"
-#include "kifu_result.h"
+#include "kifu_pipeline.h"
 #include "log_capture.h"
 #include "svg_writer.h"
 #include "temp_dir.h"
 
 namespace {
 
-KifuResult resultof(const std::string& bytes, const LayoutOptions& options = LayoutOptions())
+KifuRun resultof(const std::string& bytes, const LayoutOptions& options = LayoutOptions())
 {
-    return kifuresult("game.kifu", bytes.data(), bytes.size(), options);
+    KifuRequest request;
+    request.svg = true;
+    request.layout = options;
+    return runkifu("game.kifu", bytes.data(), bytes.size(), request);
 }
 
 // A game with one slip: the findings come as data, in the check's order,
 // each with its place in the file, and the picture marks them.
-TEST(KifuResult, FindingsAsDataAndThePictureOfAGameWithASlip)
+TEST(KifuRun, FindingsAsDataAndThePictureOfAGameWithASlip)
 {
     const std::string bytes = readfile(std::string(TEST_DATA_DIR) + "/slips/gnugo-19-typed-101-for-100.kifu");
     ASSERT_FALSE(bytes.empty());
-    KifuResult result = resultof(bytes);
+    KifuRun result = resultof(bytes);
     ASSERT_TRUE(result.conversion.converted);
-    ASSERT_EQ(result.findings.total, 1u);
-    ASSERT_EQ(result.findings.first.size(), 1u);
-    const DiagramFinding& finding = result.findings.first[0];
+    ASSERT_EQ(result.shown.total, 1u);
+    ASSERT_EQ(result.shown.first.size(), 1u);
+    const DiagramFinding& finding = result.shown.first[0];
     EXPECT_EQ(finding.number, 1);
     EXPECT_EQ(finding.kind, KifuFindingKind::MISTYPED);
     EXPECT_EQ(finding.move, 101);
@@ -42,7 +45,7 @@ TEST(KifuResult, FindingsAsDataAndThePictureOfAGameWithASlip)
     KifuDiagram diagram;
     ASSERT_TRUE(readkifu(bytes.data(), bytes.size(), diagram));
     const std::string picture =
-        svgdocument(layoutboard(diagram, diagramfindings(diagram, MAX_PICTURE_FINDINGS, result.conversion.after),
+        svgdocument(layoutboard(diagram, diagramfindings(diagram, MAX_PICTURE_FINDINGS),
                                 LayoutOptions()));
     EXPECT_TRUE(matchesgolden(result.svg, picture));
     EXPECT_NE(result.svg.find("data-finding=\"1\""), std::string::npos);
@@ -54,12 +57,12 @@ TEST(KifuResult, FindingsAsDataAndThePictureOfAGameWithASlip)
     EXPECT_NE(marked.find("class=\"finding-mark selected\""), std::string::npos);
 }
 
-TEST(KifuResult, AFileThatDoesNotReadHasNeitherFindingsNorPicture)
+TEST(KifuRun, AFileThatDoesNotReadHasNeitherFindingsNorPicture)
 {
-    KifuResult result = resultof("B\nW\nC\n3\n1 2 x");
+    KifuRun result = resultof("B\nW\nC\n3\n1 2 x");
     EXPECT_FALSE(result.conversion.converted);
-    EXPECT_TRUE(result.findings.first.empty());
-    EXPECT_EQ(result.findings.total, 0u);
+    EXPECT_TRUE(result.shown.first.empty());
+    EXPECT_EQ(result.shown.total, 0u);
     EXPECT_TRUE(result.svg.empty());
     ASSERT_EQ(result.conversion.log.size(), 1u);
     EXPECT_EQ(result.conversion.log[0].text, "error in kifu file: unknown char x");
@@ -68,12 +71,12 @@ TEST(KifuResult, AFileThatDoesNotReadHasNeitherFindingsNorPicture)
 
 // Entries past the last point are a finding only the bytes after the
 // diagram show.
-TEST(KifuResult, TheCheckSeesTheBytesAfterTheDiagram)
+TEST(KifuRun, TheCheckSeesTheBytesAfterTheDiagram)
 {
-    KifuResult result = resultof("B\nW\nC\n2\n1 2\n3 4\n5 6\n");
+    KifuRun result = resultof("B\nW\nC\n2\n1 2\n3 4\n5 6\n");
     ASSERT_TRUE(result.conversion.converted);
     bool trailing = false;
-    for (const DiagramFinding& finding : result.findings.first)
+    for (const DiagramFinding& finding : result.shown.first)
         trailing = trailing || finding.kind == KifuFindingKind::TRAILING;
     EXPECT_TRUE(trailing);
 }

@@ -122,6 +122,19 @@
     return name.replace(/\.kifu$/i, '');
   }
 
+  // The lines of the findings, as kifu2sgf --check --format json prints
+  // them, gathered into findings: an error or a warning, then its notes.
+  function findingsof(lines) {
+    const findings = [];
+    for (const line of lines) {
+      if (line.kind === 'note' && findings.length > 0)
+        findings[findings.length - 1].words += `; ${line.text}`;
+      else
+        findings.push({ number: findings.length + 1, line: line.line, column: line.column, kind: line.finding, words: line.text });
+    }
+    return findings;
+  }
+
   // Runs the module over bytes; null when it has no result (out of
   // memory), after saying so.
   function run(bytes, name, selected, listFindings) {
@@ -141,6 +154,7 @@
         return null;
       }
       const result = JSON.parse(m.UTF8ToString(m._tovaline_json()));
+      result.findings = findingsof(result.findings);
       const recordPointer = m._tovaline_record();
       result.record = m.HEAPU8.slice(recordPointer, recordPointer + m._tovaline_record_size());
       const svgPointer = m._tovaline_svg();

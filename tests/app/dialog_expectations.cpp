@@ -37,8 +37,8 @@ void TestDialogHook::ReportFailure(const wxString& message)
 
 int SaveAs::OnInvoked(wxFileDialog* dialog) const
 {
-    bool reported = yielduntil([dialog] { return !dialog->GetPath().empty(); });
-    EXPECT_TRUE(reported) << "GTK never reported the proposed path";
+    bool reported = m_showsPath && yielduntil([dialog] { return !dialog->GetPath().empty(); });
+    EXPECT_EQ(reported, m_showsPath) << "GTK never reported the proposed path";
     m_seen->title = dialog->GetMessage();
     m_seen->proposedPath = dialog->GetPath();
     m_seen->wildcard = dialog->GetWildcard();

@@ -38,8 +38,11 @@ struct SaveDialogSeen {
 // so GetPath() is empty until events are processed.
 class SaveAs : public wxExpectModalBase<wxFileDialog, SaveAs> {
 public:
-    explicit SaveAs(SaveDialogSeen* seen, int answer = wxID_OK, const wxString& path = wxString())
-        : m_seen(seen), m_answer(answer), m_path(path)
+    // showsPath: GTK shows the proposed path (it shows none of a name that
+    // is not UTF-8).
+    explicit SaveAs(SaveDialogSeen* seen, int answer = wxID_OK, const wxString& path = wxString(),
+                    bool showsPath = true)
+        : m_seen(seen), m_answer(answer), m_path(path), m_showsPath(showsPath)
     {
     }
 
@@ -51,6 +54,7 @@ private:
     SaveDialogSeen* m_seen;
     int m_answer;
     wxString m_path;
+    bool m_showsPath;
 };
 
 // Answers the open dialog: records it, chooses path and answers OK.

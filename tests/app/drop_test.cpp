@@ -3,13 +3,18 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 #include <wx/arrstr.h>
+#include <wx/dir.h>
 #include <wx/filedlg.h>
 
 #include "dialog_expectations.h"
 #include "dnd_file.h"
 #include "frame_fixture.h"
+#include "kifu_converter.h"
+#include "kifu_log_ctrl.h"
 #include "temp_dir.h"
 
 namespace {
@@ -275,4 +280,63 @@ TEST_F(DropTarget, AHostileDiagramLogsItsFirstFindingsAndCountsTheRest)
     EXPECT_EQ(findings.compare(0, first.size(), first), 0) << findings;
     EXPECT_EQ(std::count(findings.begin(), findings.end(), '\n'), 21);
     EXPECT_NE(findings.find("\n... and 1332 more findings\n"), std::string::npos) << findings;
+}
+
+// A FIFO named like a kifu file would hold the window in its open for good:
+// it is refused unread, and the next file converts.
+TEST_F(DropTarget, AFifoNamedLikeAKifuFileIsRefusedUnread)
+{
+    const std::string fifo = m_dir.file("x.kifu");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string good = m_dir.write("good.kifu", m_teachingKifu);
+    SaveDialogSeen seenFifo, seenGood;
+    wxTEST_DIALOG(drop({fifo, good}), SaveAs(&seenFifo), SaveAs(&seenGood));
+    EXPECT_EQ(logged(), "Parsing " + fifo + "...\nTIME: Error: kifu file " + fifo +
+                            " is no regular file (a pipe or a device), so it is not read\n"
+                            "Conversion failed\n"
+                            "Parsing " + good + "...\nTIME: Found 7 moves\nConversion done\n" + teachingfindings(good));
+    EXPECT_FALSE(fileexists(m_dir.file("x.sgf")));
+    EXPECT_EQ(readfile(m_dir.file("good.sgf")), m_teachingSgf);
+}
+
+// GTK's save dialog gives back no path for a name it can't show (one that
+// is not UTF-8): the log says so, naming the kifu file as far as it can be
+// shown, and writes nothing.
+TEST_F(DropTarget, ASaveDialogThatNamesNoFileIsSaidSo)
+{
+    const std::string kifu = m_dir.write("caf\xe9.kifu", m_teachingKifu);
+    SaveDialogSeen seen;
+    wxTEST_DIALOG(drop({kifu}), SaveAs(&seen, wxID_OK, wxString(), false));
+    const std::string log = logged();
+    const std::string said = "TIME: Error: the save dialog named no sgf file for ";
+    EXPECT_NE(log.find(said + m_dir.path() + "/caf"), std::string::npos) << log;
+    EXPECT_NE(log.find(".kifu, so no record was written\nConversion failed\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("can't open sgf file"), std::string::npos) << log;
+    EXPECT_EQ(m_dir.names(), std::vector<std::string>{"caf\xe9.kifu"});
+}
+
+// Every fixture, refused files included, checked again in the window: the
+// log lists the findings that kifu2sgf --check prints, line for line.
+TEST_F(DropTarget, EveryFixtureHasTheFindingsOfTheCommandLine)
+{
+    std::vector<std::string> files;
+    for (const char* folder : {"/figures", "/games", "/golden", "/readers", "/refused", "/slips"}) {
+        wxArrayString found;
+        wxDir::GetAllFiles(wxString(TEST_DATA_DIR) + folder, &found, "*.kifu");
+        for (const wxString& file : found)
+            files.push_back(tobytes(file));
+    }
+    ASSERT_GT(files.size(), 20u);
+    KifuConverter converter(dynamic_cast<KifuLogCtrl*>(m_log), nullptr);
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        const std::string kifu = m_dir.write("game.kifu", readfile(file));
+        m_log->SetValue("");
+        converter.Recheck(towx(kifu));
+        std::string log = logtext();
+        const size_t done = std::min(log.find("Check done\n"), log.find("Check failed\n"));
+        ASSERT_NE(done, std::string::npos) << log;
+        log = log.substr(log.find('\n', done) + 1);
+        EXPECT_EQ(log, checkoutput(kifu));
+    }
 }

@@ -1,0 +1,81 @@
+#include "run_json.h"
+
+#include "findings_json.h"
+#include "picture_text.h"
+
+namespace {
+
+// A JSON string of bytes that name no charset: read as the picture reads
+// them (UTF-8, else Latin-1).
+void appendtext(std::string& json, const std::string& bytes)
+{
+    static const char HEX[] = "0123456789abcdef";
+    json += '"';
+    for (char c : displaytext(bytes)) {
+        unsigned char u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            json += '\\';
+            json += c;
+        } else if (u < 0x20) {
+            json += "\\u00";
+            json += HEX[u >> 4];
+            json += HEX[u & 15];
+        } else {
+            json += c;
+        }
+    }
+    json += '"';
+}
+
+void appendnumber(std::string& json, const char* name, long long value)
+{
+    json += ",\"";
+    json += name;
+    json += "\":";
+    json += std::to_string(value);
+}
+
+void appendplace(std::string& json, const char* line, const char* column, KifuLocation at)
+{
+    appendnumber(json, line, at.line);
+    appendnumber(json, column, at.column);
+}
+
+} // namespace
+
+// The conversion's messages, and the lines of the findings shown as
+// kifu2sgf --check --format json prints them (findings_json.h).
+std::string runjson(const std::string& name, const KifuRun& run)
+{
+    const KifuConversion& conversion = run.conversion;
+    std::string json = "{\"converted\":";
+    json += conversion.converted ? "true" : "false";
+    json += ",\"log\":[";
+    for (size_t i = 0; i < conversion.log.size(); ++i) {
+        const KifuLogLine& line = conversion.log[i];
+        json += i == 0 ? "{" : ",{";
+        json += line.level == KifuLogLevel::ERROR ? "\"level\":\"error\"" : "\"level\":\"message\"";
+        json += ",\"text\":";
+        appendtext(json, line.text);
+        appendplace(json, "line", "column", line.location);
+        if (line.hasNote) {
+            json += ",\"note\":";
+            appendtext(json, line.note);
+            appendplace(json, "noteLine", "noteColumn", line.noteLocation);
+        }
+        json += '}';
+    }
+    json += "],\"findings\":[";
+    bool first = true;
+    for (size_t i = 0; i < run.shown.first.size() && i < run.findings.size(); ++i)
+        for (const std::string& line : findingjson(name, run.worded(), run.findings[i])) {
+            json += first ? "" : ",";
+            json += line;
+            first = false;
+        }
+    json += ']';
+    appendnumber(json, "total", static_cast<long long>(run.findings.size()));
+    json += '}';
+    return json;
+}
+
