@@ -14,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "diagram_game.h"
 #include "go_board.h"
 #include "kifu2sgf.h"
 #include "kifu_check.h"
@@ -125,6 +126,7 @@ KifuDiagram manyfindings()
         for (std::vector<int32_t>& stack : diagram.stacks)
             for (int32_t& n : stack)
                 n = n == k ? k + 1 : n == k + 1 ? k : n;
+        buildgame(diagram);
         const std::vector<KifuFinding> findings = checkkifu(diagram);
         if (findings.size() != 1 || findings[0].kind != KifuFindingKind::SWAPPED || findings[0].move != k ||
             findings[0].broken.move > k + 20)
@@ -136,6 +138,7 @@ KifuDiagram manyfindings()
         *empty = ~static_cast<int32_t>(diagram.stacks.size());
         diagram.stacks.push_back(std::move(stack));
         diagram.movecount += 97000;
+        buildgame(diagram);
         return diagram;
     }
     return game;

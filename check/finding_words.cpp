@@ -7,15 +7,15 @@
 #include "kifu_check.h"
 #include "kifu_checker.h"
 #include "go_point.h"
+#include "diagram_game.h"
 #include "sgf_writer.h"
 
 namespace {
 
-using kifucheck::colourof;
 
 std::string number(int32_t n) { return std::to_string(n); }
 
-const char* colourname(GoBoard::Colour colour) { return colour == GoBoard::BLACK ? "black" : "white"; }
+const char* colourname(KifuColour colour) { return colour == KifuColour::BLACK ? "black" : "white"; }
 
 // "move 120", "moves 120 and 133", "moves 1, 2, 3, 4, 5 and 9 more".
 std::string movelist(const std::vector<int32_t>& moves)
@@ -91,7 +91,7 @@ private:
     {
         if (move == 0)
             return "a black handicap stone";
-        return std::string("the ") + colourname(colourof(move, m_handicap)) + " stone of move " + number(move);
+        return std::string("the ") + colourname(colourofmove(move, m_handicap)) + " stone of move " + number(move);
     }
     std::string mendedprefix(const KifuFinding& f) const
     {
@@ -307,7 +307,7 @@ void Words::rule(const KifuFinding& f, std::vector<KifuDiagnostic>& out) const
     }
     if (f.kind == KifuFindingKind::SUICIDE) {
         std::string text = "suicide: the ";
-        text += colourname(colourof(f.move, m_handicap));
+        text += colourname(colourofmove(f.move, m_handicap));
         if (f.count <= 1) {
             text += " stone would have no liberty";
         } else {

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "go_board.h"
+#include "game_replay.h"
 #include "kifu_diagram.h"
 #include "kifu_finding.h"
 
@@ -20,8 +20,6 @@ constexpr int64_t SEARCH_BUDGET = 2500000;
 constexpr int MAX_EXPLAINED = 8;
 // Other changes that clear as much, at most, for one to count as the slip.
 constexpr size_t MAX_ALTERNATIVES = 3;
-
-GoBoard::Colour colourof(int32_t move, bool handicap);
 
 // A move that breaks a rule in a replay.
 struct RuleEvent {

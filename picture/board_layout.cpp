@@ -323,7 +323,7 @@ BoardLayout layoutfigure(const KifuDiagram& diagram, const FigureView& view, con
     // Stones: each point's first move of the figure, in the colour the
     // record gives it, and the stones standing at its start; or the stones
     // standing after afterMove moves, with their moves.
-    const bool handicap = !diagram.handicaps.empty();
+    const KifuGame& game = diagram.game;
     const bool replayed = options.afterMove >= 0;
     const KifuPosition position = replayed ? positionafter(diagram, options.afterMove) : KifuPosition();
     if (replayed && position.colour.size() != diagram.cells.size())
@@ -344,7 +344,7 @@ BoardLayout layoutfigure(const KifuDiagram& diagram, const FigureView& view, con
         for (int32_t point = 0; point < n * n; ++point) {
             const int32_t move = numberedmove(point);
             const char standing = standingstone(point);
-            if ((move > 0 && (colourofmove(move, handicap) == 'B') == black) ||
+            if ((move > 0 && (game.colour(move) == KifuColour::BLACK) == black) ||
                 standing == (black ? KIFU_BLACK_STONE : KIFU_WHITE_STONE))
                 add.circle(black ? ShapeRole::BLACK_STONE : ShapeRole::WHITE_STONE, px(point), py(point),
                            STONE_RADIUS);
@@ -355,7 +355,7 @@ BoardLayout layoutfigure(const KifuDiagram& diagram, const FigureView& view, con
             continue;
         const std::string number = std::to_string(move - offset);
         const double size = numbersize(number.size(), layout.style);
-        add.text(colourofmove(move, handicap) == 'B' ? ShapeRole::NUMBER_ON_BLACK : ShapeRole::NUMBER_ON_WHITE,
+        add.text(game.colour(move) == KifuColour::BLACK ? ShapeRole::NUMBER_ON_BLACK : ShapeRole::NUMBER_ON_WHITE,
                  px(point), py(point) + DIGIT_CENTRE * size, size, TextAnchor::MIDDLE, number);
     }
     if (replayed && position.lastPoint >= 0)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "diagram_game.h"
 #include "kifu2sgf.h"
 #include "go_board.h"
 #include "kifu_check.h"
@@ -259,6 +260,7 @@ TEST(Check, SlipsPlantedInRealGames)
         const KifuDiagram clean = gamediagram(slip.game);
         KifuDiagram diagram = clean;
         slip.plant(diagram);
+        buildgame(diagram);
         std::vector<KifuFinding> findings = checkkifu(diagram);
         // One slip, one finding: its consequences are not reported apart.
         ASSERT_EQ(findings.size(), 1u) << lines(diagram, findings);
@@ -285,6 +287,7 @@ TEST(Check, SuggestionLines)
 {
     KifuDiagram swapped = gamediagram("gnugo-19-h0-s2.kifu");
     swapnumbers(swapped, 93, 94);
+    buildgame(swapped);
     EXPECT_EQ(lines(swapped, checkkifu(swapped)),
               "game.kifu:10:192: error: move 187 at S14 (rf) is played on the black stone of move 93, which was never "
               "captured\n"
@@ -294,6 +297,7 @@ TEST(Check, SuggestionLines)
     // The number taken out of the diagram, not out of the text: the place is
     // where 180 was typed.
     left.cells[pointof(left, 180)] = 0;
+    buildgame(left);
     EXPECT_EQ(lines(left, checkkifu(left)),
               "game.kifu:11:202: error: move 186 at T13 (sg) is a suicide\n"
               "game.kifu:13:206: note: move 180 stands on no point, but may belong here: placed here, the replay has no "
@@ -314,6 +318,7 @@ TEST(Check, SeveralSlipsInOneGame)
     const int32_t stack = pointof(diagram, 30);
     diagram.cells[stack] = ~static_cast<int32_t>(diagram.stacks.size());
     diagram.stacks.push_back({30, 180});
+    buildgame(diagram);
     std::vector<KifuFinding> findings = checkkifu(diagram);
     const std::vector<std::pair<KifuFindingKind, int32_t>> expected = {
         {KifuFindingKind::DUPLICATE, 57}, {KifuFindingKind::SWAPPED, 93}, {KifuFindingKind::NO_POINT, 100},
@@ -354,6 +359,7 @@ TEST(Check, LargeAndOddDiagrams)
         diagram.cells[p] = 0;
         diagram.handicaps.push_back(p);
     }
+    buildgame(diagram);
     std::vector<KifuFinding> findings = checkkifu(diagram);
     EXPECT_FALSE(findings.empty());
     for (size_t i = 1; i < findings.size(); ++i)
