@@ -702,8 +702,13 @@ TEST(CheckFigures, EachSlipIsPlacedWhereItWasTyped)
          "game.kifu:10:1: error: move 8 stands on no point; the record makes it a pass in figure 2\n"
          "game.kifu:11:6: error: at C5 (ca): 28 is outside figure 2, which plays moves 7 to 14 by its other "
          "numbers; the record leaves it out\n"},
-        {"a restarted number outside the figure", figures("", {"6 B 2 0 0", "B/8 W 0 0 5", "4 0 B 7 0",
-                                                               "0 0 0 W 1", "0 0 0 0 3 30"}),
+        {"a restarted number outside the figure", figures("", {"6 B 30 0 0", "B/8 W 0 0 5", "4 0 B 7 0",
+                                                               "0 0 0 W 1", "0 0 0 0 3"}),
+         "game.kifu:10:1: error: move 8 stands on no point; the record makes it a pass in figure 2\n"
+         "game.kifu:11:5: error: at C5 (ca): 30 (move 36) is outside figure 2, which plays moves 7 to 14 by its other "
+         "numbers; the record leaves it out\n"},
+        {"an entry after a restarted figure's last point", figures("", {"6 B 2 0 0", "B/8 W 0 0 5", "4 0 B 7 0",
+                                                                        "0 0 0 W 1", "0 0 0 0 3 30"}),
          "game.kifu:15:1: warning: line 15 holds 6 entries; a row has 5: an entry typed twice, or one split in two (\"2 4\" "
          "for 24), shifts every point after it\n"
          "game.kifu:15:11: warning: an entry after the last point, which the record leaves out: the diagram's 25 points end "
