@@ -35,7 +35,9 @@ struct ReplayListener {
 //
 // A replay is a value: a copy keeps the position after its moves, and can
 // be stepped on with other points, to try one change from there without
-// replaying the moves before it (ReplayCheckpoints).
+// replaying the moves before it (ReplayCheckpoints). Assigning a kept
+// replay to one in use reuses its storage: a search that tries many
+// changes restores into one replay.
 class GameReplay {
 public:
     // The board before move 1, the game's handicap stones on it.
