@@ -7,7 +7,6 @@
 #include "kifu_check.h"
 #include "kifu_checker.h"
 #include "go_point.h"
-#include "diagram_game.h"
 #include "sgf_writer.h"
 
 namespace {
@@ -69,12 +68,8 @@ private:
     // The point where the record plays move: the last in row order that has it.
     int32_t recordpoint(int32_t move) const
     {
-        int32_t found = -1;
-        foreachplacement(m_diagram, [&](int32_t m, int32_t p) {
-            if (m == move)
-                found = p;
-        });
-        return found;
+        const int32_t point = m_diagram.game.pointof(move);
+        return point == PASS_POINT ? -1 : point;
     }
     // The stack on point, or nullptr.
     const std::vector<int32_t>* stackat(int32_t point) const
