@@ -326,7 +326,8 @@ std::vector<RuleEvent> KifuChecker::replay(size_t limit, bool words, int32_t reg
     // A replay costs its moves and setting up the board.
     m_work += m_moves + int64_t{m_size} * m_size;
     Findings findings(*this, limit, words, regionMove, keep);
-    GameReplay(m_diagram.game).runto(m_table, m_moves, findings);
+    m_replay = m_start;
+    m_replay.runto(m_table, m_moves, findings);
     return std::move(findings.events);
 }
 

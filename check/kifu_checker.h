@@ -37,7 +37,8 @@ struct RuleEvent {
 class KifuChecker {
 public:
     explicit KifuChecker(const KifuDiagram& diagram)
-        : m_diagram(diagram), m_size(diagram.size), m_moves(diagram.movecount), m_handicap(!diagram.handicaps.empty())
+        : m_diagram(diagram), m_size(diagram.size), m_moves(diagram.movecount), m_handicap(!diagram.handicaps.empty()),
+          m_start(diagram.game), m_replay(m_start)
     {
     }
 
@@ -86,6 +87,9 @@ private:
     std::vector<char> m_badStack; // by point: a stack that doesn't rise
     std::vector<char> m_handicapAt; // by point
     std::vector<KifuFinding> m_findings;
+    // The board before move 1, and the one each replay restores it into.
+    const GameReplay m_start;
+    GameReplay m_replay;
     int64_t m_work = 0;
     int32_t m_selfAtari = 0; // of the last replay
     size_t m_found = 0;      // rule findings of the last replay

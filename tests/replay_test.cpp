@@ -115,7 +115,8 @@ TEST(GameReplay, AChangeReplayedFromAKeptPositionIsTheReplayFromTheStart)
         KifuDiagram diagram;
         {
             LogCapture quiet;
-            FILE* stream = bytestream(readfile(std::string(TEST_DATA_DIR) + "/games/" + name));
+            const std::string text = readfile(std::string(TEST_DATA_DIR) + "/games/" + name);
+            FILE* stream = bytestream(text);
             ASSERT_TRUE(readkifu(stream, diagram));
             fclose(stream);
         }
