@@ -45,7 +45,7 @@ std::string stacktext(const std::vector<int32_t>& stack)
 class Words {
 public:
     Words(const KifuDiagram& diagram, PointNames names)
-        : m_diagram(diagram), m_handicap(!diagram.handicaps.empty()), m_names(names)
+        : m_diagram(diagram), m_names(names)
     {
     }
 
@@ -86,7 +86,7 @@ private:
     {
         if (move == 0)
             return "a black handicap stone";
-        return std::string("the ") + colourname(colourofmove(move, m_handicap)) + " stone of move " + number(move);
+        return std::string("the ") + colourname(m_diagram.game.colour(move)) + " stone of move " + number(move);
     }
     std::string mendedprefix(const KifuFinding& f) const
     {
@@ -105,7 +105,6 @@ private:
     std::string cleared(const KifuFinding& f) const;
 
     const KifuDiagram& m_diagram;
-    const bool m_handicap;
     const PointNames m_names;
 };
 
@@ -302,7 +301,7 @@ void Words::rule(const KifuFinding& f, std::vector<KifuDiagnostic>& out) const
     }
     if (f.kind == KifuFindingKind::SUICIDE) {
         std::string text = "suicide: the ";
-        text += colourname(colourofmove(f.move, m_handicap));
+        text += colourname(m_diagram.game.colour(f.move));
         if (f.count <= 1) {
             text += " stone would have no liberty";
         } else {

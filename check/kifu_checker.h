@@ -37,7 +37,7 @@ struct RuleEvent {
 class KifuChecker {
 public:
     explicit KifuChecker(const KifuDiagram& diagram)
-        : m_diagram(diagram), m_size(diagram.size), m_moves(diagram.movecount), m_handicap(!diagram.handicaps.empty()),
+        : m_diagram(diagram), m_size(diagram.size), m_moves(diagram.movecount),
           m_start(diagram.game), m_replay(m_start)
     {
     }
@@ -74,7 +74,6 @@ private:
     const KifuDiagram& m_diagram;
     const int32_t m_size;
     const int32_t m_moves;
-    const bool m_handicap;
     std::vector<int32_t> m_original; // the order of play, as the record has it
     std::vector<int32_t> m_table;    // the same, as mended by the changes suggested
     // By move: the move of the suggestion that changed its point, or 0.
