@@ -1,6 +1,7 @@
 #ifndef KIFU_GAME_H
 #define KIFU_GAME_H
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
