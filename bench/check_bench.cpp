@@ -4,9 +4,18 @@
 // "check_share", the time of one check as a share of one conversion.
 // SlipSearch times the slowest searches for the slip behind findings known:
 // a slip among some 97,000 findings, and the fuzzer's slowest input.
+// ReplayFromStart and ReplayFromSaved time the repair search's step on a
+// real game: one move changed (left out) and the game replayed to its end,
+// from the start or from the position kept before the change, and
+// ReplayFromSavedNear only to 20 moves after it; the latter two report
+// "against_start", their CPU time as a share of the first's. Both
+// restore a kept position into one replay, whose storage is reused, as a
+// search does.
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
+#include <map>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -14,6 +23,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "diagram_game.h"
+#include "game_replay.h"
 #include "go_board.h"
 #include "kifu2sgf.h"
 #include "kifu_check.h"
@@ -125,6 +136,7 @@ KifuDiagram manyfindings()
         for (std::vector<int32_t>& stack : diagram.stacks)
             for (int32_t& n : stack)
                 n = n == k ? k + 1 : n == k + 1 ? k : n;
+        buildgame(diagram);
         const std::vector<KifuFinding> findings = checkkifu(diagram);
         if (findings.size() != 1 || findings[0].kind != KifuFindingKind::SWAPPED || findings[0].move != k ||
             findings[0].broken.move > k + 20)
@@ -136,14 +148,15 @@ KifuDiagram manyfindings()
         *empty = ~static_cast<int32_t>(diagram.stacks.size());
         diagram.stacks.push_back(std::move(stack));
         diagram.movecount += 97000;
+        buildgame(diagram);
         return diagram;
     }
     return game;
 }
 
-KifuDiagram regressioninput(const char* name)
+KifuDiagram readpath(const std::string& path)
 {
-    FILE* file = fopen((std::string(FUZZ_REGRESSIONS) + "/" + name).c_str(), "rb");
+    FILE* file = fopen(path.c_str(), "rb");
     KifuDiagram diagram;
     if (file != nullptr) {
         readkifu(file, diagram);
@@ -151,6 +164,8 @@ KifuDiagram regressioninput(const char* name)
     }
     return diagram;
 }
+
+KifuDiagram regressioninput(const char* name) { return readpath(std::string(FUZZ_REGRESSIONS) + "/" + name); }
 
 void SlipSearch(benchmark::State& state, KifuDiagram (*make)())
 {
@@ -165,12 +180,82 @@ void SlipSearch(benchmark::State& state, KifuDiagram (*make)())
     state.counters["findings"] = static_cast<double>(found);
 }
 
+// Positions kept this many moves apart: a 19x19 board is some 13 KB to copy.
+constexpr int32_t KEPT_EVERY = 16;
+
+std::map<std::string, double> g_fromStartSeconds;
+
+// CPU seconds per run of body, the move changed going round the game.
+template <typename Body>
+double replaytime(benchmark::State& state, const KifuDiagram& diagram, Body&& body)
+{
+    std::vector<int32_t> points = diagram.game.points;
+    const int32_t moves = diagram.game.movecount();
+    if (moves == 0) {
+        state.SkipWithError("no game");
+        return 0;
+    }
+    int32_t move = 0;
+    int64_t runs = 0;
+    const std::clock_t start = std::clock();
+    for (auto _ : state) {
+        move = move % moves + 1;
+        const int32_t played = points[move - 1];
+        points[move - 1] = PASS_POINT;
+        body(points, move);
+        points[move - 1] = played;
+        ++runs;
+    }
+    state.counters["moves"] = moves;
+    return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC / static_cast<double>(runs);
+}
+
+void ReplayFromStart(benchmark::State& state, const char* file)
+{
+    const KifuDiagram diagram = readpath(std::string(TEST_DATA_DIR) + "/" + file);
+    const GameReplay start(diagram.game);
+    GameReplay replay = start;
+    g_fromStartSeconds[file] =
+        replaytime(state, diagram, [&](const std::vector<int32_t>& points, int32_t /*move*/) {
+            replay = start;
+            replay.runto(points, diagram.game.movecount());
+            benchmark::DoNotOptimize(replay.board().colour(0));
+        });
+}
+
+// To the end, or only to some moves after the change: as far as a search
+// needs to see whether the change clears a finding there.
+void replayfromsaved(benchmark::State& state, const char* file, int32_t after)
+{
+    const KifuDiagram diagram = readpath(std::string(TEST_DATA_DIR) + "/" + file);
+    const ReplayCheckpoints kept(diagram.game, diagram.game.points, KEPT_EVERY);
+    GameReplay replay = kept.before(1);
+    const double seconds = replaytime(state, diagram, [&](const std::vector<int32_t>& points, int32_t move) {
+        replay = kept.before(move);
+        replay.runto(points, after > 0 ? move + after : diagram.game.movecount());
+        benchmark::DoNotOptimize(replay.board().colour(0));
+    });
+    if (g_fromStartSeconds.count(file) != 0)
+        state.counters["against_start"] = seconds / g_fromStartSeconds[file];
+}
+
+void ReplayFromSaved(benchmark::State& state, const char* file) { replayfromsaved(state, file, 0); }
+
+// The change and the next 20 moves: where most slips show.
+void ReplayFromSavedNear(benchmark::State& state, const char* file) { replayfromsaved(state, file, 20); }
+
 BENCHMARK(Check);
 BENCHMARK(Conversion);
 BENCHMARK(FileConversion);
 BENCHMARK_CAPTURE(SlipSearch, many_findings, manyfindings)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SlipSearch, fuzz_slowest, [] { return regressioninput("slip-search-real-game.kifu"); })
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ReplayFromStart, six_figures, "figures/ear-reddening.absolute.kifu");
+BENCHMARK_CAPTURE(ReplayFromSaved, six_figures, "figures/ear-reddening.absolute.kifu");
+BENCHMARK_CAPTURE(ReplayFromSavedNear, six_figures, "figures/ear-reddening.absolute.kifu");
+BENCHMARK_CAPTURE(ReplayFromStart, gnugo_19, "games/gnugo-19-h0-s2.kifu");
+BENCHMARK_CAPTURE(ReplayFromSaved, gnugo_19, "games/gnugo-19-h0-s2.kifu");
+BENCHMARK_CAPTURE(ReplayFromSavedNear, gnugo_19, "games/gnugo-19-h0-s2.kifu");
 
 } // namespace
 

@@ -6,11 +6,14 @@
 // and checked. Each picture reports "over_conversion", its time as a
 // multiple of one conversion. Paint52 paints a full 52x52 board, as the
 // board window does on every paint, onto a 1000x1000 surface; Layout52 lays
-// it out, as the window does once per diagram.
+// it out, as the window does once per diagram. SixFigures runs the whole
+// job on the ear-reddening game typed over six figures, in memory: reading,
+// the record, the check and the SVG of every figure.
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -126,7 +129,34 @@ void Paint52(benchmark::State& state)
     state.counters["shapes"] = static_cast<double>(layout.shapes.size());
 }
 
+void SixFigures(benchmark::State& state)
+{
+    FILE* file = fopen(FIGURES_DIR "/ear-reddening.absolute.kifu", "rb");
+    std::string text;
+    for (int c; file != nullptr && (c = fgetc(file)) != EOF;)
+        text += static_cast<char>(c);
+    if (file != nullptr)
+        fclose(file);
+    size_t bytes = 0;
+    timeloop(state, [&] {
+        KifuDiagram diagram = readtext(text);
+        std::string record = sgfrecord(diagram);
+        const DiagramFindings findings = diagramfindings(diagram, MAX_PICTURE_FINDINGS, diagram.after);
+        char* svg = nullptr;
+        size_t size = 0;
+        FILE* sink = open_memstream(&svg, &size);
+        if (!writepicture(diagram, findings, PictureFormat::SVG, sink, "six"))
+            state.SkipWithError("the picture failed");
+        fclose(sink);
+        bytes = size;
+        benchmark::DoNotOptimize(record);
+        free(svg);
+    });
+    state.counters["svg_bytes"] = static_cast<double>(bytes);
+}
+
 BENCHMARK(Conversion);
+BENCHMARK(SixFigures)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PictureSvg)->Unit(benchmark::kMillisecond);
 BENCHMARK(DrawingSvg)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PicturePng)->Unit(benchmark::kMillisecond);

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include "go_board.h"
-#include "kifu_checker.h"
-#include "sgf_writer.h"
+#include "game_replay.h"
 
 namespace kifucheck {
 
@@ -27,15 +25,6 @@ bool placed(const KifuDiagram& d, int32_t move, int32_t point, KifuLocation& at)
             return true;
         }
     return false;
-}
-
-// The figure that plays move, or -1.
-int32_t figureof(const KifuDiagram& d, int32_t move)
-{
-    for (size_t k = 0; k < d.figures.size(); ++k)
-        if (move >= d.figures[k].firstmove && move <= d.figures[k].lastmove)
-            return static_cast<int32_t>(k);
-    return -1;
 }
 
 KifuFinding figurefinding(KifuFindingKind kind, int32_t figure, int32_t move, int32_t point, KifuLocation at)
@@ -162,35 +151,13 @@ std::vector<KifuFinding> checkfigures(const KifuDiagram& d)
             return findings;
     // The replay of the record, as the rules check makes it, stopped at
     // each figure's first move.
-    const std::vector<int32_t> table = buildmovetable(d);
-    const bool handicap = !d.handicaps.empty();
-    GoBoard board(d.size);
-    for (int32_t point : d.handicaps)
-        if (point >= 0 && point < points)
-            board.setup(point, GoBoard::BLACK, 0);
+    GameReplay replay(d.game);
     std::vector<char> wrong(points, false);
-    int32_t move = 1;
     for (size_t k = 0; k < d.figures.size(); ++k) {
         const KifuFigure& f = d.figures[k];
-        for (; move < f.firstmove && move <= d.movecount; ++move) {
-            const int32_t p = table[move - 1];
-            if (p == NO_POINT) {
-                board.pass();
-                continue;
-            }
-            const GoBoard::Colour colour = colourof(move, handicap);
-            const GoBoard::Play result = board.play(p, colour, move);
-            if (result == GoBoard::Play::OCCUPIED) {
-                board.removegroup(p);
-                board.force(p, colour, move);
-            } else if (result == GoBoard::Play::KO) {
-                board.force(p, colour, move);
-            } else if (result == GoBoard::Play::SUICIDE) {
-                board.pass();
-            }
-        }
+        replay.runto(d.game.points, f.firstmove - 1);
         if (k > 0)
-            checkstones(f, static_cast<int32_t>(k), board, wrong, findings);
+            checkstones(f, static_cast<int32_t>(k), replay.board(), wrong, findings);
         checknumbers(d, f, static_cast<int32_t>(k), findings);
     }
     return findings;
@@ -217,12 +184,12 @@ void placefindings(const KifuDiagram& d, std::vector<KifuFinding>& findings)
         for (int32_t m = f.move; m <= f.lastmove + 1; ++m) {
             const auto range = m <= f.lastmove ? placementsof(d, m) : placementsof(d, 0);
             const bool noted = m <= f.lastmove && range.first != range.second;
-            const int32_t figure = m <= f.lastmove ? figureof(d, m) : -2;
-            if (start > 0 && (m > f.lastmove || noted || figure != figureof(d, start))) {
+            const int32_t figure = m <= f.lastmove ? figureplaying(d.figures, m) : -2;
+            if (start > 0 && (m > f.lastmove || noted || figure != figureplaying(d.figures, start))) {
                 KifuFinding run = f;
                 run.move = start;
                 run.lastmove = m - 1;
-                const int32_t k = figureof(d, start);
+                const int32_t k = figureplaying(d.figures, start);
                 run.figure = k + 1;
                 // Figure 1 has no @figure line: its first entry.
                 run.location = k >= 0 ? d.figures[k].location : KifuLocation{};

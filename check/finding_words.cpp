@@ -12,11 +12,10 @@
 
 namespace {
 
-using kifucheck::colourof;
 
 std::string number(int32_t n) { return std::to_string(n); }
 
-const char* colourname(GoBoard::Colour colour) { return colour == GoBoard::BLACK ? "black" : "white"; }
+const char* colourname(KifuColour colour) { return colour == KifuColour::BLACK ? "black" : "white"; }
 
 // "move 120", "moves 120 and 133", "moves 1, 2, 3, 4, 5 and 9 more".
 std::string movelist(const std::vector<int32_t>& moves)
@@ -47,7 +46,7 @@ std::string stacktext(const std::vector<int32_t>& stack)
 class Words {
 public:
     Words(const KifuDiagram& diagram, PointNames names)
-        : m_diagram(diagram), m_handicap(!diagram.handicaps.empty()), m_names(names)
+        : m_diagram(diagram), m_names(names)
     {
     }
 
@@ -70,12 +69,8 @@ private:
     // The point where the record plays move: the last in row order that has it.
     int32_t recordpoint(int32_t move) const
     {
-        int32_t found = -1;
-        foreachplacement(m_diagram, [&](int32_t m, int32_t p) {
-            if (m == move)
-                found = p;
-        });
-        return found;
+        const int32_t point = m_diagram.game.pointof(move);
+        return point == PASS_POINT ? -1 : point;
     }
     // The stack on point, or nullptr.
     const std::vector<int32_t>* stackat(int32_t point) const
@@ -92,7 +87,7 @@ private:
     {
         if (move == 0)
             return "a black handicap stone";
-        return std::string("the ") + colourname(colourof(move, m_handicap)) + " stone of move " + number(move);
+        return std::string("the ") + colourname(m_diagram.game.colour(move)) + " stone of move " + number(move);
     }
     std::string mendedprefix(const KifuFinding& f) const
     {
@@ -111,7 +106,6 @@ private:
     std::string cleared(const KifuFinding& f) const;
 
     const KifuDiagram& m_diagram;
-    const bool m_handicap;
     const PointNames m_names;
 };
 
@@ -308,7 +302,7 @@ void Words::rule(const KifuFinding& f, std::vector<KifuDiagnostic>& out) const
     }
     if (f.kind == KifuFindingKind::SUICIDE) {
         std::string text = "suicide: the ";
-        text += colourname(colourof(f.move, m_handicap));
+        text += colourname(m_diagram.game.colour(f.move));
         if (f.count <= 1) {
             text += " stone would have no liberty";
         } else {

@@ -11,20 +11,16 @@ GoBoard::Colour opponent(GoBoard::Colour colour) { return colour == GoBoard::BLA
 
 GoBoard::GoBoard(int32_t size)
     : m_size(size), m_colour(size * size, EMPTY), m_move(size * size, 0), m_head(size * size, 0),
-      m_next(size * size, 0), m_stones(size * size, 0), m_liberties(size * size, 0), m_adjacent(4 * size * size, -1)
+      m_next(size * size, 0), m_stones(size * size, 0), m_liberties(size * size, 0)
 {
+    auto adjacency = std::make_shared<std::vector<int32_t>>(4 * size * size, -1);
+    // Four slots per point, in foreachadjacent's order, -1 after the last.
     for (int32_t p = 0; p < size * size; ++p) {
-        int32_t row = p / size, column = p % size;
-        int32_t* adjacent = &m_adjacent[4 * p];
-        if (row > 0)
-            adjacent[0] = p - size;
-        if (column > 0)
-            adjacent[1] = p - 1;
-        if (column < size - 1)
-            adjacent[2] = p + 1;
-        if (row < size - 1)
-            adjacent[3] = p + size;
+        int k = 0;
+        ::foreachadjacent(size, p, [&](int32_t q) { (*adjacency)[4 * p + k++] = q; });
     }
+    m_adjacency = adjacency;
+    m_adjacent = adjacency->data();
 }
 
 std::vector<int32_t> GoBoard::groupstones(int32_t point, int32_t limit) const

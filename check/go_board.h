@@ -2,19 +2,41 @@
 #define GO_BOARD_H
 
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+#include "kifu_game.h"
+
+// Calls use(q) for each point q next to point on a size x size board: the
+// one above, to the left, to the right, below, those on the board only.
+template <typename Use>
+void foreachadjacent(int32_t size, int32_t point, Use&& use)
+{
+    const int32_t row = point / size, column = point % size;
+    if (row > 0)
+        use(point - size);
+    if (column > 0)
+        use(point - 1);
+    if (column < size - 1)
+        use(point + 1);
+    if (row < size - 1)
+        use(point + size);
+}
 
 // A Go board that plays by the rules: captures, no suicide, simple ko.
 // Groups keep their stones in a circular list and a count of pseudo-
 // liberties (empty neighbours counted once per adjacent stone), which is
 // zero exactly when the group has no liberty, so a move costs time in
-// proportion to the stones it touches, never to the board.
+// proportion to the stones it touches, never to the board. A copy is a
+// position to go on from.
 class GoBoard {
 public:
     enum Colour : int8_t { EMPTY = 0, BLACK = 1, WHITE = 2 };
     enum class Play { OK, OCCUPIED, SUICIDE, KO };
 
     explicit GoBoard(int32_t size);
+
+    static Colour of(KifuColour colour) { return colour == KifuColour::BLACK ? BLACK : WHITE; }
 
     int32_t size() const { return m_size; }
     Colour colour(int32_t point) const { return static_cast<Colour>(m_colour[point]); }
@@ -29,8 +51,15 @@ public:
     int32_t pseudoliberties(int32_t point) const { return m_liberties[m_head[point]]; }
     // Up to limit stones of point's group, point first.
     std::vector<int32_t> groupstones(int32_t point, int32_t limit) const;
-    // The point that the last move made a ko, or -1, and the colour barred from it.
-    int32_t kopoint() const { return m_ko; }
+    // As foreachadjacent, from the board's own table.
+    template <typename Use>
+    void foreachadjacent(int32_t point, Use&& use) const
+    {
+        const int32_t* adjacent = neighbours(point);
+        for (int k = 0; k < 4; ++k)
+            if (adjacent[k] >= 0)
+                use(adjacent[k]);
+    }
     // Stones that the last successful play captured.
     const std::vector<int32_t>& captured() const { return m_captured; }
 
@@ -50,7 +79,7 @@ private:
     void place(int32_t point, Colour colour, int32_t move);
     void merge(int32_t a, int32_t b);
     void capturearound(int32_t point, Colour colour);
-    const int32_t* neighbours(int32_t point) const { return &m_adjacent[4 * point]; }
+    const int32_t* neighbours(int32_t point) const { return m_adjacent + 4 * point; }
 
     int32_t m_size;
     std::vector<int8_t> m_colour;
@@ -59,7 +88,10 @@ private:
     std::vector<int32_t> m_next; // next stone of the group, circular
     std::vector<int32_t> m_stones; // by representative
     std::vector<int32_t> m_liberties; // pseudo-liberties, by representative
-    std::vector<int32_t> m_adjacent; // four per point, -1 off the board
+    // Four per point, -1 off the board: shared by the copies of a board,
+    // which a replay keeps to restart from.
+    std::shared_ptr<const std::vector<int32_t>> m_adjacency;
+    const int32_t* m_adjacent;
     std::vector<int32_t> m_captured;
     int32_t m_ko = -1;
     Colour m_koColour = EMPTY;

@@ -4,18 +4,13 @@
 #include <cstdlib>
 #include <tuple>
 
-#include "sgf_writer.h"
+#include "diagram_game.h"
 
 namespace kifucheck {
 
-GoBoard::Colour colourof(int32_t move, bool handicap)
-{
-    return (move % 2 == 1) != handicap ? GoBoard::BLACK : GoBoard::WHITE;
-}
-
 std::vector<KifuFinding> KifuChecker::run()
 {
-    m_table = buildmovetable(m_diagram);
+    m_table = m_diagram.game.points;
     m_original = m_table;
     m_changedBy.assign(m_moves, 0);
     m_paired.assign(m_moves + 1, 0);
@@ -155,7 +150,7 @@ void KifuChecker::pairmistyped()
     const int32_t atariB = m_selfAtari;
     std::swap(m_table[missing - 1], m_table[duplicate - 1]);
     const int32_t localA = nearness(duplicate) + nearness(missing);
-    m_table[missing - 1] = NO_POINT;
+    m_table[missing - 1] = PASS_POINT;
     m_table[duplicate - 1] = b;
     // Still equal: moves mostly answer the move before or are answered
     // by the next, so the way that keeps both near their neighbours.
@@ -206,7 +201,7 @@ void KifuChecker::pairhighest()
     if (others == 1)
         finding.moves.push_back(other);
     change(meant, m_table[m_moves - 1], m_moves);
-    change(m_moves, NO_POINT, m_moves);
+    change(m_moves, PASS_POINT, m_moves);
     for (int32_t m = run; m <= m_moves; ++m)
         m_paired[m] = 1;
     m_paired[meant] = 1;
@@ -217,7 +212,7 @@ int32_t KifuChecker::nearness(int32_t move) const
     const int32_t p = m_table[move - 1];
     int32_t nearest = 2 * m_size;
     for (int32_t other : {move - 1, move + 1}) {
-        if (other < 1 || other > m_moves || m_table[other - 1] == NO_POINT || p == NO_POINT)
+        if (other < 1 || other > m_moves || m_table[other - 1] == PASS_POINT || p == PASS_POINT)
             continue;
         const int32_t q = m_table[other - 1];
         nearest = std::min(nearest, std::abs(p / m_size - q / m_size) + std::abs(p % m_size - q % m_size));
@@ -247,82 +242,93 @@ void KifuChecker::checknumbers()
 
 std::vector<RuleEvent> KifuChecker::replay(size_t limit, bool words, int32_t regionMove, size_t keep)
 {
-    std::vector<RuleEvent> events;
-    m_found = 0;
-    if (limit == 0)
-        return events;
-    GoBoard board(m_size);
-    m_selfAtari = 0;
-    for (int32_t point : m_diagram.handicaps)
-        if (point >= 0 && point < m_size * m_size)
-            board.setup(point, GoBoard::BLACK, 0);
-    // A replay costs its moves and setting up the board.
-    m_work += m_moves + int64_t{m_size} * m_size;
-    for (int32_t m = 1; m <= m_moves; ++m) {
-        const int32_t p = m_table[m - 1];
-        if (p == NO_POINT) {
-            board.pass();
-            continue;
+    // Hears the replay's rule breaks and keeps what the findings need.
+    struct Findings : ReplayListener {
+        KifuChecker& checker;
+        size_t limit;
+        bool words;
+        int32_t regionMove;
+        size_t keep;
+        std::vector<RuleEvent> events;
+
+        Findings(KifuChecker& c, size_t l, bool w, int32_t r, size_t k)
+            : checker(c), limit(l), words(w), regionMove(r), keep(k)
+        {
         }
-        const GoBoard::Colour colour = colourof(m, m_handicap);
-        const GoBoard::Play result = board.play(p, colour, m);
-        if (result == GoBoard::Play::OK) {
+        bool played(const GoBoard& board, int32_t /*move*/, int32_t point)
+        {
             // A move that puts its own stones in atari and takes nothing: rare
             // in real games, common where a slip has changed stones' colours.
-            if (board.captured().empty() && board.pseudoliberties(p) == 1)
-                ++m_selfAtari;
-            continue;
+            if (board.captured().empty() && board.pseudoliberties(point) == 1)
+                ++checker.m_selfAtari;
+            return true;
         }
-        RuleEvent event;
-        event.move = m;
-        event.point = p;
-        if (result == GoBoard::Play::OCCUPIED) {
-            // The stack says the stone here was taken: take its group off,
-            // so that its other points don't repeat the finding.
-            event.rule = KifuFindingKind::OCCUPIED;
-            event.other = board.move(p);
-            if (m == regionMove)
-                event.region = board.groupstones(p, 1024);
-            board.removegroup(p);
-            board.force(p, colour, m);
-        } else if (result == GoBoard::Play::SUICIDE) {
+        bool occupied(const GoBoard& board, int32_t move, int32_t point)
+        {
+            // The stack says the stone here was taken: the replay takes its
+            // group off, so that its other points don't repeat the finding.
+            RuleEvent event = ruleevent(KifuFindingKind::OCCUPIED, move, point);
+            event.other = board.move(point);
+            if (move == regionMove)
+                event.region = board.groupstones(point, 1024);
+            // A stack out of order has its own finding.
+            return checker.m_badStack[point] || found(std::move(event));
+        }
+        bool suicide(const GoBoard& board, int32_t move, int32_t point)
+        {
             // The stone is not played: a stone without liberties would be taken at once.
-            event.rule = KifuFindingKind::SUICIDE;
+            RuleEvent event = ruleevent(KifuFindingKind::SUICIDE, move, point);
             event.groupSize = 1;
-            if (words || m == regionMove) {
-                event.group.push_back(p);
+            if (words || move == regionMove) {
+                event.group.push_back(point);
                 std::vector<int32_t> seen;
-                const int32_t row = p / m_size, column = p % m_size;
-                const int32_t around[4] = {row > 0 ? p - m_size : -1, column > 0 ? p - 1 : -1,
-                                           column < m_size - 1 ? p + 1 : -1, row < m_size - 1 ? p + m_size : -1};
-                for (int32_t q : around) {
-                    if (q < 0 || board.colour(q) != colour ||
+                const GoBoard::Colour colour = GoBoard::of(checker.m_diagram.game.colour(move));
+                board.foreachadjacent(point, [&](int32_t q) {
+                    if (board.colour(q) != colour ||
                         std::find(seen.begin(), seen.end(), board.groupof(q)) != seen.end())
-                        continue;
+                        return;
                     seen.push_back(board.groupof(q));
                     event.groupSize += board.groupsize(q);
                     for (int32_t s : board.groupstones(q, 6))
                         if (event.group.size() < 6)
                             event.group.push_back(s);
-                }
+                });
                 event.region = event.group;
             }
-            board.pass();
-        } else {
-            event.rule = KifuFindingKind::KO;
-            event.other = m - 1;
-            event.region.push_back(p);
-            board.force(p, colour, m);
+            return found(std::move(event));
         }
-        // A stack out of order has its own finding.
-        if (event.rule == KifuFindingKind::OCCUPIED && m_badStack[p])
-            continue;
-        if (events.size() < keep)
-            events.push_back(std::move(event));
-        if (++m_found >= limit)
-            break;
-    }
-    return events;
+        bool ko(const GoBoard& /*board*/, int32_t move, int32_t point)
+        {
+            RuleEvent event = ruleevent(KifuFindingKind::KO, move, point);
+            event.other = move - 1;
+            event.region.push_back(point);
+            return found(std::move(event));
+        }
+        static RuleEvent ruleevent(KifuFindingKind rule, int32_t move, int32_t point)
+        {
+            RuleEvent event;
+            event.rule = rule;
+            event.move = move;
+            event.point = point;
+            return event;
+        }
+        bool found(RuleEvent&& event)
+        {
+            if (events.size() < keep)
+                events.push_back(std::move(event));
+            return ++checker.m_found < limit;
+        }
+    };
+    m_found = 0;
+    if (limit == 0)
+        return {};
+    m_selfAtari = 0;
+    // A replay costs its moves and setting up the board.
+    m_work += m_moves + int64_t{m_size} * m_size;
+    Findings findings(*this, limit, words, regionMove, keep);
+    m_replay = m_start;
+    m_replay.runto(m_table, m_moves, findings);
+    return std::move(findings.events);
 }
 
 KifuRuleBreak KifuChecker::rulebreak(const RuleEvent& event) const

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "go_board.h"
+#include "game_replay.h"
 #include "kifu_diagram.h"
 #include "kifu_finding.h"
 
@@ -20,8 +20,6 @@ constexpr int64_t SEARCH_BUDGET = 2500000;
 constexpr int MAX_EXPLAINED = 8;
 // Other changes that clear as much, at most, for one to count as the slip.
 constexpr size_t MAX_ALTERNATIVES = 3;
-
-GoBoard::Colour colourof(int32_t move, bool handicap);
 
 // A move that breaks a rule in a replay.
 struct RuleEvent {
@@ -39,7 +37,8 @@ struct RuleEvent {
 class KifuChecker {
 public:
     explicit KifuChecker(const KifuDiagram& diagram)
-        : m_diagram(diagram), m_size(diagram.size), m_moves(diagram.movecount), m_handicap(!diagram.handicaps.empty())
+        : m_diagram(diagram), m_size(diagram.size), m_moves(diagram.movecount),
+          m_start(diagram.game), m_replay(m_start)
     {
     }
 
@@ -75,7 +74,6 @@ private:
     const KifuDiagram& m_diagram;
     const int32_t m_size;
     const int32_t m_moves;
-    const bool m_handicap;
     std::vector<int32_t> m_original; // the order of play, as the record has it
     std::vector<int32_t> m_table;    // the same, as mended by the changes suggested
     // By move: the move of the suggestion that changed its point, or 0.
@@ -88,6 +86,9 @@ private:
     std::vector<char> m_badStack; // by point: a stack that doesn't rise
     std::vector<char> m_handicapAt; // by point
     std::vector<KifuFinding> m_findings;
+    // The board before move 1, and the one each replay restores it into.
+    const GameReplay m_start;
+    GameReplay m_replay;
     int64_t m_work = 0;
     int32_t m_selfAtari = 0; // of the last replay
     size_t m_found = 0;      // rule findings of the last replay

@@ -6,7 +6,6 @@
 #include <cstdlib>
 
 #include "kifu_checker.h"
-#include "sgf_writer.h"
 
 namespace kifucheck {
 
@@ -55,14 +54,14 @@ std::vector<KifuChange> KifuChecker::candidates(const RuleEvent& symptom) const
     // A number left out of the diagram.
     start = edits.size();
     for (int32_t m = 1; m <= first && !full(); ++m)
-        if (m_table[m - 1] == NO_POINT && !changed(m))
+        if (m_table[m - 1] == PASS_POINT && !changed(m))
             for (int32_t p = 0; p < m_size * m_size && !full(); ++p)
                 if (!m_handicapAt[p])
                     edits.push_back({KifuFindingKind::PLACED, m, p});
     // Two numbers in a row, each on the other's point.
     start = edits.size();
     for (int32_t k = first - 1; k >= 1 && !full(); --k)
-        if (m_table[k - 1] != NO_POINT && m_table[k] != NO_POINT && m_table[k - 1] != m_table[k] && !changed(k) &&
+        if (m_table[k - 1] != PASS_POINT && m_table[k] != PASS_POINT && m_table[k - 1] != m_table[k] && !changed(k) &&
             !changed(k + 1))
             edits.push_back({KifuFindingKind::SWAPPED, k, 0});
     // A number on a point next to its own. The move of the finding itself
@@ -72,14 +71,12 @@ std::vector<KifuChange> KifuChecker::candidates(const RuleEvent& symptom) const
     for (int32_t i = 0; i < first && !full(); ++i) {
         const int32_t n = i + 1 < first ? first - 1 - i : first;
         const int32_t p = m_table[n - 1];
-        if (p == NO_POINT || n == fixed || changed(n) || (n == first && symptom.rule == KifuFindingKind::OCCUPIED))
+        if (p == PASS_POINT || n == fixed || changed(n) || (n == first && symptom.rule == KifuFindingKind::OCCUPIED))
             continue;
-        const int32_t row = p / m_size, column = p % m_size;
-        const int32_t around[4] = {row > 0 ? p - m_size : -1, column > 0 ? p - 1 : -1,
-                                   column < m_size - 1 ? p + 1 : -1, row < m_size - 1 ? p + m_size : -1};
-        for (int32_t q : around)
-            if (q >= 0 && !m_handicapAt[q])
+        foreachadjacent(m_size, p, [&](int32_t q) {
+            if (!m_handicapAt[q])
                 edits.push_back({KifuFindingKind::SHIFTED, n, q});
+        });
     }
     return edits;
 }
@@ -93,7 +90,7 @@ int32_t KifuChecker::distance(const KifuChange& change, const std::vector<int32_
                          change.kind == KifuFindingKind::SWAPPED ? m_table[change.move] : change.point};
     int32_t nearest = INT32_MAX;
     for (int32_t p : points) {
-        if (p == NO_POINT)
+        if (p == PASS_POINT)
             continue;
         for (int32_t q : region)
             nearest = std::min(nearest, std::abs(p / m_size - q / m_size) + std::abs(p % m_size - q % m_size));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kifu_figure.h"
+#include "kifu_game.h"
 #include "kifu_location.h"
 
 // Capacity of a header buffer: 1023 bytes of text and the terminating NUL.
@@ -56,6 +57,10 @@ struct KifuDiagram {
     // and the bytes read into it, NULs included.
     KifuLocation headerlocations[3];
     int32_t headerlengths[3] = {};
+
+    // The game all the above records, worked out once by the reader
+    // (buildgame, diagram_game.h).
+    KifuGame game;
 };
 
 // How a diagram's game stands, told from the diagram alone: typed on one

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "byte_reader.h"
+#include "diagram_game.h"
 #include "kifu_blocks.h"
 #include "kifu_grid.h"
 #include "kifu_log.h"
@@ -174,7 +175,9 @@ bool readkifuwith(ByteReader& in, KifuDiagram& diagram)
         diagram.headerlengths[i] = 0;
     }
     Reading reading{in, nullptr, KifuLocation{}, {}};
-    return readdiagram(reading, diagram);
+    const bool ok = readdiagram(reading, diagram);
+    buildgame(diagram);
+    return ok;
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 #include "kifu_split.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
+#include "diagram_game.h"
 #include "kifu_log.h"
-#include "sgf_writer.h"
 
 std::string figurecaption(int32_t number, int32_t first, int32_t last)
 {
@@ -55,16 +57,13 @@ bool splitfigures(KifuDiagram& diagram, const KifuSplit& split)
         figure.captionlast = figure.lastmove;
         figure.caption = figurecaption(k + 1, figure.firstmove, figure.lastmove);
     }
-    const std::vector<int32_t> table = buildmovetable(diagram);
-    diagram.placements.clear();
-    diagram.placements.reserve(table.size());
-    for (size_t m = 0; m < table.size(); ++m) {
-        const int32_t move = static_cast<int32_t>(m + 1);
-        const int32_t point = table[m] == NO_POINT ? -1 : table[m];
-        const KifuLocation at = point >= 0 && static_cast<size_t>(point) < diagram.locations.size()
-                                    ? diagram.locations[point]
-                                    : KifuLocation();
-        diagram.placements.push_back(KifuPlacement{move, point, (move - 1) / split.movesPerFigure, at});
+    const KifuGame& game = diagram.game;
+    std::vector<KifuPlacement> placements;
+    placements.reserve(game.points.size());
+    for (int32_t move = 1; move <= game.movecount(); ++move) {
+        const int32_t point = game.pointof(move) == PASS_POINT ? -1 : game.pointof(move);
+        placements.push_back(KifuPlacement{move, point, (move - 1) / split.movesPerFigure, movetypedat(diagram, move)});
     }
+    diagram.placements = std::move(placements);
     return true;
 }

@@ -84,23 +84,6 @@ void appendpoint(std::string& record, int32_t point, int32_t size)
 
 } // namespace
 
-char colourofmove(int32_t move, bool handicap)
-{
-    bool odd = move % 2 == 1;
-    return odd != handicap ? 'B' : 'W';
-}
-
-std::vector<int32_t> buildmovetable(const KifuDiagram& diagram)
-{
-    std::vector<int32_t> table(diagram.movecount, NO_POINT);
-    foreachplacement(diagram, [&](int32_t move, int32_t point) {
-        // The reader keeps every number within 1..movecount; never trust it blindly.
-        if (move >= 1 && move <= diagram.movecount)
-            table[move - 1] = point;
-    });
-    return table;
-}
-
 char sgfcoordinate(int32_t index)
 {
     return static_cast<char>(index < 26 ? 'a' + index : 'A' + (index - 26));
@@ -108,10 +91,10 @@ char sgfcoordinate(int32_t index)
 
 std::string sgfrecord(const KifuDiagram& diagram)
 {
-    const std::vector<int32_t> table = buildmovetable(diagram);
-    const bool handicap = !diagram.handicaps.empty();
+    const KifuGame& game = diagram.game;
+    const std::vector<int32_t>& table = game.points;
     std::string record;
-    record.reserve(256 + 4 * KIFU_HEADER_SIZE + diagram.handicaps.size() * 4 + table.size() * 7);
+    record.reserve(256 + 4 * KIFU_HEADER_SIZE + game.setup.size() * 4 + table.size() * 7);
     record += "(;FF[4]GM[1]SZ[" + std::to_string(diagram.size) + "]AP[";
     record += KIFU_NAME;
     record += ':';
@@ -130,9 +113,9 @@ std::string sgfrecord(const KifuDiagram& diagram)
     record += "]PW[";
     appendescaped(record, diagram.player2);
     record += ']';
-    if (handicap) {
-        record += "HA[" + std::to_string(diagram.handicaps.size()) + "]\nPL[W]AB";
-        for (int32_t point : diagram.handicaps)
+    if (game.whitefirst()) {
+        record += "HA[" + std::to_string(game.setup.size()) + "]\nPL[W]AB";
+        for (int32_t point : game.setup)
             appendpoint(record, point, diagram.size);
     }
     if (!diagram.facts.empty()) {
@@ -164,14 +147,14 @@ std::string sgfrecord(const KifuDiagram& diagram)
     record.resize(start + table.size() * 7 + 1 + markBytes);
     char* out = &record[start];
     auto mark = marks.begin();
-    for (int32_t move = 1; move <= diagram.movecount; ++move) {
+    for (int32_t move = 1; move <= game.movecount(); ++move) {
         if ((move - 1) % 10 == 0)
             *out++ = '\n';
         *out++ = ';';
-        *out++ = colourofmove(move, handicap);
+        *out++ = static_cast<char>(game.colour(move));
         *out++ = '[';
         int32_t point = table[move - 1];
-        if (point != NO_POINT && static_cast<size_t>(point) < diagram.cells.size()) {
+        if (point != PASS_POINT && static_cast<size_t>(point) < diagram.cells.size()) {
             *out++ = letters[2 * point];
             *out++ = letters[2 * point + 1];
         }

@@ -354,7 +354,7 @@ void drawcoordinates(Drawing& d, CoordinateLabels coordinates)
 // The handicap stones, then all stones of a colour, each numbered one in
 // the colour the record gives its move, then all numbers: stones never
 // overlap, and runs of like shapes let a painter draw them in one go.
-void drawstones(Drawing& d, const BoardStones& stones, bool handicap)
+void drawstones(Drawing& d, const BoardStones& stones, const KifuGame& game)
 {
     const int32_t points = d.n * d.n;
     for (int32_t point = 0; point < points; ++point)
@@ -363,7 +363,7 @@ void drawstones(Drawing& d, const BoardStones& stones, bool handicap)
     for (const bool black : {true, false})
         for (int32_t point = 0; point < points; ++point) {
             const int32_t move = stones.numbered[point];
-            if ((move > 0 && (colourofmove(move, handicap) == 'B') == black) ||
+            if ((move > 0 && (game.colour(move) == KifuColour::BLACK) == black) ||
                 stones.standing[point] == (black ? KIFU_BLACK_STONE : KIFU_WHITE_STONE))
                 d.add.circle(black ? ShapeRole::BLACK_STONE : ShapeRole::WHITE_STONE, d.px(point), d.py(point),
                              STONE_RADIUS);
@@ -374,7 +374,7 @@ void drawstones(Drawing& d, const BoardStones& stones, bool handicap)
             continue;
         const std::string number = std::to_string(move - stones.offset);
         const double size = numbersize(number.size(), d.layout.style);
-        d.add.text(colourofmove(move, handicap) == 'B' ? ShapeRole::NUMBER_ON_BLACK : ShapeRole::NUMBER_ON_WHITE,
+        d.add.text(game.colour(move) == KifuColour::BLACK ? ShapeRole::NUMBER_ON_BLACK : ShapeRole::NUMBER_ON_WHITE,
                    d.px(point), d.py(point) + DIGIT_CENTRE * size, size, TextAnchor::MIDDLE, number);
     }
     if (stones.lastPoint >= 0)
@@ -482,7 +482,7 @@ BoardLayout drawfigure(const KifuDiagram& diagram, const FigureView& view, const
     d.layout.title = black.empty() && white.empty() ? "Kifu diagram" : "Black: " + black + ", White: " + white;
     drawboard(d);
     drawcoordinates(d, coordinates);
-    drawstones(d, stones, !diagram.handicaps.empty());
+    drawstones(d, stones, diagram.game);
     drawfindingmarks(d, findings, lines, options.selectedFinding);
     drawcaption(d, view, black, white, comment);
     drawmovenotes(d, view);

@@ -4,7 +4,6 @@
 
 #include "kifu_position.h"
 #include "kifu_split.h"
-#include "sgf_writer.h"
 
 namespace {
 
@@ -16,11 +15,11 @@ char stoneof(const KifuPosition& position, size_t point)
 }
 
 // The moves first to last that stand on no point of the record.
-std::vector<int32_t> passesin(const std::vector<int32_t>& table, int32_t first, int32_t last)
+std::vector<int32_t> passesin(const KifuGame& game, int32_t first, int32_t last)
 {
     std::vector<int32_t> passes;
-    for (int32_t move = std::max(first, 1); move <= last && static_cast<size_t>(move) <= table.size(); ++move)
-        if (table[move - 1] == NO_POINT)
+    for (int32_t move = std::max(first, 1); move <= last && move <= game.movecount(); ++move)
+        if (game.pointof(move) == PASS_POINT)
             passes.push_back(move);
     return passes;
 }
@@ -56,16 +55,13 @@ FigureView wholegameview(const KifuDiagram& diagram)
         if (view.numbered[point] > 0)
             view.standing[point] = KIFU_NO_STONE;
     }
-    view.passes = passesin(buildmovetable(diagram), 1, diagram.movecount);
+    view.passes = passesin(diagram.game, 1, diagram.movecount);
     return view;
 }
 
 size_t figureofmove(const std::vector<FigureView>& views, int32_t move)
 {
-    for (size_t k = 0; k < views.size(); ++k)
-        if (move >= views[k].firstmove && move <= views[k].lastmove)
-            return k;
-    return 0;
+    return static_cast<size_t>(std::max(figureplaying(views, move), 0));
 }
 
 std::vector<FigureView> figureviews(const KifuDiagram& diagram)
@@ -78,7 +74,6 @@ std::vector<FigureView> figureviews(const KifuDiagram& diagram)
     for (const KifuFigure& figure : diagram.figures)
         starts.push_back(figure.firstmove - 1);
     const std::vector<KifuPosition> positions = positionsafter(diagram, starts);
-    const std::vector<int32_t> table = buildmovetable(diagram);
     std::vector<FigureView> views(diagram.figures.size());
     for (size_t k = 0; k < views.size(); ++k) {
         const KifuFigure& figure = diagram.figures[k];
@@ -96,7 +91,7 @@ std::vector<FigureView> figureviews(const KifuDiagram& diagram)
         if (k < positions.size())
             for (size_t point = 0; point < points; ++point)
                 view.standing[point] = stoneof(positions[k], point);
-        view.passes = passesin(table, figure.firstmove, figure.lastmove);
+        view.passes = passesin(diagram.game, figure.firstmove, figure.lastmove);
     }
     // The placements are by move: each point's first move of a figure is
     // numbered there, the later ones go to its notes.

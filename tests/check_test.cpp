@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "diagram_game.h"
 #include "kifu2sgf.h"
 #include "go_board.h"
 #include "kifu_check.h"
@@ -284,6 +285,7 @@ TEST(Check, SlipsPlantedInRealGames)
         const KifuDiagram clean = gamediagram(slip.game);
         KifuDiagram diagram = clean;
         slip.plant(diagram);
+        buildgame(diagram);
         std::vector<KifuFinding> findings = checkkifu(diagram);
         // One slip, one finding: its consequences are not reported apart.
         ASSERT_EQ(findings.size(), 1u) << lines(diagram, findings);
@@ -310,6 +312,7 @@ TEST(Check, SuggestionLines)
 {
     KifuDiagram swapped = gamediagram("gnugo-19-h0-s2.kifu");
     swapnumbers(swapped, 93, 94);
+    buildgame(swapped);
     EXPECT_EQ(lines(swapped, checkkifu(swapped)),
               "game.kifu:10:192: error: move 187 at S14 (rf) is played on the black stone of move 93, which was never "
               "captured\n"
@@ -319,6 +322,7 @@ TEST(Check, SuggestionLines)
     // The number taken out of the diagram, not out of the text: the place is
     // where 180 was typed.
     left.cells[pointof(left, 180)] = 0;
+    buildgame(left);
     EXPECT_EQ(lines(left, checkkifu(left)),
               "game.kifu:11:202: error: move 186 at T13 (sg) is a suicide\n"
               "game.kifu:13:206: note: move 180 stands on no point, but may belong here: placed here, the replay has no "
@@ -339,6 +343,7 @@ TEST(Check, SeveralSlipsInOneGame)
     const int32_t stack = pointof(diagram, 30);
     diagram.cells[stack] = ~static_cast<int32_t>(diagram.stacks.size());
     diagram.stacks.push_back({30, 180});
+    buildgame(diagram);
     std::vector<KifuFinding> findings = checkkifu(diagram);
     const std::vector<std::pair<KifuFindingKind, int32_t>> expected = {
         {KifuFindingKind::DUPLICATE, 57}, {KifuFindingKind::SWAPPED, 93}, {KifuFindingKind::NO_POINT, 100},
@@ -379,6 +384,7 @@ TEST(Check, LargeAndOddDiagrams)
         diagram.cells[p] = 0;
         diagram.handicaps.push_back(p);
     }
+    buildgame(diagram);
     std::vector<KifuFinding> findings = checkkifu(diagram);
     EXPECT_FALSE(findings.empty());
     for (size_t i = 1; i < findings.size(); ++i)
@@ -762,8 +768,13 @@ TEST(CheckFigures, EachSlipIsPlacedWhereItWasTyped)
          "game.kifu:10:1: error: move 8 stands on no point; the record makes it a pass in figure 2\n"
          "game.kifu:11:6: error: at C5 (ca): 28 is outside figure 2, which plays moves 7 to 14 by its other "
          "numbers; the record leaves it out\n"},
-        {"a restarted number outside the figure", figures("", {"6 B 2 0 0", "B/8 W 0 0 5", "4 0 B 7 0",
-                                                               "0 0 0 W 1", "0 0 0 0 3 30"}),
+        {"a restarted number outside the figure", figures("", {"6 B 30 0 0", "B/8 W 0 0 5", "4 0 B 7 0",
+                                                               "0 0 0 W 1", "0 0 0 0 3"}),
+         "game.kifu:10:1: error: move 8 stands on no point; the record makes it a pass in figure 2\n"
+         "game.kifu:11:5: error: at C5 (ca): 30 (move 36) is outside figure 2, which plays moves 7 to 14 by its other "
+         "numbers; the record leaves it out\n"},
+        {"an entry after a restarted figure's last point", figures("", {"6 B 2 0 0", "B/8 W 0 0 5", "4 0 B 7 0",
+                                                                        "0 0 0 W 1", "0 0 0 0 3 30"}),
          "game.kifu:15:1: warning: line 15 holds 6 entries; a row has 5: an entry typed twice, or one split in two (\"2 4\" "
          "for 24), shifts every point after it\n"
          "game.kifu:15:11: warning: an entry after the last point, which the record leaves out: the diagram's 25 points end "

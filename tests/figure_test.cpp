@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "diagram_game.h"
 #include "golden.h"
 #include "kifu_reader.h"
 #include "kifu_split.h"
@@ -776,5 +777,53 @@ TEST(WriteFigures, ASplitGameIsTheGameWithAMarkOnEachFiguresFirstMove)
             unmarked.erase(unmarked.find(text), text.size());
         }
         EXPECT_EQ(unmarked, plain);
+    }
+}
+
+namespace {
+
+std::string typedplaces(const KifuDiagram& diagram)
+{
+    std::string places;
+    for (int32_t move = 1; move <= diagram.game.movecount(); ++move) {
+        const KifuLocation at = movetypedat(diagram, move);
+        places += std::to_string(at.line) + ":" + std::to_string(at.column) + " ";
+    }
+    return places;
+}
+
+} // namespace
+
+// The game the reader works out: each move's point (a pass where none
+// holds it), its colour, and where it was typed: the entry of its point,
+// in a stack the one number that plays it; over figures, the figure's
+// entry or the note that plays it.
+TEST(ReadFigures, TheGameKnowsWhereEachMoveWasTyped)
+{
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<int32_t> points;
+        std::string colours;
+        std::string places; // line:column of each move, 0:0 for none
+    } cases[] = {
+        {"one diagram", "b\nw\nc\n3\n1 0 2/4\n0 3 0\n0 0 6\n", {0, 2, 4, 2, PASS_POINT, 8}, "BWBWBW",
+         "5:1 5:5 6:3 5:5 0:0 7:5 "},
+        {"handicap", "b\nw\nc\n3\nH 1 0\n0 2 0\n0 0 0\n", {1, 4}, "WB", "5:3 6:3 "},
+        {"over figures, a note's pass and a note's move",
+         "b\nw\nc\n3\n1 2 0\n0 0 0\n0 0 0\n@figure 2\nB W 3\n0 0 0\n0 0 0\n@notes\n4 pass\n5 at 3\n",
+         {0, 1, 2, PASS_POINT, 2}, "BWBWB", "5:1 5:3 9:5 13:1 14:1 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Reading reading = readbytes(c.text);
+        ASSERT_TRUE(reading.ok) << reading.log;
+        const KifuGame& game = reading.diagram.game;
+        EXPECT_EQ(game.points, c.points);
+        std::string colours;
+        for (int32_t move = 1; move <= game.movecount(); ++move)
+            colours += static_cast<char>(game.colour(move));
+        EXPECT_EQ(colours, c.colours);
+        EXPECT_EQ(typedplaces(reading.diagram), c.places);
     }
 }

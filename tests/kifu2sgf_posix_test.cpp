@@ -320,8 +320,11 @@ TEST_F(Kifu2SgfPosix, RunningOutOfMemoryIsAFailureAndCostsNoFile)
             if (statm == nullptr || fscanf(statm, "%ld", &pages) != 1)
                 _exit(3);
             fclose(statm);
+            // Room for the reading, its order of play of KIFU_MAX_MOVE points
+            // included, and not for the record of 700 KB.
             rlim_t now = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE);
-            struct rlimit limit = {now + 256 * 1024, now + 256 * 1024};
+            const rlim_t room = 256 * 1024 + KIFU_MAX_MOVE * sizeof(int32_t);
+            struct rlimit limit = {now + room, now + room};
             setrlimit(RLIMIT_AS, &limit);
             ok = kifu2sgf(kifu.c_str(), sgf.c_str());
             capture = logged.text();

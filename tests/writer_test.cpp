@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "diagram_game.h"
 #include "golden.h"
 #include "kifu_reader.h"
 #include "log_capture.h"
@@ -40,7 +41,7 @@ TEST(WriteSgf, WorkedExamplesMatchTheirGoldenRecords)
 TEST(WriteSgf, MoveTableOfTheWorkedExample)
 {
     KifuDiagram diagram = readtext(readfile(std::string(TEST_DATA_DIR) + "/golden/example.kifu"));
-    EXPECT_EQ(buildmovetable(diagram), (std::vector<int32_t>{8, 16, 6, 18, 12, 17, NO_POINT, 24, 11, 19, 12, 22}));
+    EXPECT_EQ(diagram.game.points, (std::vector<int32_t>{8, 16, 6, 18, 12, 17, PASS_POINT, 24, 11, 19, 12, 22}));
 }
 
 TEST(WriteSgf, RecordsOfSmallDiagrams)
@@ -115,7 +116,8 @@ TEST(WriteSgf, NeverWritesOutsideTheMoveTable)
     diagram.cells = {3, -1, -5, 1};
     diagram.stacks = {{0, -4, 2, 9}};
     diagram.movecount = 2;
-    EXPECT_EQ(buildmovetable(diagram), (std::vector<int32_t>{3, 1}));
+    buildgame(diagram);
+    EXPECT_EQ(diagram.game.points, (std::vector<int32_t>{3, 1}));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "diagram_findings.h"
+#include "diagram_game.h"
 #include "figure_layout.h"
 #include "kifu2sgf.h"
 #include "kifu_log.h"
@@ -243,6 +244,7 @@ TEST(FigurePicture, ASplitGameDrawsAsTheFiguresABookPrints)
     passes.cells = {0};
     passes.locations.resize(1);
     passes.movecount = KIFU_MAX_FIGURES;
+    buildgame(passes);
     EXPECT_TRUE(splitfigures(passes, KifuSplit{1, KifuNumbering::ABSOLUTE}));
     EXPECT_EQ(passes.figures.size(), static_cast<size_t>(KIFU_MAX_FIGURES));
     passes.figures.clear();
