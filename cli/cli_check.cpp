@@ -5,7 +5,6 @@
 #include "cli_input.h"
 #include "findings_json.h"
 #include "kifu_check.h"
-#include "kifu_input.h"
 #include "kifu_log.h"
 #include "kifu_pipeline.h"
 
@@ -31,9 +30,7 @@ int checkone(const std::string& file, CliLog& log, CheckFormat format)
     const std::string name = fromStdin ? "<stdin>" : file;
     log.SetFile(name);
     std::string bytes;
-    FileIdentity identity;
-    if (fromStdin ? !readstandardinput(bytes)
-                  : !loadkifufile(file.c_str(), KifuFiles::ANY, bytes, identity))
+    if (!readkifuargument(file, bytes))
         return CHECK_UNREADABLE;
     KifuRequest request;
     request.record = false;

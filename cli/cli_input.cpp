@@ -4,6 +4,7 @@
 
 #include "kifu_input.h"
 #include "kifu_log.h"
+#include "platform.h"
 
 bool readstandardinput(std::string& bytes)
 {
@@ -15,4 +16,12 @@ bool readstandardinput(std::string& bytes)
     if (first != EOF)
         ungetc(first, stdin);
     return readkifuinput(stdin, "standard input", bytes);
+}
+
+bool readkifuargument(const std::string& file, std::string& bytes)
+{
+    if (file == "-")
+        return readstandardinput(bytes);
+    FileIdentity identity;
+    return loadkifufile(file.c_str(), KifuFiles::ANY, bytes, identity);
 }

@@ -8,4 +8,8 @@
 // empty file.
 bool readstandardinput(std::string& bytes);
 
+// Reads the kifu that a command-line argument names whole into bytes: the
+// file, or standard input for "-".
+bool readkifuargument(const std::string& file, std::string& bytes);
+
 #endif

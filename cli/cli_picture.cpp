@@ -5,7 +5,6 @@
 #include <new>
 
 #include "cli_input.h"
-#include "kifu_input.h"
 #include "kifu_log.h"
 #include "kifu_names.h"
 #include "kifu_pipeline.h"
@@ -41,9 +40,7 @@ bool pictureone(const std::string& file, const std::string* output, const Pictur
         return false;
     }
     std::string bytes;
-    FileIdentity identity;
-    if (fromStdin ? !readstandardinput(bytes)
-                  : !loadkifufile(file.c_str(), KifuFiles::ANY, bytes, identity))
+    if (!readkifuargument(file, bytes))
         return false;
     KifuRequest pipeline;
     pipeline.record = false;
