@@ -4,8 +4,8 @@
 #include <numeric>
 #include <tuple>
 
+#include "grid_numbers.h"
 #include "kifu_blocks.h"
-#include "kifu_grid.h"
 #include "kifu_log.h"
 
 namespace {
