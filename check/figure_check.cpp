@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game_replay.h"
+#include "grid_numbers.h"
 
 namespace kifucheck {
 
@@ -95,14 +96,7 @@ void checknumbers(const KifuDiagram& d, const KifuFigure& f, int32_t figure, std
         finding.moves = {f.firstmove, f.lastmove};
         findings.push_back(finding);
     };
-    for (int32_t p = 0; p < static_cast<int32_t>(f.cells.size()); ++p) {
-        const int32_t code = f.cells[p];
-        if (code > 0)
-            outside(code, p, f.locations[p]);
-        else if (code < 0)
-            for (int32_t printed : f.stacks[~code])
-                outside(printed, p, f.locations[p]);
-    }
+    foreachgridnumber(f.cells, f.stacks, [&](int32_t printed, int32_t p) { outside(printed, p, f.locations[p]); });
     for (const KifuNote& note : f.notes) {
         for (size_t i = 0; i < note.moves.size(); ++i)
             outside(note.moves[i], -1, note.movelocations[i]);

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <tuple>
 
-#include "diagram_game.h"
+#include "grid_numbers.h"
 
 namespace kifucheck {
 
@@ -80,7 +80,7 @@ void KifuChecker::collectpoints()
     std::vector<int32_t> count(m_moves + 1, 0);
     // Counted once per point: a stack that repeats a number is a stack fault.
     std::vector<int32_t> lastPoint(m_moves + 1, -1);
-    foreachplacement(m_diagram, [&](int32_t move, int32_t p) {
+    foreachgridnumber(m_diagram.cells, m_diagram.stacks, [&](int32_t move, int32_t p) {
         if (move >= 1 && move <= m_moves && lastPoint[move] != p) {
             lastPoint[move] = p;
             ++count[move];
@@ -92,7 +92,7 @@ void KifuChecker::collectpoints()
     m_points.assign(m_first[m_moves], 0);
     std::vector<int32_t> fill(m_first.begin(), m_first.end() - 1);
     std::fill(lastPoint.begin(), lastPoint.end(), -1);
-    foreachplacement(m_diagram, [&](int32_t move, int32_t p) {
+    foreachgridnumber(m_diagram.cells, m_diagram.stacks, [&](int32_t move, int32_t p) {
         if (move >= 1 && move <= m_moves && lastPoint[move] != p) {
             lastPoint[move] = p;
             m_points[fill[move - 1]++] = p;

@@ -56,7 +56,27 @@ private:
     // first keep of them; m_found is how many it met. words: with what the
     // findings' words need; region: the stones of that move's finding.
     std::vector<RuleEvent> replay(size_t limit, bool words, int32_t regionMove = 0, size_t keep = SIZE_MAX);
+    // The changes that clear as much as any and how many findings they
+    // leave; by change, the moves that put their own stones in atari.
+    struct SlipChoices {
+        std::vector<KifuChange> changes;
+        std::vector<int32_t> selfAtari;
+        size_t left = 0;
+    };
+    // One change tried: the findings it leaves, its moves that put their
+    // own stones in atari.
+    struct SlipTrial {
+        size_t left;
+        int32_t selfAtari;
+    };
     void explain();
+    // Of the changes that may clear base[passed], those that clear most.
+    SlipChoices bestchanges(const std::vector<RuleEvent>& base, size_t passed);
+    // The findings left with edit made, counted up to fewest + 1.
+    SlipTrial tryout(const KifuChange& edit, const std::vector<RuleEvent>& base, size_t passed, size_t fewest);
+    void rankchanges(std::vector<KifuChange>& changes, const RuleEvent& target, size_t passed);
+    void adopt(const KifuChange& chosen);
+    void dropaccountedfor(const KifuChange& chosen);
     std::vector<KifuChange> candidates(const RuleEvent& first) const;
     void apply(const KifuChange& change);
     int32_t distance(const KifuChange& change, const std::vector<int32_t>& region) const;

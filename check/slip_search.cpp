@@ -23,6 +23,56 @@ bool same(const RuleEvent& a, const RuleEvent& b)
     return a.move == b.move && a.rule == b.rule && a.point == b.point && a.other == b.other;
 }
 
+// Of the changes that clear as much, those that leave the game most like a
+// real one: fewest moves that put their own stones in atari (selfAtari, by
+// change). Taking the number off the stack clears the finding whatever the
+// game; a change that makes the capture happen says more.
+void keepmostlikely(std::vector<KifuChange>& changes, const std::vector<int32_t>& selfAtari)
+{
+    if (changes.empty())
+        return;
+    const int32_t fewest = *std::min_element(selfAtari.begin(), selfAtari.end());
+    size_t kept = 0;
+    for (size_t i = 0; i < changes.size(); ++i)
+        if (selfAtari[i] == fewest)
+            changes[kept++] = changes[i];
+    changes.resize(kept);
+    if (std::any_of(changes.begin(), changes.end(),
+                    [](const KifuChange& e) { return e.kind != KifuFindingKind::MISPLACED; }))
+        changes.erase(std::remove_if(changes.begin(), changes.end(),
+                                     [](const KifuChange& e) { return e.kind == KifuFindingKind::MISPLACED; }),
+                      changes.end());
+}
+
+// Whether the changes that clear as much, leaving left of findings, name
+// the slip. A change that many others match explains nothing. Many empty
+// points may take a stack's wrong number, though, and if they clear later
+// findings too, they still say that the number is wrong.
+bool namesslip(const std::vector<KifuChange>& changes, size_t left, size_t findings)
+{
+    if (changes.empty())
+        return false;
+    const bool onlyStack = changes[0].kind == KifuFindingKind::MISPLACED;
+    return changes.size() <= MAX_ALTERNATIVES + 1 || (onlyStack && left + 1 != findings);
+}
+
+// Adds to finding the moves of the findings of before that after has no
+// more, and the rules they broke. Both replays are in move order, one
+// finding a move at most.
+void addcleared(KifuFinding& finding, const std::vector<RuleEvent>& before, const std::vector<RuleEvent>& after)
+{
+    size_t next = 0;
+    for (const RuleEvent& e : before) {
+        while (next < after.size() && after[next].move < e.move)
+            ++next;
+        if (next < after.size() && same(after[next], e))
+            continue;
+        finding.moves.push_back(e.move);
+        if (std::find(finding.clearedrules.begin(), finding.clearedrules.end(), e.rule) == finding.clearedrules.end())
+            finding.clearedrules.push_back(e.rule);
+    }
+}
+
 } // namespace
 
 // Moves that an earlier suggestion changed are left as it has them: the
@@ -116,114 +166,24 @@ void KifuChecker::explain()
     size_t passed = 0;
     for (int round = 0; round < MAX_EXPLAINED && passed < base.size() && m_work <= SEARCH_BUDGET; ++round) {
         const RuleEvent& target = base[passed];
-        const int32_t first = target.move;
-        std::vector<KifuChange> best;
-        std::vector<int32_t> bestAtari;
-        size_t bestCount = base.size();
-        for (const KifuChange& edit : candidates(target)) {
-            if (m_work > SEARCH_BUDGET)
-                break;
-            const KifuChange undo = edit.kind == KifuFindingKind::SWAPPED
-                                        ? edit
-                                        : KifuChange{edit.kind, edit.move, m_table[edit.move - 1]};
-            apply(edit);
-            // Only the findings up to the target are looked at: the others are counted.
-            const std::vector<RuleEvent> tried = replay(bestCount + 1, false, 0, passed + 1);
-            const size_t found = m_found;
-            apply(undo);
-            if (found >= base.size())
-                continue;
-            // The findings passed over stay as they were, and none is added before the target.
-            bool kept = found >= passed && (found == passed || tried[passed].move > first);
-            for (size_t i = 0; kept && i < passed; ++i)
-                kept = same(tried[i], base[i]);
-            if (!kept)
-                continue;
-            if (found < bestCount) {
-                best.clear();
-                bestAtari.clear();
-                bestCount = found;
-            }
-            if (found == bestCount) {
-                best.push_back(edit);
-                bestAtari.push_back(m_selfAtari);
-            }
-        }
-        // Of the changes that clear as much, those that leave the game most
-        // like a real one: fewest moves that put their own stones in atari.
-        if (!best.empty()) {
-            const int32_t fewest = *std::min_element(bestAtari.begin(), bestAtari.end());
-            size_t kept = 0;
-            for (size_t i = 0; i < best.size(); ++i)
-                if (bestAtari[i] == fewest)
-                    best[kept++] = best[i];
-            best.resize(kept);
-            // Taking the number off the stack clears the finding whatever the
-            // game; a change that makes the capture happen says more.
-            if (std::any_of(best.begin(), best.end(),
-                            [](const KifuChange& e) { return e.kind != KifuFindingKind::MISPLACED; }))
-                best.erase(std::remove_if(best.begin(), best.end(),
-                                          [](const KifuChange& e) { return e.kind == KifuFindingKind::MISPLACED; }),
-                           best.end());
-        }
-        // A change that many others match explains nothing. Many empty
-        // points may take a stack's wrong number, though, and if they clear
-        // later findings too, they still say that the number is wrong.
-        const bool onlyStack = !best.empty() && best[0].kind == KifuFindingKind::MISPLACED;
-        if (best.empty() || (best.size() > MAX_ALTERNATIVES + 1 && (!onlyStack || bestCount + 1 == base.size()))) {
+        SlipChoices best = bestchanges(base, passed);
+        keepmostlikely(best.changes, best.selfAtari);
+        if (!namesslip(best.changes, best.left, base.size())) {
             if (target.rule == KifuFindingKind::OCCUPIED && m_work <= SEARCH_BUDGET)
-                m_unexplained.push_back({target.move, best.empty() || onlyStack});
+                m_unexplained.push_back(
+                    {target.move, best.changes.empty() || best.changes[0].kind == KifuFindingKind::MISPLACED});
             ++passed;
             continue;
         }
-        // Of equally good changes, one that changes the move that broke the
-        // rules comes first: the slip is more often there than elsewhere. Then
-        // the one nearest the stones of the finding; the candidates come in
-        // order of likelihood otherwise.
-        const std::vector<int32_t> region = replay(passed + 1, false, first, passed + 1)[passed].region;
-        std::stable_sort(best.begin(), best.end(), [&](const KifuChange& a, const KifuChange& b) {
-            const bool atA = touches(a, first), atB = touches(b, first);
-            if (atA != atB)
-                return atA;
-            return distance(a, region) < distance(b, region);
-        });
-        const KifuChange chosen = best[0];
-        best.erase(best.begin());
-        KifuFinding finding = explanation(chosen, best, target);
-        if (chosen.kind == KifuFindingKind::SWAPPED) {
-            const int32_t p = m_table[chosen.move - 1];
-            change(chosen.move, m_table[chosen.move], chosen.move);
-            change(chosen.move + 1, p, chosen.move);
-        } else {
-            change(chosen.move, chosen.point, chosen.move);
-        }
+        rankchanges(best.changes, target, passed);
+        const KifuChange chosen = best.changes[0];
+        best.changes.erase(best.changes.begin());
+        KifuFinding finding = explanation(chosen, best.changes, target);
+        adopt(chosen);
         std::vector<RuleEvent> before = std::move(base);
         base = replay(SIZE_MAX, false);
-        // Both replays are in move order, one finding a move at most.
-        size_t next = 0;
-        for (const RuleEvent& e : before) {
-            while (next < base.size() && base[next].move < e.move)
-                ++next;
-            if (next < base.size() && same(base[next], e))
-                continue;
-            finding.moves.push_back(e.move);
-            if (std::find(finding.clearedrules.begin(), finding.clearedrules.end(), e.rule) ==
-                finding.clearedrules.end())
-                finding.clearedrules.push_back(e.rule);
-        }
-        if (chosen.kind == KifuFindingKind::PLACED)
-            m_findings.erase(std::remove_if(m_findings.begin(), m_findings.end(),
-                                            [&](const KifuFinding& f) {
-                                                return f.kind == KifuFindingKind::NO_POINT && f.move == chosen.move &&
-                                                       f.lastmove == chosen.move;
-                                            }),
-                             m_findings.end());
-        if (chosen.kind == KifuFindingKind::OTHER_POINT)
-            m_findings.erase(std::remove_if(m_findings.begin(), m_findings.end(),
-                                            [&](const KifuFinding& f) {
-                                                return f.kind == KifuFindingKind::DUPLICATE && f.move == chosen.move;
-                                            }),
-                             m_findings.end());
+        addcleared(finding, before, base);
+        dropaccountedfor(chosen);
         m_findings.push_back(std::move(finding));
     }
     // The words of the rule findings left: suicide groups, in one more replay.
@@ -231,6 +191,101 @@ void KifuChecker::explain()
         base = replay(SIZE_MAX, true);
     for (const RuleEvent& event : base)
         m_findings.push_back(rulefinding(event));
+}
+
+// The candidates for base[passed] that leave fewest findings, each tried
+// while the search budget lasts.
+KifuChecker::SlipChoices KifuChecker::bestchanges(const std::vector<RuleEvent>& base, size_t passed)
+{
+    SlipChoices best;
+    best.left = base.size();
+    for (const KifuChange& edit : candidates(base[passed])) {
+        if (m_work > SEARCH_BUDGET)
+            break;
+        const SlipTrial trial = tryout(edit, base, passed, best.left);
+        if (trial.left >= base.size())
+            continue;
+        if (trial.left < best.left) {
+            best.changes.clear();
+            best.selfAtari.clear();
+            best.left = trial.left;
+        }
+        if (trial.left == best.left) {
+            best.changes.push_back(edit);
+            best.selfAtari.push_back(trial.selfAtari);
+        }
+    }
+    return best;
+}
+
+// Replays the order of play with edit made, and undoes it. A change that
+// clears nothing, alters a finding passed over or adds one before the
+// target leaves as many findings as base.
+KifuChecker::SlipTrial KifuChecker::tryout(const KifuChange& edit, const std::vector<RuleEvent>& base, size_t passed,
+                                           size_t fewest)
+{
+    const int32_t first = base[passed].move;
+    const KifuChange undo =
+        edit.kind == KifuFindingKind::SWAPPED ? edit : KifuChange{edit.kind, edit.move, m_table[edit.move - 1]};
+    apply(edit);
+    // Only the findings up to the target are looked at: the others are counted.
+    const std::vector<RuleEvent> tried = replay(fewest + 1, false, 0, passed + 1);
+    const SlipTrial trial{m_found, m_selfAtari};
+    apply(undo);
+    if (trial.left >= base.size())
+        return {base.size(), trial.selfAtari};
+    // The findings passed over stay as they were, and none is added before the target.
+    bool kept = trial.left >= passed && (trial.left == passed || tried[passed].move > first);
+    for (size_t i = 0; kept && i < passed; ++i)
+        kept = same(tried[i], base[i]);
+    return kept ? trial : SlipTrial{base.size(), trial.selfAtari};
+}
+
+// Of equally good changes, one that changes the move that broke the rules
+// comes first: the slip is more often there than elsewhere. Then the one
+// nearest the stones of the finding; the candidates come in order of
+// likelihood otherwise.
+void KifuChecker::rankchanges(std::vector<KifuChange>& changes, const RuleEvent& target, size_t passed)
+{
+    const int32_t first = target.move;
+    const std::vector<int32_t> region = replay(passed + 1, false, first, passed + 1)[passed].region;
+    std::stable_sort(changes.begin(), changes.end(), [&](const KifuChange& a, const KifuChange& b) {
+        const bool atA = touches(a, first), atB = touches(b, first);
+        if (atA != atB)
+            return atA;
+        return distance(a, region) < distance(b, region);
+    });
+}
+
+// Mends the order of play as the change says, in the name of its move.
+void KifuChecker::adopt(const KifuChange& chosen)
+{
+    if (chosen.kind == KifuFindingKind::SWAPPED) {
+        const int32_t p = m_table[chosen.move - 1];
+        change(chosen.move, m_table[chosen.move], chosen.move);
+        change(chosen.move + 1, p, chosen.move);
+    } else {
+        change(chosen.move, chosen.point, chosen.move);
+    }
+}
+
+// The findings of numbers that the change accounts for: the number left
+// out that it places, the number on several points that it plays at one.
+void KifuChecker::dropaccountedfor(const KifuChange& chosen)
+{
+    if (chosen.kind == KifuFindingKind::PLACED)
+        m_findings.erase(std::remove_if(m_findings.begin(), m_findings.end(),
+                                        [&](const KifuFinding& f) {
+                                            return f.kind == KifuFindingKind::NO_POINT && f.move == chosen.move &&
+                                                   f.lastmove == chosen.move;
+                                        }),
+                         m_findings.end());
+    if (chosen.kind == KifuFindingKind::OTHER_POINT)
+        m_findings.erase(std::remove_if(m_findings.begin(), m_findings.end(),
+                                        [&](const KifuFinding& f) {
+                                            return f.kind == KifuFindingKind::DUPLICATE && f.move == chosen.move;
+                                        }),
+                         m_findings.end());
 }
 
 // The finding for a change, named at the point where the diagram has the

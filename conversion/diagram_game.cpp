@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "grid_numbers.h"
+
 void buildgame(KifuDiagram& diagram)
 {
     KifuGame& game = diagram.game;
@@ -9,7 +11,7 @@ void buildgame(KifuDiagram& diagram)
     game.size = diagram.size;
     game.setup = diagram.handicaps;
     game.points.assign(static_cast<size_t>(moves), PASS_POINT);
-    foreachplacement(diagram, [&](int32_t move, int32_t point) {
+    foreachgridnumber(diagram.cells, diagram.stacks, [&](int32_t move, int32_t point) {
         // The reader keeps every number within 1..movecount; never trust it blindly.
         if (move >= 1 && move <= moves)
             game.points[move - 1] = point;

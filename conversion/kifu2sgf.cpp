@@ -90,20 +90,16 @@ bool guarded(const char* kifuName, Conversion conversion)
 
 } // namespace
 
-bool readkifufile(const char* kifuPath, KifuDiagram& diagram, std::string* after)
+bool readkifufile(const char* kifuPath, KifuDiagram& diagram)
 {
     FileIdentity kifuIdentity;
     File kifu = openkifu(kifuPath, kifuIdentity);
-    return kifu && readkifustream(kifu.get(), diagram, after);
+    return kifu && readkifustream(kifu.get(), diagram);
 }
 
-bool readkifustream(FILE* kifu, KifuDiagram& diagram, std::string* after)
+bool readkifustream(FILE* kifu, KifuDiagram& diagram)
 {
-    if (!readkifu(kifu, diagram))
-        return false;
-    if (after != nullptr)
-        *after = diagram.after;
-    return true;
+    return readkifu(kifu, diagram);
 }
 
 bool kifu2sgf(const char* kifuPath, const char* sgfPath, const KifuSplit& split)

@@ -2,7 +2,6 @@
 #define KIFU2SGF_H
 
 #include <cstdio>
-#include <string>
 
 #include "kifu_conversion.h"
 #include "kifu_diagram.h"
@@ -17,9 +16,9 @@
 bool kifu2sgf(const char* kifuPath, const char* sgfPath, const KifuSplit& split = KifuSplit());
 
 // Opens the kifu file at kifuPath and reads its diagram, logging any failure
-// as the conversion does. With after, also returns the bytes after the
-// diagram of a plain file (diagram.after), which the conversion ignores.
-bool readkifufile(const char* kifuPath, KifuDiagram& diagram, std::string* after = nullptr);
+// as the conversion does. The bytes after the diagram of a plain file, which
+// the conversion ignores, are in diagram.after.
+bool readkifufile(const char* kifuPath, KifuDiagram& diagram);
 
 // Converts the kifu file into an open stream (standard output, say), named
 // sgfName in messages. The stream is flushed, not closed.
@@ -30,6 +29,6 @@ bool kifu2sgf(const char* kifuPath, FILE* sgfStream, const char* sgfName, const 
 bool kifu2sgf(FILE* kifuStream, const char* kifuName, const char* sgfPath, const KifuSplit& split = KifuSplit());
 bool kifu2sgf(FILE* kifuStream, const char* kifuName, FILE* sgfStream, const char* sgfName,
               const KifuSplit& split = KifuSplit());
-bool readkifustream(FILE* kifuStream, KifuDiagram& diagram, std::string* after = nullptr);
+bool readkifustream(FILE* kifuStream, KifuDiagram& diagram);
 
 #endif

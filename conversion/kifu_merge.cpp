@@ -4,8 +4,8 @@
 #include <numeric>
 #include <tuple>
 
+#include "grid_numbers.h"
 #include "kifu_blocks.h"
-#include "kifu_grid.h"
 #include "kifu_log.h"
 
 namespace {
@@ -108,11 +108,9 @@ bool captionfits(const KifuFigure& f, const std::vector<int32_t>& printed, int32
     return true;
 }
 
-} // namespace
-
-bool mergefigures(KifuDiagram& d)
+// The greatest number printed in any figure, its notes' included.
+int32_t highestprinted(const KifuDiagram& d)
 {
-    const int32_t points = d.size * d.size;
     int32_t highest = 0;
     for (const KifuFigure& f : d.figures) {
         foreachprinted(f, [&](int32_t p, int32_t, KifuLocation) { highest = std::max(highest, p); });
@@ -120,87 +118,100 @@ bool mergefigures(KifuDiagram& d)
             for (int32_t p : note.moves)
                 highest = std::max(highest, p);
     }
-    // By printed number: the figure that last printed it, and its point there.
-    std::vector<int32_t> printedIn(highest + 1, -1), pointOf(highest + 1, -1);
-    std::vector<int32_t> printed, moves;
-    KifuNumbering previous = KifuNumbering::ABSOLUTE;
-    int32_t first = 1;
-    d.placements.clear();
-    for (size_t k = 0; k < d.figures.size(); ++k) {
-        KifuFigure& f = d.figures[k];
-        const int32_t figure = static_cast<int32_t>(k);
-        printed.clear();
-        auto see = [&](int32_t p) {
-            if (printedIn[p] != figure) {
-                printedIn[p] = figure;
-                pointOf[p] = -1;
-                printed.push_back(p);
-            }
-        };
-        foreachprinted(f, [&](int32_t p, int32_t, KifuLocation) { see(p); });
-        for (const KifuNote& note : f.notes)
-            for (int32_t p : note.moves)
-                see(p);
-        Candidate numbering{KifuNumbering::ABSOLUTE, 0};
-        int32_t start = first;
-        if (k > 0 && captionfits(f, printed, first, previous, numbering)) {
-            // The moves between the figure before and this one are the
-            // figure before's, their numbers missing there.
-            if (f.captionfirst > first)
-                d.figures[k - 1].lastmove = f.captionfirst - 1;
-            start = first = f.captionfirst;
-        } else if (k > 0) {
-            numbering = choosenumbering(f, printed, first, previous);
-        }
-        f.numbering = numbering.numbering;
-        f.offset = numbering.offset;
-        f.firstmove = start;
-        moves.clear();
-        for (int32_t p : printed)
-            moves.push_back(p + f.offset);
-        std::sort(moves.begin(), moves.end());
-        f.lastmove = lastmoveof(moves, start);
-        if (f.lastmove > KIFU_MAX_MOVE) {
-            const KifuLocation at = f.location;
-            kifulogfileerror(at, nullptr, KifuLocation{}, "error in kifu file: figure %d goes past move %d",
-                             static_cast<int>(k + 1), KIFU_MAX_MOVE);
-            return false;
-        }
-        auto place = [&](int32_t p, int32_t point, KifuLocation at) {
-            const int32_t move = p + f.offset;
-            if (move < f.firstmove || move > f.lastmove)
-                return;
-            if (point >= 0 && pointOf[p] < 0)
-                pointOf[p] = point;
-            d.placements.push_back(KifuPlacement{move, point, figure, at});
-        };
-        foreachprinted(f, place);
-        for (const KifuNote& note : f.notes) {
-            int32_t point = -1;
-            if (note.kind == KifuNoteKind::AT_POINT)
-                point = note.target;
-            else if (note.kind == KifuNoteKind::AT_MOVE && note.target <= highest &&
-                     printedIn[note.target] == figure)
-                point = pointOf[note.target];
-            for (size_t i = 0; i < note.moves.size(); ++i)
-                place(note.moves[i], point, note.movelocations[i]);
-        }
-        if (f.lastmove >= f.firstmove) {
-            first = f.lastmove + 1;
-            previous = f.numbering;
-        }
-    }
+    return highest;
+}
 
-    // The whole game on one diagram: every point's moves in the order typed,
-    // the stacks in point order as the plain reader makes them.
+// By printed number: the figure that last printed it, and its point there.
+struct PrintedIndex {
+    explicit PrintedIndex(int32_t top) : highest(top), figureof(top + 1, -1), pointof(top + 1, -1) {}
+    int32_t highest;
+    std::vector<int32_t> figureof, pointof;
+};
+
+// The distinct numbers that the figure prints, on its grid and in its
+// notes, in the order met, each marked as the figure's and on no point yet.
+void collectprinted(const KifuFigure& f, int32_t figure, PrintedIndex& index, std::vector<int32_t>& printed)
+{
+    printed.clear();
+    auto see = [&](int32_t p) {
+        if (index.figureof[p] != figure) {
+            index.figureof[p] = figure;
+            index.pointof[p] = -1;
+            printed.push_back(p);
+        }
+    };
+    foreachprinted(f, [&](int32_t p, int32_t, KifuLocation) { see(p); });
+    for (const KifuNote& note : f.notes)
+        for (int32_t p : note.moves)
+            see(p);
+}
+
+// Chooses the numbering and the moves of figures[k], which starts at move
+// first unless its caption says otherwise; the figure before then ends
+// where the caption has this one start.
+void numberfigure(std::vector<KifuFigure>& figures, size_t k, const std::vector<int32_t>& printed, int32_t first,
+                  KifuNumbering previous)
+{
+    KifuFigure& f = figures[k];
+    Candidate numbering{KifuNumbering::ABSOLUTE, 0};
+    if (k > 0 && captionfits(f, printed, first, previous, numbering)) {
+        // The moves between the figure before and this one are the
+        // figure before's, their numbers missing there.
+        if (f.captionfirst > first)
+            figures[k - 1].lastmove = f.captionfirst - 1;
+        first = f.captionfirst;
+    } else if (k > 0) {
+        numbering = choosenumbering(f, printed, first, previous);
+    }
+    f.numbering = numbering.numbering;
+    f.offset = numbering.offset;
+    f.firstmove = first;
+    std::vector<int32_t> moves;
+    moves.reserve(printed.size());
+    for (int32_t p : printed)
+        moves.push_back(p + f.offset);
+    std::sort(moves.begin(), moves.end());
+    f.lastmove = lastmoveof(moves, first);
+}
+
+// Adds the placements of the figure's moves within its range, its grid's
+// in point order, then its notes': a note at a point plays there, one at a
+// move where the figure's grid has that move's number; else it passes.
+void placefigure(KifuDiagram& d, int32_t figure, PrintedIndex& index)
+{
+    const KifuFigure& f = d.figures[figure];
+    auto place = [&](int32_t p, int32_t point, KifuLocation at) {
+        const int32_t move = p + f.offset;
+        if (move < f.firstmove || move > f.lastmove)
+            return;
+        if (point >= 0 && index.pointof[p] < 0)
+            index.pointof[p] = point;
+        d.placements.push_back(KifuPlacement{move, point, figure, at});
+    };
+    foreachprinted(f, place);
+    for (const KifuNote& note : f.notes) {
+        int32_t point = -1;
+        if (note.kind == KifuNoteKind::AT_POINT)
+            point = note.target;
+        else if (note.kind == KifuNoteKind::AT_MOVE && note.target <= index.highest &&
+                 index.figureof[note.target] == figure)
+            point = index.pointof[note.target];
+        for (size_t i = 0; i < note.moves.size(); ++i)
+            place(note.moves[i], point, note.movelocations[i]);
+    }
+}
+
+// The whole game on one diagram: every point's moves in the order typed,
+// the stacks in point order as the plain reader makes them.
+void laydiagram(KifuDiagram& d)
+{
     std::vector<size_t> order(d.placements.size());
     std::iota(order.begin(), order.end(), size_t{0});
     std::stable_sort(order.begin(), order.end(),
                      [&](size_t a, size_t b) { return d.placements[a].point < d.placements[b].point; });
-    d.cells.assign(points, 0);
+    d.cells.assign(d.size * d.size, 0);
     d.stacks.clear();
     d.locations = d.figures[0].locations;
-    d.movecount = first - 1;
     for (size_t i = 0; i < order.size();) {
         const int32_t point = d.placements[order[i]].point;
         size_t end = i;
@@ -221,6 +232,39 @@ bool mergefigures(KifuDiagram& d)
         }
         i = end;
     }
+}
+
+} // namespace
+
+bool mergefigures(KifuDiagram& d)
+{
+    PrintedIndex index(highestprinted(d));
+    std::vector<int32_t> printed;
+    KifuNumbering previous = KifuNumbering::ABSOLUTE;
+    int32_t first = 1;
+    d.placements.clear();
+    for (size_t k = 0; k < d.figures.size(); ++k) {
+        const KifuFigure& f = d.figures[k];
+        const int32_t figure = static_cast<int32_t>(k);
+        collectprinted(f, figure, index, printed);
+        numberfigure(d.figures, k, printed, first, previous);
+        if (f.lastmove > KIFU_MAX_MOVE) {
+            const KifuLocation at = f.location;
+            kifulogfileerror(at, nullptr, KifuLocation{}, "error in kifu file: figure %d goes past move %d",
+                             static_cast<int>(k + 1), KIFU_MAX_MOVE);
+            return false;
+        }
+        placefigure(d, figure, index);
+        // The next figure starts after this one's moves, or where this one
+        // would have started when it has none.
+        first = f.firstmove;
+        if (f.lastmove >= f.firstmove) {
+            first = f.lastmove + 1;
+            previous = f.numbering;
+        }
+    }
+    laydiagram(d);
+    d.movecount = first - 1;
     std::stable_sort(d.placements.begin(), d.placements.end(),
                      [](const KifuPlacement& a, const KifuPlacement& b) { return a.move < b.move; });
     return true;
