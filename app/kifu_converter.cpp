@@ -107,22 +107,28 @@ bool KifuConverter::Convert(const wxString& kifuPath, const wxString& proposedSg
     m_log->AppendText(wxString::Format("Parsing %s...\n", kifuPath));
     // The file system's bytes: wx's file-name conversion gives back exactly
     // the bytes that the toolkit decoded, invalid sequences included.
-    const wxScopedCharBuffer kifuName = kifuPath.fn_str();
-    const wxScopedCharBuffer sgfName = sgfPath.fn_str();
+    // Copied at once: the buffer may be the string's own cache, which its
+    // next conversion (the name in a message) reallocates.
+    const wxScopedCharBuffer kifuBuffer = kifuPath.fn_str();
+    const bool kifuNamed = kifuBuffer.data() != nullptr && !kifuPath.empty();
+    const std::string kifuName = kifuNamed ? kifuBuffer.data() : "";
+    const wxScopedCharBuffer sgfBuffer = sgfPath.fn_str();
+    const bool sgfNamed = sgfBuffer.data() != nullptr;
+    const std::string sgfName = sgfNamed ? sgfBuffer.data() : "";
     DroppedDiagramPtr checked = unnamed(kifuPath);
     bool converted = false;
-    if (!kifuName.data() || kifuPath.empty()) {
+    if (!kifuNamed) {
         wxLogError("can't open kifu file %s", kifuPath);
     } else if (sgfPath.empty()) {
         // GTK's dialog gives no path for a name it can't show (one that is
         // not UTF-8, say).
         wxLogError("the save dialog named no sgf file for %s, so no record was written", kifuPath);
-    } else if (!sgfName.data()) {
+    } else if (!sgfNamed) {
         wxLogError("can't open sgf file %s", sgfPath);
     }
-    if (kifuName.data() && !kifuPath.empty()) {
-        const bool named = !sgfPath.empty() && sgfName.data();
-        const Reading reading = readonce(kifuPath, kifuName.data(), named ? sgfName.data() : nullptr);
+    if (kifuNamed) {
+        const bool named = !sgfPath.empty() && sgfNamed;
+        const Reading reading = readonce(kifuPath, kifuName.c_str(), named ? sgfName.c_str() : nullptr);
         // With no record's file there is nothing to convert for: the
         // reading is not said, only checked.
         if (named)
@@ -138,12 +144,14 @@ bool KifuConverter::Convert(const wxString& kifuPath, const wxString& proposedSg
 void KifuConverter::Recheck(const wxString& kifuPath)
 {
     m_log->AppendText(wxString::Format("Checking %s...\n", kifuPath));
-    const wxScopedCharBuffer kifuName = kifuPath.fn_str();
+    const wxScopedCharBuffer kifuBuffer = kifuPath.fn_str();
+    const bool kifuNamed = kifuBuffer.data() != nullptr;
+    const std::string kifuName = kifuNamed ? kifuBuffer.data() : "";
     DroppedDiagramPtr checked = unnamed(kifuPath);
-    if (!kifuName.data()) {
+    if (!kifuNamed) {
         wxLogError("can't open kifu file %s", kifuPath);
     } else {
-        const Reading reading = readonce(kifuPath, kifuName.data(), nullptr);
+        const Reading reading = readonce(kifuPath, kifuName.c_str(), nullptr);
         LogReading(reading.log);
         checked = reading.checked;
     }
