@@ -1,5 +1,6 @@
 #include "diagram_findings.h"
 
+#include "finding_words.h"
 #include "kifu_check.h"
 
 // Every use of the rules check's interface is kept here.
