@@ -334,7 +334,7 @@ std::string figurename(const KifuDiagram& d, int32_t figure)
 std::string Words::figure(const KifuFinding& f) const
 {
     const std::string name = figurename(m_diagram, f.figure);
-    const std::string typed(1, f.printed == KIFU_WHITE_STONE ? 'W' : 'B');
+    const std::string typed(1, f.typedletter == KIFU_WHITE_STONE ? 'W' : 'B');
     const std::string start = "when " + name + " begins, before move " + number(f.move);
     switch (f.kind) {
     case KifuFindingKind::NO_STONE:
@@ -357,7 +357,8 @@ std::string Words::figure(const KifuFinding& f) const
         return "the note names " + number(f.printed) + ", which " + name +
                " prints on no point before it: the record makes " + movelist(f.moves) + " a pass";
     default: { // CAPTION_RANGE
-        std::string text = "the caption gives moves " + number(f.count) + " to " + number(f.size) + ", but the numbers of " +
+        std::string text = "the caption gives moves " + number(f.captionfirst) + " to " + number(f.captionlast) +
+                           ", but the numbers of " +
                            name + " play moves " + number(f.move) + " to " + number(f.lastmove);
         if (m_diagram.figures.size() >= static_cast<size_t>(f.figure) && f.figure >= 1 &&
             m_diagram.figures[f.figure - 1].offset != 0)
