@@ -508,12 +508,17 @@ std::vector<KifuDiagnostic> diagnosefinding(const KifuDiagram& diagram, const Ki
     return Words(diagram, names).diagnose(finding);
 }
 
-std::string describefinding(const KifuDiagram& diagram, const KifuFinding& finding, PointNames names)
+std::string describelines(const std::vector<KifuDiagnostic>& lines)
 {
     std::string text;
-    for (const KifuDiagnostic& d : diagnosefinding(diagram, finding, names))
+    for (const KifuDiagnostic& d : lines)
         text += (text.empty() ? "" : "; ") + d.text;
     return text;
+}
+
+std::string describefinding(const KifuDiagram& diagram, const KifuFinding& finding, PointNames names)
+{
+    return describelines(diagnosefinding(diagram, finding, names));
 }
 
 std::string formatdiagnostic(const std::string& file, const KifuDiagnostic& diagnostic)
@@ -524,10 +529,15 @@ std::string formatdiagnostic(const std::string& file, const KifuDiagnostic& diag
     return line + ": " + severityname(diagnostic.severity) + ": " + diagnostic.text;
 }
 
+std::string formatlines(const std::string& file, const std::vector<KifuDiagnostic>& lines)
+{
+    std::string text;
+    for (const KifuDiagnostic& d : lines)
+        text += (text.empty() ? "" : "\n") + formatdiagnostic(file, d);
+    return text;
+}
+
 std::string formatfinding(const std::string& file, const KifuDiagram& diagram, const KifuFinding& finding)
 {
-    std::string lines;
-    for (const KifuDiagnostic& d : diagnosefinding(diagram, finding))
-        lines += (lines.empty() ? "" : "\n") + formatdiagnostic(file, d);
-    return lines;
+    return formatlines(file, diagnosefinding(diagram, finding));
 }

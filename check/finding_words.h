@@ -18,6 +18,9 @@ std::vector<KifuDiagnostic> diagnosefinding(const KifuDiagram& diagram, const Ki
 std::string describefinding(const KifuDiagram& diagram, const KifuFinding& finding,
                             PointNames names = PointNames::BOTH);
 
+// The words of lines, without places, joined by "; ".
+std::string describelines(const std::vector<KifuDiagnostic>& lines);
+
 // "error", "warning" or "note", as a line names its severity.
 const char* severityname(KifuSeverity severity);
 
@@ -28,5 +31,8 @@ std::string formatdiagnostic(const std::string& file, const KifuDiagnostic& diag
 // Every line of the finding so formatted, joined by line feeds (none at
 // the end).
 std::string formatfinding(const std::string& file, const KifuDiagram& diagram, const KifuFinding& finding);
+
+// Lines so formatted and joined.
+std::string formatlines(const std::string& file, const std::vector<KifuDiagnostic>& lines);
 
 #endif

@@ -39,8 +39,8 @@ TEST(KifuRun, FindingsAsDataAndThePictureOfAGameWithASlip)
     EXPECT_EQ(finding.move, 101);
     EXPECT_EQ(finding.location, (KifuLocation{14, 129}));
     EXPECT_EQ(finding.point, 9 * 19 + 11);
-    EXPECT_EQ(finding.text.rfind("move 101 at M10 (lj): move 101 also stands at S8 (rl)", 0), 0u)
-        << finding.text;
+    const std::string text = describelines(finding.lines);
+    EXPECT_EQ(text.rfind("move 101 at M10 (lj): move 101 also stands at S8 (rl)", 0), 0u) << text;
 
     // The same picture as the diagram's own, drawn apart.
     LogCapture quiet;
