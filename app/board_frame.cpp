@@ -13,6 +13,7 @@
 
 #include "board_canvas.h"
 #include "figure_view.h"
+#include "finding_words.h"
 #include "linked_painter.h"
 #include "picture_file.h"
 #include "picture_text.h"
@@ -99,8 +100,10 @@ void BoardFrame::ShowDiagram(const DroppedDiagramPtr& diagram)
 
     const DiagramFindings& findings = diagram->findings;
     wxArrayString items;
-    for (const DiagramFinding& finding : findings.first)
-        items.Add(wxString::Format("%d. %s", finding.number, wxString::FromUTF8(displaytext(finding.text))));
+    for (const DiagramFinding& finding : findings.first) {
+        const std::string words = displaytext(describelines(finding.lines));
+        items.Add(wxString::Format("%d. %s", finding.number, wxString::FromUTF8(words)));
+    }
     if (findings.total > findings.first.size())
         items.Add(wxString::Format("... and %zu more findings", findings.total - findings.first.size()));
     // A file that could not be read may still have findings of its layout.

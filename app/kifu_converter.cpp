@@ -8,6 +8,7 @@
 #include <wx/filedlg.h>
 #include <wx/log.h>
 
+#include "finding_words.h"
 #include "kifu_conversion.h"
 #include "kifu_input.h"
 #include "kifu_log_ctrl.h"
@@ -54,7 +55,6 @@ Reading readonce(const wxString& kifuPath, const char* kifuName, const char* sgf
         } else {
             kifu.reset();
             KifuRequest request;
-            request.locatedName = kifuName;
             KifuRun run = runkifu(kifuName, bytes.data(), bytes.size(), request);
             bytes = std::string();
             if (writable)
@@ -168,9 +168,11 @@ void KifuConverter::LogReading(const std::vector<KifuLogLine>& lines) const
 void KifuConverter::Report(const DroppedDiagramPtr& checked)
 {
     const DiagramFindings& findings = checked->findings;
+    const wxScopedCharBuffer kifuName = checked->path.fn_str();
+    const std::string file = kifuName.data() ? kifuName.data() : "";
     for (size_t i = 0; i < findings.first.size() && i < MAX_LOGGED_FINDINGS; ++i) {
         // A finding's lines, its error or warning and its notes, are one block.
-        const std::string& located = findings.first[i].located;
+        const std::string located = formatlines(file, findings.first[i].lines);
         wxString lines;
         for (size_t begin = 0, end; begin <= located.size(); begin = end + 1) {
             end = std::min(located.find('\n', begin), located.size());

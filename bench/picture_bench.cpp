@@ -141,7 +141,7 @@ void SixFigures(benchmark::State& state)
     timeloop(state, [&] {
         KifuDiagram diagram = readtext(text);
         std::string record = sgfrecord(diagram);
-        const DiagramFindings findings = diagramfindings(diagram, MAX_PICTURE_FINDINGS, diagram.after);
+        const DiagramFindings findings = diagramfindings(diagram, MAX_PICTURE_FINDINGS);
         char* svg = nullptr;
         size_t size = 0;
         FILE* sink = open_memstream(&svg, &size);

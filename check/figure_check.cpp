@@ -78,7 +78,7 @@ void checkstones(const KifuFigure& f, int32_t figure, const GoBoard& board, std:
         KifuFinding finding = figurefinding(kind, figure, f.firstmove, p, f.locations[p]);
         // On an empty point, the move of the last stone there, if any.
         finding.moves = {f.firstmove, board.move(p) > 0 || standing != GoBoard::EMPTY ? board.move(p) : -1};
-        finding.printed = stone;
+        finding.typedletter = stone;
         findings.push_back(finding);
     }
 }
@@ -124,8 +124,8 @@ void checknumbers(const KifuDiagram& d, const KifuFigure& f, int32_t figure, std
             KifuFinding finding =
                 figurefinding(KifuFindingKind::CAPTION_RANGE, figure, f.firstmove, -1, f.rangelocation);
             finding.lastmove = f.lastmove;
-            finding.count = f.captionfirst;
-            finding.size = f.captionlast;
+            finding.captionfirst = f.captionfirst;
+            finding.captionlast = f.captionlast;
             findings.push_back(finding);
         }
     }

@@ -1,17 +1,11 @@
 // The words of every finding, made from its data alone.
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
-#include "kifu_check.h"
-#include "kifu_checker.h"
-#include "go_point.h"
-#include "sgf_writer.h"
-#include "utf8.h"
+#include "finding_words.h"
 
 namespace {
-
 
 std::string number(int32_t n) { return std::to_string(n); }
 
@@ -340,7 +334,7 @@ std::string figurename(const KifuDiagram& d, int32_t figure)
 std::string Words::figure(const KifuFinding& f) const
 {
     const std::string name = figurename(m_diagram, f.figure);
-    const std::string typed(1, f.printed == KIFU_WHITE_STONE ? 'W' : 'B');
+    const std::string typed(1, f.typedletter == KIFU_WHITE_STONE ? 'W' : 'B');
     const std::string start = "when " + name + " begins, before move " + number(f.move);
     switch (f.kind) {
     case KifuFindingKind::NO_STONE:
@@ -363,7 +357,8 @@ std::string Words::figure(const KifuFinding& f) const
         return "the note names " + number(f.printed) + ", which " + name +
                " prints on no point before it: the record makes " + movelist(f.moves) + " a pass";
     default: { // CAPTION_RANGE
-        std::string text = "the caption gives moves " + number(f.count) + " to " + number(f.size) + ", but the numbers of " +
+        std::string text = "the caption gives moves " + number(f.captionfirst) + " to " + number(f.captionlast) +
+                           ", but the numbers of " +
                            name + " play moves " + number(f.move) + " to " + number(f.lastmove);
         if (m_diagram.figures.size() >= static_cast<size_t>(f.figure) && f.figure >= 1 &&
             m_diagram.figures[f.figure - 1].offset != 0)
@@ -501,60 +496,11 @@ std::vector<KifuDiagnostic> Words::diagnose(const KifuFinding& f) const
     return out;
 }
 
+} // namespace
+
 const char* severityname(KifuSeverity severity)
 {
     return severity == KifuSeverity::ERROR ? "error" : severity == KifuSeverity::WARNING ? "warning" : "note";
-}
-
-// A JSON string of bytes: valid UTF-8 as it stands, anything else read as
-// Latin-1, so that the output is always valid JSON.
-std::string jsonstring(const std::string& bytes)
-{
-    const bool utf8 = isutf8(bytes);
-    std::string out = "\"";
-    for (unsigned char c : bytes) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20 || (!utf8 && c >= 0x80)) {
-            char escape[8];
-            snprintf(escape, sizeof escape, "\\u%04x", c);
-            out += escape;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
-}
-
-} // namespace
-
-const char* findingkindname(KifuFindingKind kind)
-{
-    static const char* const names[] = {
-        "line-length", "trailing", "dropped-handicap", "notes",        "long-header",    "header-nul",
-        "single-handicap", "duplicate", "no-point",    "mistyped",     "highest-alone",  "stack-order",
-        "occupied",    "suicide",  "ko",               "no-stone",     "stone-colour",   "stone-left-out",
-        "out-of-range", "note-target", "caption-range", "swapped",     "shifted",        "placed",
-        "other-point", "misplaced", "stack-number"};
-    static_assert(sizeof names / sizeof names[0] == static_cast<size_t>(KifuFindingKind::STACK_NUMBER) + 1,
-                  "a name for every kind");
-    return names[static_cast<size_t>(kind)];
-}
-
-std::string pointname(int32_t point, int32_t size, PointNames names)
-{
-    const int32_t row = point / size, column = point % size;
-    const std::string sgf = std::string(1, sgfcoordinate(column)) + sgfcoordinate(row);
-    const bool goNamed = size <= GO_POINT_MAX_SIZE;
-    switch (names) {
-    case PointNames::GO: return goNamed ? gopointname(point, size) : sgf;
-    case PointNames::SGF: return sgf;
-    case PointNames::BOTH: break;
-    }
-    if (goNamed)
-        return gopointname(point, size) + " (" + sgf + ")";
-    return sgf + " (row " + std::to_string(row + 1) + ", column " + std::to_string(column + 1) + ")";
 }
 
 std::vector<KifuDiagnostic> diagnosefinding(const KifuDiagram& diagram, const KifuFinding& finding, PointNames names)
@@ -562,12 +508,17 @@ std::vector<KifuDiagnostic> diagnosefinding(const KifuDiagram& diagram, const Ki
     return Words(diagram, names).diagnose(finding);
 }
 
-std::string describefinding(const KifuDiagram& diagram, const KifuFinding& finding, PointNames names)
+std::string describelines(const std::vector<KifuDiagnostic>& lines)
 {
     std::string text;
-    for (const KifuDiagnostic& d : diagnosefinding(diagram, finding, names))
+    for (const KifuDiagnostic& d : lines)
         text += (text.empty() ? "" : "; ") + d.text;
     return text;
+}
+
+std::string describefinding(const KifuDiagram& diagram, const KifuFinding& finding, PointNames names)
+{
+    return describelines(diagnosefinding(diagram, finding, names));
 }
 
 std::string formatdiagnostic(const std::string& file, const KifuDiagnostic& diagnostic)
@@ -578,32 +529,15 @@ std::string formatdiagnostic(const std::string& file, const KifuDiagnostic& diag
     return line + ": " + severityname(diagnostic.severity) + ": " + diagnostic.text;
 }
 
-std::string formatfinding(const std::string& file, const KifuDiagram& diagram, const KifuFinding& finding)
+std::string formatlines(const std::string& file, const std::vector<KifuDiagnostic>& lines)
 {
-    std::string lines;
-    for (const KifuDiagnostic& d : diagnosefinding(diagram, finding))
-        lines += (lines.empty() ? "" : "\n") + formatdiagnostic(file, d);
-    return lines;
+    std::string text;
+    for (const KifuDiagnostic& d : lines)
+        text += (text.empty() ? "" : "\n") + formatdiagnostic(file, d);
+    return text;
 }
 
-std::string diagnosticjson(const std::string& file, const KifuDiagram& diagram, const KifuFinding& finding,
-                           const KifuDiagnostic& diagnostic)
+std::string formatfinding(const std::string& file, const KifuDiagram& diagram, const KifuFinding& finding)
 {
-    std::string json = "{\"file\":" + jsonstring(file) + ",\"line\":" + std::to_string(diagnostic.location.line) +
-                       ",\"column\":" + std::to_string(diagnostic.location.column) + ",\"kind\":\"" +
-                       severityname(diagnostic.severity) + "\",\"finding\":\"" + findingkindname(finding.kind) +
-                       "\",\"moves\":[";
-    for (size_t i = 0; i < diagnostic.moves.size(); ++i)
-        json += (i > 0 ? "," : "") + std::to_string(diagnostic.moves[i]);
-    json += "],\"points\":[";
-    for (size_t i = 0; i < diagnostic.points.size(); ++i) {
-        const int32_t p = diagnostic.points[i];
-        json += i > 0 ? "," : "";
-        json += "{\"index\":" + std::to_string(p) + ",\"sgf\":\"" + sgfcoordinate(p % diagram.size) +
-                sgfcoordinate(p / diagram.size) + "\"";
-        if (diagram.size <= GO_POINT_MAX_SIZE)
-            json += ",\"name\":\"" + gopointname(p, diagram.size) + "\"";
-        json += "}";
-    }
-    return json + "],\"text\":" + jsonstring(diagnostic.text) + "}";
+    return formatlines(file, diagnosefinding(diagram, finding));
 }

@@ -123,11 +123,15 @@ struct KifuFinding {
     int32_t mendedby = 0;
     // Of a game typed over figures: the figure it is about, from 1, or 0;
     // the number as printed there (OUT_OF_RANGE the number, NOTE_TARGET the
-    // one the note names; NO_STONE and STONE_COLOUR the letter typed);
-    // CAPTION_RANGE the caption's range in count (its first) and size (its
-    // last).
+    // one the note names).
     int32_t figure = 0;
     int32_t printed = 0;
+    // NO_STONE, STONE_COLOUR and STONE_LEFT_OUT: what the figure typed on
+    // the point (a KifuStone).
+    char typedletter = 0;
+    // CAPTION_RANGE: the first and the last move that the caption gives.
+    int32_t captionfirst = 0;
+    int32_t captionlast = 0;
 };
 
 #endif

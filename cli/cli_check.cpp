@@ -4,7 +4,7 @@
 
 #include "cli_input.h"
 #include "findings_json.h"
-#include "kifu_check.h"
+#include "finding_words.h"
 #include "kifu_log.h"
 #include "kifu_pipeline.h"
 

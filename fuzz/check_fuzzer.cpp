@@ -15,7 +15,7 @@
 
 #include "findings_json.h"
 #include "fuzz_support.h"
-#include "kifu_check.h"
+#include "finding_words.h"
 #include "kifu_pipeline.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "figure_view.h"
+#include "finding_words.h"
 #include "go_point.h"
 #include "kifu_position.h"
 #include "picture_text.h"
@@ -56,12 +57,12 @@ void coordinatelabels(int32_t size, CoordinateLabels labels, std::vector<std::st
 }
 
 // The words of a finding, its points named as the picture's labels name them.
-const std::string& findingwords(const DiagramFinding& finding, CoordinateLabels labels)
+std::string findingwords(const DiagramFinding& finding, CoordinateLabels labels)
 {
-    const std::string& named = labels == CoordinateLabels::GO    ? finding.goText
-                               : labels == CoordinateLabels::SGF ? finding.sgfText
-                                                                 : finding.text;
-    return named.empty() ? finding.text : named;
+    const std::string* named = labels == CoordinateLabels::GO    ? &finding.goText
+                               : labels == CoordinateLabels::SGF ? &finding.sgfText
+                                                                 : nullptr;
+    return named && !named->empty() ? *named : describelines(finding.lines);
 }
 
 // Points of the star points (hoshi) on a board of the size.

@@ -1,15 +1,15 @@
 #include "diagram_findings.h"
 
+#include "finding_words.h"
 #include "kifu_check.h"
 
 // Every use of the rules check's interface is kept here.
-DiagramFindings diagramfindings(const KifuDiagram& diagram, size_t limit, const std::string& file)
+DiagramFindings diagramfindings(const KifuDiagram& diagram, size_t limit)
 {
-    return diagramfindings(diagram, checkkifu(diagram), limit, file);
+    return diagramfindings(diagram, checkkifu(diagram), limit);
 }
 
-DiagramFindings diagramfindings(const KifuDiagram& diagram, const std::vector<KifuFinding>& findings, size_t limit,
-                                const std::string& file)
+DiagramFindings diagramfindings(const KifuDiagram& diagram, const std::vector<KifuFinding>& findings, size_t limit)
 {
     DiagramFindings result;
     result.total = findings.size();
@@ -20,7 +20,7 @@ DiagramFindings diagramfindings(const KifuDiagram& diagram, const std::vector<Ki
         shown.move = findings[i].move;
         shown.point = findings[i].point;
         shown.location = findings[i].location;
-        shown.text = describefinding(diagram, findings[i]);
+        shown.lines = diagnosefinding(diagram, findings[i]);
         shown.goText = describefinding(diagram, findings[i], PointNames::GO);
         shown.sgfText = describefinding(diagram, findings[i], PointNames::SGF);
         // A number on two points and another on none, where neither reading
@@ -28,8 +28,6 @@ DiagramFindings diagramfindings(const KifuDiagram& diagram, const std::vector<Ki
         if (findings[i].kind == KifuFindingKind::MISTYPED && findings[i].basis == KifuBasis::TIE &&
             !findings[i].points.empty())
             shown.candidates.push_back(findings[i].points[0]);
-        if (!file.empty())
-            shown.located = formatfinding(file, diagram, findings[i]);
         result.first.push_back(shown);
     }
     return result;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "kifu_diagnostic.h"
 #include "kifu_diagram.h"
 #include "kifu_finding.h"
 
@@ -20,14 +21,15 @@ struct DiagramFinding {
     // Other points that may be the one to fix, as the finding names them
     // ("one of the two is probably 116"); marked as its point is.
     std::vector<int32_t> candidates;
-    std::string text;   // the check's words, without the file and the place
+    // Its lines in the check's words, as data: its error or warning, then
+    // its notes. Their words joined are what the window lists
+    // (describelines); formatted with a file name, what kifu2sgf --check
+    // prints (formatlines).
+    std::vector<KifuDiagnostic> lines;
     // The same words with the points named as a picture labelled in Go's
     // coordinates ("Q16") or in SGF letters ("pd") names them.
     std::string goText;
     std::string sgfText;
-    // The line kifu2sgf --check prints for it, file and place first; empty
-    // when no file was named.
-    std::string located;
 };
 
 // The first findings of a diagram and how many there are in all. A hostile
@@ -42,12 +44,10 @@ struct DiagramFindings {
 constexpr size_t MAX_PICTURE_FINDINGS = 99;
 
 // Runs the rules check on diagram and keeps at most limit findings, in the
-// check's order (the first is the one to fix first). With a file name,
-// each finding also gets its located line.
-DiagramFindings diagramfindings(const KifuDiagram& diagram, size_t limit, const std::string& file = std::string());
+// check's order (the first is the one to fix first).
+DiagramFindings diagramfindings(const KifuDiagram& diagram, size_t limit);
 
 // The same of findings already made, worded as findings of diagram.
-DiagramFindings diagramfindings(const KifuDiagram& diagram, const std::vector<KifuFinding>& findings, size_t limit,
-                                const std::string& file = std::string());
+DiagramFindings diagramfindings(const KifuDiagram& diagram, const std::vector<KifuFinding>& findings, size_t limit);
 
 #endif

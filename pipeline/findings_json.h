@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "kifu_diagnostic.h"
 #include "kifu_diagram.h"
 #include "kifu_finding.h"
 
@@ -13,5 +14,14 @@
 // and text. The one JSON form of the findings: kifu2sgf --check --format
 // json prints them one a line, the page reads them as an array.
 std::vector<std::string> findingjson(const std::string& file, const KifuDiagram& diagram, const KifuFinding& finding);
+
+// One line as a JSON object: file, line, column (0 for none), kind (error,
+// warning or note), finding (the finding's kind, as "suicide"), moves,
+// points (index, SGF letters, and the Go name up to 25x25) and text.
+std::string diagnosticjson(const std::string& file, const KifuDiagram& diagram, const KifuFinding& finding,
+                           const KifuDiagnostic& diagnostic);
+
+// The kind of a finding as the JSON names it ("suicide").
+const char* findingkindname(KifuFindingKind kind);
 
 #endif

@@ -51,7 +51,7 @@ void draw(KifuRun& run, const KifuRequest& request)
 bool showfindings(KifuRun& run, const KifuRequest& request)
 {
     try {
-        run.shown = diagramfindings(run.worded(), run.findings, request.shownFindings, request.locatedName);
+        run.shown = diagramfindings(run.worded(), run.findings, request.shownFindings);
     } catch (const std::bad_alloc&) {
         run.shown = DiagramFindings();
         kifulogerror("out of memory checking the kifu file");

@@ -21,9 +21,6 @@ struct KifuRequest {
     // A game typed in one piece split into figures, after the check (which
     // reads the game as it was typed) and before the record.
     KifuSplit split;
-    // With a name, each shown finding also gets the line that kifu2sgf
-    // --check prints for it (DiagramFinding::located).
-    std::string locatedName;
     // At most this many findings are shown (DiagramFindings::first).
     size_t shownFindings = MAX_PICTURE_FINDINGS;
     // The picture as SVG, every figure one under the other.

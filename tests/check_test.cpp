@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "diagram_game.h"
+#include "finding_words.h"
 #include "kifu2sgf.h"
 #include "go_board.h"
 #include "kifu_check.h"
@@ -160,30 +161,6 @@ TEST(Check, FindingLines)
     EXPECT_EQ(lines(group, checkkifu(group)),
               "game.kifu:5:1: error: move 6 at A3 (aa): suicide: the white group of 2 stones at aa, ab would be left "
               "without liberties; the replay leaves the stone out\n");
-}
-
-// JSON holds UTF-8 only: a file name that is anything else, however near,
-// is written as Latin-1, each byte a character of its own.
-TEST(Check, JsonNamesAFileThatIsNotUtf8ByItsBytes)
-{
-    const KifuDiagram occupied = diagramof("b\nw\nc\n3\n0 0 0\n0 1/3 0\n0 0 2\n");
-    const KifuFinding finding = checkkifu(occupied).at(0);
-    const KifuDiagnostic diagnostic = diagnosefinding(occupied, finding).at(0);
-    const struct Case {
-        const char* name;
-        const char* json;
-    } cases[] = {
-        {"\xe7\xa7\x80.kifu", "\xe7\xa7\x80.kifu"},                     // UTF-8 as it stands
-        {"Jos\xe9.kifu", "Jos\\u00e9.kifu"},                              // Latin-1
-        {"\xed\xa0\x80.kifu", "\\u00ed\\u00a0\\u0080.kifu"},            // a surrogate half
-        {"\xe0\x80\xaf.kifu", "\\u00e0\\u0080\\u00af.kifu"},            // an overlong '/'
-        {"\xf4\x90\x80\x80.kifu", "\\u00f4\\u0090\\u0080\\u0080.kifu"}, // above U+10FFFF
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string json = diagnosticjson(c.name, occupied, finding, diagnostic);
-        EXPECT_EQ(json.substr(0, json.find(",\"line\"")), std::string("{\"file\":\"") + c.json + "\"");
-    }
 }
 
 std::vector<std::string> gamefiles()

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "diagram_findings.h"
+#include "finding_words.h"
+#include "findings_json.h"
 #include "golden.h"
 #include "kifu_check.h"
 #include "kifu_reader.h"
@@ -37,8 +39,8 @@ TEST(KifuRun, FindingsAsDataAndThePictureOfAGameWithASlip)
     EXPECT_EQ(finding.move, 101);
     EXPECT_EQ(finding.location, (KifuLocation{14, 129}));
     EXPECT_EQ(finding.point, 9 * 19 + 11);
-    EXPECT_EQ(finding.text.rfind("move 101 at M10 (lj): move 101 also stands at S8 (rl)", 0), 0u)
-        << finding.text;
+    const std::string text = describelines(finding.lines);
+    EXPECT_EQ(text.rfind("move 101 at M10 (lj): move 101 also stands at S8 (rl)", 0), 0u) << text;
 
     // The same picture as the diagram's own, drawn apart.
     LogCapture quiet;
@@ -79,6 +81,32 @@ TEST(KifuRun, TheCheckSeesTheBytesAfterTheDiagram)
     for (const DiagramFinding& finding : result.shown.first)
         trailing = trailing || finding.kind == KifuFindingKind::TRAILING;
     EXPECT_TRUE(trailing);
+}
+
+// JSON holds UTF-8 only: a file name that is anything else, however near,
+// is written as Latin-1, each byte a character of its own.
+TEST(FindingsJson, NamesAFileThatIsNotUtf8ByItsBytes)
+{
+    const std::string occupied = "b\nw\nc\n3\n0 0 0\n0 1/3 0\n0 0 2\n";
+    const KifuRun run = runkifu("game.kifu", occupied.data(), occupied.size());
+    ASSERT_FALSE(run.findings.empty());
+    const KifuFinding& finding = run.findings[0];
+    const KifuDiagnostic diagnostic = diagnosefinding(run.worded(), finding).at(0);
+    const struct Case {
+        const char* name;
+        const char* json;
+    } cases[] = {
+        {"\xe7\xa7\x80.kifu", "\xe7\xa7\x80.kifu"},                     // UTF-8 as it stands
+        {"Jos\xe9.kifu", "Jos\\u00e9.kifu"},                              // Latin-1
+        {"\xed\xa0\x80.kifu", "\\u00ed\\u00a0\\u0080.kifu"},            // a surrogate half
+        {"\xe0\x80\xaf.kifu", "\\u00e0\\u0080\\u00af.kifu"},            // an overlong '/'
+        {"\xf4\x90\x80\x80.kifu", "\\u00f4\\u0090\\u0080\\u0080.kifu"}, // above U+10FFFF
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string json = diagnosticjson(c.name, run.worded(), finding, diagnostic);
+        EXPECT_EQ(json.substr(0, json.find(",\"line\"")), std::string("{\"file\":\"") + c.json + "\"");
+    }
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "board_frame.h"
 #include "dialog_expectations.h"
 #include "dnd_file.h"
+#include "finding_words.h"
 #include "picture_file.h"
 #include "picture_style.h"
 #include "frame_fixture.h"
@@ -424,7 +425,7 @@ TEST_F(BoardWindow, ASelectedRingNeverHidesTheNumbersBesideIt)
     for (const DiagramFinding& finding : dropped->findings.first) {
         if (finding.point < 0)
             continue;
-        SCOPED_TRACE(finding.text);
+        SCOPED_TRACE(describelines(finding.lines));
         board->SelectFinding(finding.number);
         const std::vector<BoardShape>& shapes = board->canvas()->layout().shapes;
         for (const BoardShape& shape : shapes)

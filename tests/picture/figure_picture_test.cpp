@@ -13,6 +13,7 @@
 #include "diagram_findings.h"
 #include "diagram_game.h"
 #include "figure_layout.h"
+#include "finding_words.h"
 #include "kifu2sgf.h"
 #include "kifu_log.h"
 #include "svg_writer.h"
@@ -381,6 +382,7 @@ TEST(FigurePicture, EveryFigureFollowsTheCoordinatesAndTheStyleAskedFor)
     ASSERT_FALSE(findings.first.empty());
     const DiagramFinding& slip = findings.first[0];
     ASSERT_EQ(slip.move, 121);
+    const std::string text = describelines(slip.lines);
     struct Case {
         CoordinateLabels coordinates;
         PictureStyle style;
@@ -391,7 +393,7 @@ TEST(FigurePicture, EveryFigureFollowsTheCoordinatesAndTheStyleAskedFor)
         {CoordinateLabels::GO, PictureStyle::BOOK, "A", "19", slip.goText},
         {CoordinateLabels::SGF, PictureStyle::BOOK, "a", "a", slip.sgfText},
         {CoordinateLabels::SGF, PictureStyle::DEFAULT, "a", "a", slip.sgfText},
-        {CoordinateLabels::NONE, PictureStyle::BOOK, nullptr, nullptr, slip.text},
+        {CoordinateLabels::NONE, PictureStyle::BOOK, nullptr, nullptr, text},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.coordinates) * 10 + static_cast<int>(c.style));
