@@ -1,10 +1,5 @@
 #include "kifu_conversion.h"
 
-#include <new>
-
-#include "kifu_reader.h"
-#include "sgf_writer.h"
-
 KifuLogCapture::KifuLogCapture(std::vector<KifuLogLine>& lines) : m_lines(lines), m_previous(setkifulogsink(this)) {}
 
 KifuLogCapture::~KifuLogCapture() { setkifulogsink(m_previous); }
@@ -44,35 +39,4 @@ void replaylog(const std::vector<KifuLogLine>& lines, KifuLogSink& sink)
         record.noteLocation = line.noteLocation;
         sink.write(record);
     }
-}
-
-namespace {
-
-void convertinto(KifuConversion& conversion, const char* bytes, size_t size)
-{
-    conversion.diagram = std::make_unique<KifuDiagram>();
-    if (!readkifu(bytes, size, *conversion.diagram)) {
-        conversion.diagram.reset();
-        return;
-    }
-    conversion.record = sgfrecord(*conversion.diagram);
-    conversion.converted = true;
-}
-
-} // namespace
-
-KifuConversion convertkifu(const char* name, const char* bytes, size_t size)
-{
-    KifuConversion conversion;
-    KifuLogCapture capture(conversion.log);
-    try {
-        convertinto(conversion, bytes, size);
-    } catch (const std::bad_alloc&) {
-        conversion.converted = false;
-        conversion.record.clear();
-        conversion.record.shrink_to_fit();
-        conversion.diagram.reset();
-        kifulogerror("out of memory converting %s", name);
-    }
-    return conversion;
 }

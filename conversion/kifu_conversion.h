@@ -55,9 +55,4 @@ std::string firstlogerror(const std::vector<KifuLogLine>& lines);
 // Hands lines, kept by a KifuLogCapture, to sink as they were logged.
 void replaylog(const std::vector<KifuLogLine>& lines, KifuLogSink& sink);
 
-// Converts the size bytes of a kifu file named name (for messages). No file
-// is opened and nothing is logged elsewhere; running out of memory is one
-// more failure in the log.
-KifuConversion convertkifu(const char* name, const char* bytes, size_t size);
-
 #endif

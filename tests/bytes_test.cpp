@@ -7,6 +7,7 @@
 #include "golden.h"
 #include "kifu2sgf.h"
 #include "kifu_conversion.h"
+#include "kifu_pipeline.h"
 #include "temp_dir.h"
 
 namespace {
@@ -19,7 +20,15 @@ std::string logtext(const std::vector<KifuLogLine>& log)
     return text;
 }
 
-KifuConversion convertbytes(const std::string& bytes) { return convertkifu("game.kifu", bytes.data(), bytes.size()); }
+// The conversion alone, as the command line makes it.
+KifuConversion convertbytes(const char* name, const char* bytes, size_t size)
+{
+    KifuRequest request;
+    request.check = false;
+    return std::move(runkifu(name, bytes, size, request).conversion);
+}
+
+KifuConversion convertbytes(const std::string& bytes) { return convertbytes("game.kifu", bytes.data(), bytes.size()); }
 
 // The bytes of a file and the file itself convert alike: the same record,
 // the same messages, the same bytes after the diagram.
@@ -96,7 +105,7 @@ TEST(ConvertKifu, AFailureLogsItsPlaceAndKeepsNoRecord)
     kifulogerror("after the conversion");
     EXPECT_EQ(outside.text(), "Error: after the conversion\n");
 
-    KifuConversion empty = convertkifu("empty.kifu", nullptr, 0);
+    KifuConversion empty = convertbytes("empty.kifu", nullptr, 0);
     EXPECT_FALSE(empty.converted);
     EXPECT_EQ(logtext(empty.log), "Error: error in kifu file: missing board size\n");
 }
