@@ -107,7 +107,7 @@ KifuDiagnostic line(KifuSeverity severity, KifuLocation location, std::string te
                     std::vector<int32_t> points)
 {
     points.erase(std::remove(points.begin(), points.end(), -1), points.end());
-    return KifuDiagnostic{severity, location, std::move(text), std::move(moves), std::move(points)};
+    return KifuDiagnostic{severity, location, std::move(text), std::move(moves), std::move(points), {}};
 }
 
 std::string Words::rulebreak(const KifuRuleBreak& broken) const

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "kifu_edit.h"
 #include "kifu_finding.h"
 #include "kifu_location.h"
 
@@ -18,6 +19,8 @@ struct KifuDiagnostic {
     std::string text;
     std::vector<int32_t> moves;  // the moves it names
     std::vector<int32_t> points; // the points it names, by point index
+    // A note whose guess is one change of the file: the edits that make it.
+    std::vector<KifuEdit> fix;
 };
 
 #endif

@@ -279,7 +279,7 @@ NO_COVERAGE DiagramFindings inputfindings(const KifuDiagram& diagram)
         finding.number = static_cast<int32_t>(findings.first.size() + 1);
         finding.move = move;
         finding.point = point;
-        finding.lines = {KifuDiagnostic{KifuSeverity::ERROR, KifuLocation{}, text, {}, {}}};
+        finding.lines = {KifuDiagnostic{KifuSeverity::ERROR, KifuLocation{}, text, {}, {}, {}}};
         // Words without header bytes for the pictures labelled in a system,
         // so that no header can pass for them.
         finding.goText = GO_WORDS;

@@ -64,7 +64,18 @@ std::string diagnosticjson(const std::string& file, const KifuDiagram& diagram, 
             json += ",\"name\":\"" + gopointname(p, diagram.size) + "\"";
         json += "}";
     }
-    return json + "],\"text\":" + jsonstring(diagnostic.text) + "}";
+    json += "]";
+    if (!diagnostic.fix.empty()) {
+        json += ",\"fix\":[";
+        for (size_t i = 0; i < diagnostic.fix.size(); ++i) {
+            const KifuEdit& edit = diagnostic.fix[i];
+            json += (i > 0 ? ",{\"line\":" : "{\"line\":") + std::to_string(edit.location.line) +
+                    ",\"column\":" + std::to_string(edit.location.column) +
+                    ",\"length\":" + std::to_string(edit.length) + ",\"text\":" + jsonstring(edit.text) + "}";
+        }
+        json += "]";
+    }
+    return json + ",\"text\":" + jsonstring(diagnostic.text) + "}";
 }
 
 std::vector<std::string> findingjson(const std::string& file, const KifuDiagram& diagram, const KifuFinding& finding)
