@@ -9,6 +9,7 @@
 #include "go_point.h"
 #include "kifu_facts.h"
 #include "kifu_log.h"
+#include "printed_facts.h"
 
 namespace {
 
@@ -314,11 +315,11 @@ bool readfact(const std::string& text, KifuLocation at, std::vector<KifuFact>& f
         if (strcmp(other.id, fact.id) == 0)
             return FAIL(shifted(at, begin), "error in kifu file: %s is given twice; the first stands on line %d",
                         fact.id, static_cast<int>(other.location.line));
-    if (const char* problem = factproblem(fact.id, fact.value)) {
-        if (fact.value.empty())
-            return FAIL(fact.location, "error in kifu file: %s %s", fact.id, problem);
-        return FAIL(fact.location, "error in kifu file: %s \"%s\" %s", fact.id, shown(fact.value).c_str(), problem);
-    }
+    if (fact.value.empty())
+        return FAIL(fact.location, "error in kifu file: %s %s", fact.id, factproblem(fact.id, fact.value));
+    // A value the record can't take is kept in the game comment, and the check warns of it.
+    fact.key = key;
+    fact.written = printedfact(fact.id, fact.value);
     facts.push_back(std::move(fact));
     return true;
 }

@@ -77,7 +77,12 @@ struct KifuFigure {
 // A game fact of an @info line, checked, as the SGF root property id and value.
 struct KifuFact {
     char id[3] = {};
+    std::string key;   // as typed ("Date", "dt"), blanks around it dropped
     std::string value; // as typed, blanks around it dropped
+    // As FF[4] writes it: the value, or what it means as books print it
+    // ("1957-04-14,15" for "April 14-15, 1957"); empty when it can't be
+    // written so, and the record keeps the typed line in its game comment.
+    std::string written;
     KifuLocation location;
 };
 

@@ -103,9 +103,21 @@ std::string sgfrecord(const KifuDiagram& diagram)
     if (saysutf8(diagram))
         record += "CA[UTF-8]";
     record += '\n';
-    if (diagram.comment[0] != '\0') {
+    // Facts that FF[4] can't take as typed follow the comment, a line each, as typed.
+    const bool unwritten = std::any_of(diagram.facts.begin(), diagram.facts.end(),
+                                       [](const KifuFact& fact) { return fact.written.empty(); });
+    if (diagram.comment[0] != '\0' || unwritten) {
         record += "GC[";
         appendescaped(record, diagram.comment);
+        bool first = diagram.comment[0] == '\0';
+        for (const KifuFact& fact : diagram.facts) {
+            if (!fact.written.empty())
+                continue;
+            if (!first)
+                record += '\n';
+            first = false;
+            appendescaped(record, fact.key + ": " + fact.value, false);
+        }
         record += ']';
     }
     record += "PB[";
@@ -118,12 +130,15 @@ std::string sgfrecord(const KifuDiagram& diagram)
         for (int32_t point : game.setup)
             appendpoint(record, point, diagram.size);
     }
-    if (!diagram.facts.empty()) {
+    if (std::any_of(diagram.facts.begin(), diagram.facts.end(),
+                    [](const KifuFact& fact) { return !fact.written.empty(); })) {
         record += '\n';
         for (const KifuFact& fact : diagram.facts) {
+            if (fact.written.empty())
+                continue;
             record += fact.id;
             record += '[';
-            appendescaped(record, fact.value, false);
+            appendescaped(record, fact.written, false);
             record += ']';
         }
     }

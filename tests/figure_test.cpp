@@ -278,7 +278,7 @@ TEST(WriteFigures, CaptionsAndFactsAreEscapedAndNamedInUtf8)
     EXPECT_EQ(sgfrecord(plain.diagram), "(;FF[4]GM[1]SZ[1]AP[Tovaline:v0.51]\nGC[C]PB[B\xc3\xa9]PW[W]\n\n;B[aa])");
 }
 
-TEST(ReadFacts, ValuesAreCheckedAgainstSgf)
+TEST(ReadFacts, ValuesAreWrittenAsSgfWantsOrKeptInTheComment)
 {
     const struct {
         std::string line;
@@ -289,9 +289,9 @@ TEST(ReadFacts, ValuesAreCheckedAgainstSgf)
         {"DATE: 1996", "DT[1996]"},
         {"Date: 1996-12-31,1997-01-01", "DT[1996-12-31,1997-01-01]"},
         {"Date: 2024-02-29", "DT[2024-02-29]"},
-        {"Date: 2023-02-29", ""},
-        {"Date: 1846/09/11", ""},
-        {"Date: 11 September 1846", ""},
+        {"Date: 2023-02-29", "GC[C\nDate: 2023-02-29]"},
+        {"Date: 1846/09/11", "GC[C\nDate: 1846/09/11]"},
+        {"Date: 11 September 1846", "DT[1846-09-11]"},
         {"Result: B+R", "RE[B+R]"},
         {"Result: W+2.5", "RE[W+2.5]"},
         {"Result: Draw", "RE[Draw]"},
@@ -299,14 +299,14 @@ TEST(ReadFacts, ValuesAreCheckedAgainstSgf)
         {"Result: Void", "RE[Void]"},
         {"Result: ?", "RE[?]"},
         {"Result: B+Resign", "RE[B+Resign]"},
-        {"Result: Black wins by 2", ""},
-        {"Result: B+-2", ""},
+        {"Result: Black wins by 2", "RE[B+2]"},
+        {"Result: B+-2", "GC[C\nResult: B+-2]"},
         {"Komi: 6.5", "KM[6.5]"},
         {"Komi: -5", "KM[-5]"},
-        {"Komi: 6.5 points", ""},
-        {"Komi: .5", ""},
+        {"Komi: 6.5 points", "KM[6.5]"},
+        {"komi: .5", "GC[C\nkomi: .5]"},
         {"Time limits: 3600", "TM[3600]"},
-        {"Time limits: 1 hour", ""},
+        {"Time limits: 1 hour", "TM[3600]"},
         {"Black rank: 4d", "BR[4d]"},
         {"white   RANK :  8 dan ", "WR[8 dan]"},
         {"Entered by: Sam", "US[Sam]"},
@@ -325,7 +325,11 @@ TEST(ReadFacts, ValuesAreCheckedAgainstSgf)
         }
         ASSERT_TRUE(r.ok) << r.log;
         const std::string record = sgfrecord(r.diagram);
-        EXPECT_NE(record.find("PW[W]\n" + c.property + "\n"), std::string::npos) << record;
+        // What FF[4] can't take is kept, as typed, after the game comment.
+        if (c.property.rfind("GC[", 0) == 0)
+            EXPECT_NE(record.find("\n" + c.property + "PB[B]PW[W]\n\n;"), std::string::npos) << record;
+        else
+            EXPECT_NE(record.find("PW[W]\n" + c.property + "\n"), std::string::npos) << record;
     }
     Reading twice = readbytes("B\nW\nC\n1\n1\n@info\nKomi: 0\nkm: 0\n");
     EXPECT_FALSE(twice.ok);
@@ -348,7 +352,6 @@ TEST(ReadFacts, AMessageShowsWhatWasTyped)
         {"  : 1846-09-11", "a fact has no key before its colon", 3},
         {"Colour : black", "unknown fact Colour; the facts are DT Date,", 1},
         {"Ev\x01nt: Meijin", "unknown fact Ev\\x01nt; the facts are", 1},
-        {"Komi: 6\x7f", "KM \"6\\x7f\" is no number", 7},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -393,7 +396,6 @@ TEST(ReadFigures, ErrorsInTheBlocksCarryTheirPlace)
         {"@notes\n3 at A3\n", {8, 6}, "A3 is no point"},
         {"@notes\n0 pass\n", {8, 1}, "a note's moves are numbered from 1"},
         {"@notes x\n", {7, 8}, "@notes stands alone on its line"},
-        {"@info\nKomi: 6,5\n", {8, 7}, "KM \"6,5\" is no number"},
         {"@figure " + std::string(1100, 'x') + "\n", {7, 1031}, "a NUL byte, or a line of more than 1023 bytes"},
         {std::string("@notes\n3 at \0\n", 14), {8, 6}, "a NUL byte"},
     };
