@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "byte_order.h"
 #include "kifu_figure.h"
 #include "kifu_game.h"
 #include "kifu_location.h"
@@ -45,6 +46,10 @@ struct KifuDiagram {
     // which the record ignores (the LF of a CR LF whose CR ended the last
     // entry left out, so that they start at end).
     std::string after;
+
+    // How the file's text was stored: a byte-order mark at its start is
+    // dropped, and UTF-16 is read as its UTF-8, the places then counted in that.
+    KifuByteOrder byteorder = KifuByteOrder::NONE;
 
     // A file with blocks after its first grid. The fields above then hold
     // the whole game as if typed on one diagram; these, what was typed.

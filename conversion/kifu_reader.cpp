@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 
+#include "byte_order.h"
 #include "byte_reader.h"
 #include "diagram_game.h"
 #include "kifu_blocks.h"
@@ -170,6 +171,7 @@ bool readkifuwith(ByteReader& in, KifuDiagram& diagram)
     diagram.figures.clear();
     diagram.facts.clear();
     diagram.placements.clear();
+    diagram.byteorder = KifuByteOrder::NONE;
     for (int i = 0; i < 3; ++i) {
         diagram.headerlocations[i] = KifuLocation{};
         diagram.headerlengths[i] = 0;
@@ -196,10 +198,26 @@ bool readkifu(FILE* stream, KifuDiagram& diagram)
 
 bool readkifu(const char* bytes, size_t size, KifuDiagram& diagram, size_t* consumed)
 {
-    ByteReader in(reinterpret_cast<const unsigned char*>(bytes), size);
+    const KifuByteOrder order = byteorderof(bytes, size);
+    size_t skipped = 0;
+    std::string text;
+    if (order == KifuByteOrder::UTF8) {
+        skipped = 3;
+    } else if (order == KifuByteOrder::UTF16_LE || order == KifuByteOrder::UTF16_BE) {
+        try {
+            text = utf16toutf8(bytes + 2, size - 2, order == KifuByteOrder::UTF16_BE);
+        } catch (const std::bad_alloc&) {
+            kifulogerror("out of memory reading the kifu file");
+            return false;
+        }
+    }
+    const bool utf16 = order == KifuByteOrder::UTF16_LE || order == KifuByteOrder::UTF16_BE;
+    const char* const from = utf16 ? text.data() : bytes + skipped;
+    ByteReader in(reinterpret_cast<const unsigned char*>(from), utf16 ? text.size() : size - skipped);
     bool ok = readkifuwith(in, diagram);
+    diagram.byteorder = order;
     if (consumed != nullptr)
-        *consumed = static_cast<size_t>(in.offset());
+        *consumed = utf16 ? size : skipped + static_cast<size_t>(in.offset());
     if (ok)
         kifulogmessage("Found %d moves", diagram.movecount);
     return ok;

@@ -29,11 +29,12 @@ void appendescaped(std::string& record, const std::string& text, bool composed)
 }
 
 // A file that uses the extension, or a game split into figures (whose
-// captions hold an en dash), and holds non-ASCII text, all of it UTF-8,
-// says so, so that strict readers show the names.
+// captions hold an en dash), or one whose byte-order mark names Unicode,
+// and holds non-ASCII text, all of it UTF-8, says so, so that strict
+// readers show the names.
 bool saysutf8(const KifuDiagram& diagram)
 {
-    if (!diagram.extended && diagram.figures.empty())
+    if (!diagram.extended && diagram.figures.empty() && diagram.byteorder == KifuByteOrder::NONE)
         return false;
     bool nonascii = false, valid = true;
     const auto scan = [&](std::string_view text) {

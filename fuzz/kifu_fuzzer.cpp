@@ -167,6 +167,14 @@ NO_COVERAGE void comparememory(const uint8_t* data, size_t size, bool ok, const 
     KifuDiagram m;
     size_t consumed = 0;
     bool memoryOk = readkifu(reinterpret_cast<const char*>(data), size, m, &consumed);
+    // The bytes' reading, which every face uses, drops a byte-order mark
+    // and reads UTF-16 as UTF-8; a stream is read as the plain format
+    // always was.
+    if (m.byteorder != KifuByteOrder::NONE) {
+        g_log->take();
+        g_log->takeerrorat();
+        return;
+    }
     expect(ok == memoryOk, "the stream and the memory disagree on success");
     expect(logged == g_log->take(), "the stream and the memory log differently");
     g_log->takeerrorat();

@@ -110,4 +110,51 @@ TEST(ConvertKifu, AFailureLogsItsPlaceAndKeepsNoRecord)
     EXPECT_EQ(logtext(empty.log), "Error: error in kifu file: missing board size\n");
 }
 
+std::string utf16(const std::string& ascii, bool bigEndian, const std::string& tail = "")
+{
+    std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char c : ascii)
+        out += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+    return out + tail;
+}
+
+// A byte-order mark is no part of a name: dropped, and UTF-16 read as the
+// UTF-8 that it is, so each converts as the same file typed in UTF-8.
+TEST(ConvertKifu, AByteOrderMarkIsDroppedAndUtf16ReadAsText)
+{
+    const std::string plain = "Black\nWhite\nC\n2\n1 0\n0 2\n";
+    const std::string expected = convertbytes(plain).record;
+    ASSERT_NE(expected.find("PB[Black]"), std::string::npos) << expected;
+    // "é" in UTF-16 (U+00E9), a pair of halves (U+1D11E), and a lone half.
+    // The mark names the character set, so the record says it.
+    const std::string eacute = "\xEF\xBB\xBF" "Black\xC3\xA9\nWhite\nC\n2\n1 0\n0 2\n";
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string record; // of the same file in UTF-8
+        KifuByteOrder order;
+    } cases[] = {
+        {"UTF-8 mark", "\xEF\xBB\xBF" + plain, expected, KifuByteOrder::UTF8},
+        {"UTF-16 LE", utf16(plain, false), expected, KifuByteOrder::UTF16_LE},
+        {"UTF-16 BE", utf16(plain, true), expected, KifuByteOrder::UTF16_BE},
+        {"UTF-16 LE, non-ASCII", utf16("Black", false, std::string("\xE9\0", 2)) + utf16(plain.substr(5), false).substr(2),
+         convertbytes(eacute).record, KifuByteOrder::UTF16_LE},
+        {"UTF-16 BE, a pair of halves", std::string("\xFE\xFF\xD8\x34\xDD\x1E", 6) + utf16(plain, true).substr(2),
+         convertbytes("\xEF\xBB\xBF\xF0\x9D\x84\x9E" + plain).record, KifuByteOrder::UTF16_BE},
+        {"UTF-16 LE, a lone half", std::string("\xFF\xFE\x00\xD8", 4) + utf16(plain, false).substr(2),
+         convertbytes("\xEF\xBB\xBF\xEF\xBF\xBD" + plain).record, KifuByteOrder::UTF16_LE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KifuConversion conversion = convertbytes(c.bytes);
+        ASSERT_TRUE(conversion.converted) << logtext(conversion.log);
+        EXPECT_EQ(conversion.record, c.record);
+        EXPECT_EQ(conversion.diagram->byteorder, c.order);
+    }
+    EXPECT_NE(convertbytes(eacute).record.find("CA[UTF-8]"), std::string::npos);
+    EXPECT_EQ(convertbytes(eacute.substr(3)).record.find("CA["), std::string::npos);
+    // A mark that is not one stays as typed.
+    EXPECT_NE(convertbytes("\xEF\xBB" + plain).record.find("PB[\xEF\xBB" "Black]"), std::string::npos);
+}
+
 } // namespace
