@@ -5,16 +5,19 @@ Plants slips of the kinds that typists make into the real games of
 tests/data (and into figures typed from them), one per file and then two
 far apart, runs `KIFU2SGF --check --format json` on each copy and prints,
 as Markdown, for each kind: how often the first error or warning stands at
-the planted entry, how often the first fix offered gives the file back
-(where no finding carries a fix, how often a note stands at the slip), how
+the planted entry (a reading error on standard error counts, placed as
+the findings are), how often the first fix offered gives the file back
+(while no finding carries a fix, how often a note stands at the slip), how
 many lines the check printed, and with two slips how often both are named.
 Then the check's wall time against the conversion's, file to file.
 
     bench/slips.py build/default/cli/kifu2sgf [--seed N] [--jobs N]
                    [--cases-per-kind N] [--timing-runs N] [--keep DIR]
 
-A run is deterministic for a seed (the timings aside). It asserts nothing:
-it measures.
+--keep DIR leaves the copies there with cases.tsv: for each, where the slip
+was planted and where the first error or warning stood. A run is
+deterministic for a seed (the timings aside). It asserts nothing: it
+measures.
 """
 
 import argparse
@@ -64,11 +67,10 @@ class Note:
         self.line = line
         self.offset = offset
         self.text = text
-        found = re.match(rb"\s*([\d,\s]+?)\s*(?:at|=)\s*(\d+)\s*$", text, re.I)
-        self.moves = []
-        self.target = None
-        if found:
-            self.moves = [int(n) for n in DIGIT.findall(found.group(1))]
+        found = re.match(rb"\s*([\d,\s]+?)\s*(?:(?:at|=)\s*(\d+)\s*$|at|=|pass)", text, re.I)
+        self.moves = [int(n) for n in DIGIT.findall(found.group(1))] if found else []
+        self.target = None  # (number, offset, length) when it names a move, not a point
+        if found and found.group(2):
             self.target = (int(found.group(2)), offset + found.start(2), len(found.group(2)))
 
 
@@ -449,6 +451,13 @@ def run_check(kifu2sgf, path):
             findings.append(json.loads(line))
         except ValueError:
             pass
+    # A file the reader refuses: its error follows the layout's findings, placed as they are.
+    prefix = ("kifu2sgf: error: %s:" % path).encode()
+    for line in done.stderr.splitlines():
+        place = re.match(rb"(\d+):(\d+): ", line[len(prefix):]) if line.startswith(prefix) else None
+        if place:
+            findings.append({"line": int(place.group(1)), "column": int(place.group(2)), "kind": "error",
+                             "finding": "reading"})
     printed = len(done.stdout.splitlines()) + len(done.stderr.splitlines())
     return findings, printed, done.returncode
 
@@ -479,15 +488,14 @@ def judge(case, findings, printed, code):
     first = next((f for f in findings if f.get("kind") in ("error", "warning")), None)
     at_slip = bool(first) and located(first, places[0], layout)
     fixes = [f["fix"] for f in findings if f.get("kind") == "note" and f.get("fix")]
-    if fixes:
-        mended = apply_fix(slipped, layout, fixes[0]) == clean
-    else:
-        mended = any(f.get("kind") == "note" and located(f, places[0], layout) for f in findings)
+    mending = [apply_fix(slipped, layout, fix) == clean for fix in fixes]
+    noted = any(f.get("kind") == "note" and located(f, places[0], layout) for f in findings)
     named = all(any(located(f, p, layout) for f in findings) for p in places)
     case["planted"] = " ".join("/".join("%d:%s" % (layout.place(o)[0], "*" if whole else layout.place(o)[1])
                                         for o, whole in p) for p in places)
     case["first"] = "%d:%d" % (first.get("line", 0), first.get("column", 0)) if first else "-"
-    return {"at_slip": at_slip, "mended": at_slip and mended, "fix_offered": bool(fixes),
+    return {"at_slip": at_slip, "first_fix": at_slip and mending[:1] == [True],
+            "any_fix": at_slip and any(mending), "noted": at_slip and noted, "fix_offered": bool(fixes),
             "named": named, "printed": printed, "silent": not findings and code == 0}
 
 
@@ -507,6 +515,7 @@ def make_cases(games, count, two, seed):
             wanted = len(eligible)
         else:
             wanted = count
+        rng.shuffle(eligible)  # so that a few copies of a kind already reach every sort of game
         made, misses = 0, 0
         while made < wanted and eligible and misses < 20 * wanted:
             name, data, layout = eligible[(made + misses) % len(eligible)]
@@ -540,11 +549,12 @@ def run_cases(kifu2sgf, cases, work, jobs, tag):
 def write_cases(path, cases, results):
     """One line a slipped copy: where the slip is and what the check said first."""
     with open(path, "w") as f:
-        f.write("copy\tplanted\tfirst error or warning\tat the slip\tmended\tlines\n")
+        f.write("copy\tplanted\tfirst error or warning\tat the slip\tfirst fix mends\tnote at the slip\tlines\n")
+        yes = lambda value: "yes" if value else "no"
         for case, result in zip(cases, results):
-            f.write("%s\t%s\t%s\t%s\t%s\t%d\n" % (
-                os.path.basename(case["path"]), case["planted"], case["first"],
-                "yes" if result["at_slip"] else "no", "yes" if result["mended"] else "no", result["printed"]))
+            f.write("%s\t%s\t%s\t%s\t%s\t%s\t%d\n" % (
+                os.path.basename(case["path"]), case["planted"], case["first"], yes(result["at_slip"]),
+                yes(result["first_fix"]), yes(result["noted"]), result["printed"]))
 
 
 # --- Time ------------------------------------------------------------------------
@@ -585,29 +595,38 @@ def share(values):
     return "%d%%" % round(100.0 * sum(values) / len(values)) if values else "-"
 
 
-def report(games, one, one_results, two, two_results, ratios, args):
+def report(games, unclean, one, one_results, two, two_results, ratios, args):
     out = []
-    out.append("Slips planted with seed %s into %d games (%d typed over figures), %d cases of each kind;"
+    out.append("Slips planted with seed %s into %d games (%d of them typed over figures), %d copies of each kind"
+               " (every H of a handicap game typed as 0 is one copy of each such game)."
                % (args.seed, len(games), sum(1 for _, d in games if b"\n@figure" in d), args.cases_per_kind))
-    out.append("every H of each handicap game typed as 0 is one case.")
+    if unclean:
+        out.append("Games with findings before any slip: %s." % ", ".join(unclean))
+    else:
+        out.append("Every game checks clean before its slips are planted.")
     out.append("")
-    out.append("| slip | cases | first error or warning at the slip | and the first fix gives the file back | a fix offered "
-               "| check silent | lines printed, mean | max | two slips: cases | both named | lines, mean |")
-    out.append("|---|---|---|---|---|---|---|---|---|---|---|")
+    # While no finding carries a fix, a note at the slip is the nearest there is to one.
+    fixing = any(r["fix_offered"] for r in one_results)
+    mends = ("and the first fix gives the file back", "and any fix does") if fixing else ("and a note stands there",)
+    out.append("| slip | copies | first error or warning at the slip | %s | a fix offered | check silent "
+               "| lines printed, mean | max | two slips: copies | both named | lines, mean |" % " | ".join(mends))
+    out.append("|---|---|---|---|---|---|---|---|---|---|---|" + ("---|" if fixing else ""))
     for title, kind, _ in KINDS:
         mine = [r for c, r in zip(one, one_results) if c["kind"] == kind]
         pairs = [r for c, r in zip(two, two_results) if c["kind"] == kind]
         if not mine:
             continue
         lines = [r["printed"] for r in mine]
+        mended = [share([r[key] for r in mine]) for key in (("first_fix", "any_fix") if fixing else ("noted",))]
         out.append("| %s | %d | %s | %s | %s | %s | %.1f | %d | %s | %s | %s |" % (
-            title, len(mine), share([r["at_slip"] for r in mine]), share([r["mended"] for r in mine]),
+            title, len(mine), share([r["at_slip"] for r in mine]), " | ".join(mended),
             share([r["fix_offered"] for r in mine]), share([r["silent"] for r in mine]),
             statistics.mean(lines), max(lines),
             len(pairs) if pairs else "-", share([r["named"] for r in pairs]),
             "%.1f" % statistics.mean(r["printed"] for r in pairs) if pairs else "-"))
     out.append("")
-    out.append("Where no finding carries a fix, \"and the first fix gives the file back\" counts a note at the slip.")
+    if not fixing:
+        out.append("No finding carried a fix, so the fourth column counts a note at the slip.")
     if ratios:
         out.append("")
         out.append("| `--check` against the conversion, wall time, file to file | files | median | max |")
@@ -649,8 +668,6 @@ def main():
             findings, printed, code = run_check(kifu2sgf, path)
             if code != 0 or printed:
                 unclean.append("%s (%d lines, exit %d)" % (name, printed, code))
-        if unclean:
-            print("Games that don't check clean before any slip: " + ", ".join(unclean), file=sys.stderr)
         laid = [(name, data, Layout(data)) for name, data in games]
         one = make_cases(laid, args.cases_per_kind, False, args.seed)
         two = make_cases(laid, args.cases_per_kind, True, args.seed)
@@ -659,7 +676,7 @@ def main():
         if args.keep:
             write_cases(os.path.join(work, "cases.tsv"), one + two, one_results + two_results)
         ratios = timing(kifu2sgf, games, one, work, args.timing_runs) if args.timing_runs > 0 else {}
-        print(report(games, one, one_results, two, two_results, ratios, args))
+        print(report(games, unclean, one, one_results, two, two_results, ratios, args))
     finally:
         if not args.keep:
             shutil.rmtree(work, ignore_errors=True)
