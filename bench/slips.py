@@ -120,6 +120,8 @@ class Layout(Lines):
         figure = 0
         wanted = 0
         block = None
+        # Remarks stand between the rows only in a game over figures, figure 1's included.
+        remarks = any(text.startswith(b"@") for _, _, text in self.lines)
         for number, offset, text in self.lines:
             if headers < 4:
                 if text.strip() or headers == 0:
@@ -139,7 +141,7 @@ class Layout(Lines):
                 else:
                     block = name.decode()
                 continue
-            if text.startswith(b"#") and self.figures > 1:
+            if text.startswith(b"#") and remarks:
                 continue
             if block == "grid" and wanted:
                 for m in TOKEN.finditer(text):
@@ -161,8 +163,8 @@ def record_moves(kifu2sgf, path):
     if setup:
         handicap = re.findall(r"\[([a-z]{2})\]", setup.group(1))
     moves = re.findall(r";([BW])\[([a-z]{0,2})\]", sgf)
-    point = lambda s: (ord(s[1]) - 97) * size + ord(s[0]) - 97 if s else None
-    return size, [point(s) for s in handicap], [(c, point(s)) for c, s in moves]
+    point = lambda letters: (ord(letters[1]) - 97) * size + ord(letters[0]) - 97 if letters else None
+    return size, [point(p) for p in handicap], [(colour, point(p)) for colour, p in moves]
 
 
 def neighbours(point, size):
@@ -178,7 +180,8 @@ def neighbours(point, size):
 
 
 def play(board, point, colour, size):
-    """Plays a stone and takes off the groups of the other colour it leaves without liberties."""
+    """Plays a stone and takes off the groups of the other colour it leaves without liberties
+    (the games replayed here are legal: no suicide to undo)."""
     board[point] = colour
     for start in [n for n in neighbours(point, size) if board.get(n) not in (None, colour)]:
         if start not in board:
@@ -247,21 +250,22 @@ def figures_of(headers, size, handicap, moves, length, numbering, letters):
             out.append(" ".join("%3s" % c for c in cells) + "\n")
         if notes:
             out.append("@notes\n" + "".join(n + "\n" for n in notes))
-    return "".join(out).encode()
+    return "".join(out).encode("latin-1")  # the headers' bytes as typed
 
 
-def corpus(kifu2sgf, work):
-    """(name, bytes) of every game: the plain ones, the book's figures, and figures typed from the plain ones."""
+def read_games(pattern):
     games = []
-    for path in sorted(glob.glob(os.path.join(ROOT, "tests/data/games/*.kifu"))):
+    for path in sorted(glob.glob(os.path.join(ROOT, pattern))):
         with open(path, "rb") as f:
-            games.append((os.path.basename(path), f.read()))
-    for path in sorted(glob.glob(os.path.join(ROOT, "tests/data/figures/ear-reddening*.kifu"))):
-        with open(path, "rb") as f:
-            games.append((os.path.basename(path), f.read()))
-    plain = [g for g in games if g[0].startswith("gnugo")]
-    for name, data in plain:
-        path = os.path.join(ROOT, "tests/data/games", name)
+            games.append((path, os.path.basename(path), f.read()))
+    return games
+
+
+def corpus(kifu2sgf):
+    """(name, bytes) of every game: the plain ones, the book's figures, and figures typed from the plain ones."""
+    plain = read_games("tests/data/games/*.kifu")
+    games = [(name, data) for _, name, data in plain + read_games("tests/data/figures/ear-reddening*.kifu")]
+    for path, name, data in plain:
         size, handicap, moves = record_moves(kifu2sgf, path)
         headers = data.decode("latin-1").splitlines()[:3]
         length = {9: 20, 13: 40}.get(size, 50)
@@ -269,7 +273,7 @@ def corpus(kifu2sgf, work):
         for numbering in NUMBERINGS:
             for letters in (True, False):
                 typed = figures_of(headers, size, handicap, moves, length, numbering, letters)
-                if typed not in seen:
+                if typed not in seen:  # a game of 100 moves or fewer prints the same modulo 100
                     seen.add(typed)
                     stem = name[:-len(".kifu")]
                     games.append(("%s.%s%s.kifu" % (stem, numbering, "" if letters else ".zeros"), typed))
@@ -659,7 +663,7 @@ def main():
     work = args.keep or tempfile.mkdtemp(prefix="tovaline-slips-")
     os.makedirs(work, exist_ok=True)
     try:
-        games = corpus(kifu2sgf, work)
+        games = corpus(kifu2sgf)
         unclean = []
         for name, data in games:
             path = os.path.join(work, "clean-" + name)
