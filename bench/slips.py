@@ -6,9 +6,10 @@ tests/data (and into figures typed from them), one per file and then two
 far apart, runs `KIFU2SGF --check --format json` on each copy and prints,
 as Markdown, for each kind: how often the first error or warning stands at
 the planted entry (a reading error on standard error counts, placed as
-the findings are), how often the first fix offered gives the file back
-(while no finding carries a fix, how often a note stands at the slip), how
-many lines the check printed, and with two slips how often both are named.
+the findings are), how often the first fix offered gives the file back,
+blanks aside (while no finding carries a fix, how often a note stands at
+the slip), how many lines the check printed, and with two slips how often
+both are named.
 Then the check's wall time against the conversion's, file to file.
 
     bench/slips.py build/default/cli/kifu2sgf [--seed N] [--jobs N]
@@ -486,13 +487,20 @@ def apply_fix(data, layout, fix):
     return apply(data, edits)[0]
 
 
+def same_entries(mended, clean):
+    """Whether a fix gives the file back: the same bytes on every line, blanks aside (an entry
+    left out took its blanks with it, which a fix can't know)."""
+    return mended is not None and [line.split() for line in LINE_END.split(mended)] == \
+        [line.split() for line in LINE_END.split(clean)]
+
+
 def judge(case, findings, printed, code):
     clean, slipped, places = case["clean"], case["slipped"], case["places"]
     layout = Lines(slipped)
     first = next((f for f in findings if f.get("kind") in ("error", "warning")), None)
     at_slip = bool(first) and located(first, places[0], layout)
     fixes = [f["fix"] for f in findings if f.get("kind") == "note" and f.get("fix")]
-    mending = [apply_fix(slipped, layout, fix) == clean for fix in fixes]
+    mending = [same_entries(apply_fix(slipped, layout, fix), clean) for fix in fixes]
     noted = any(f.get("kind") == "note" and located(f, places[0], layout) for f in findings)
     named = all(any(located(f, p, layout) for f in findings) for p in places)
     case["planted"] = " ".join("/".join("%d:%s" % (layout.place(o)[0], "*" if whole else layout.place(o)[1])
