@@ -324,7 +324,37 @@ bool readfact(const std::string& text, KifuLocation at, std::vector<KifuFact>& f
     return true;
 }
 
-enum class LineBlock { NOTES, INFO };
+enum class LineBlock { NOTES, INFO, COMMENT };
+
+// A line of commentary: "57: text" starts the words about printed move 57;
+// any other line goes on with the words before it.
+void readcomment(const std::string& line, KifuLocation at, KifuFigure& figure)
+{
+    size_t digits = 0;
+    while (digits < line.size() && digits < 6 && line[digits] >= '0' && line[digits] <= '9')
+        ++digits;
+    if (digits > 0 && digits < line.size() && line[digits] == ':') {
+        size_t begin = digits + 1, end = line.size();
+        trim(line, begin, end);
+        KifuComment comment;
+        comment.printed = std::stoi(line.substr(0, digits));
+        comment.text = line.substr(begin, end - begin);
+        comment.location = at;
+        figure.comments.push_back(std::move(comment));
+        return;
+    }
+    if (figure.comments.empty()) {
+        KifuComment comment;
+        comment.location = at;
+        comment.text = line;
+        figure.comments.push_back(std::move(comment));
+        return;
+    }
+    std::string& text = figure.comments.back().text;
+    if (!text.empty())
+        text += '\n';
+    text += line;
+}
 
 // Reads the lines of a block to the next '@' line (true, its place in
 // block) or the end of the file (false, with ok).
@@ -354,6 +384,10 @@ bool readlines(ByteReader& in, KifuDiagram& d, LineBlock kind, bool& ok, KifuLoc
         trim(text, begin, end);
         if (begin == end || text[begin] == '#')
             continue;
+        if (kind == LineBlock::COMMENT) {
+            readcomment(text.substr(begin, end - begin), shifted(at, begin), d.figures.back());
+            continue;
+        }
         if (kind == LineBlock::NOTES ? !readnote(text, at, d.size, d.figures.back())
                                      : !readfact(text, at, d.facts)) {
             ok = false;
@@ -434,14 +468,21 @@ bool readblocks(ByteReader& in, KifuDiagram& d, const GridRules& rules, const Gr
                 return reportjunk(junk);
             continue;
         }
-        const bool notes = name == "notes";
-        if (!notes && name != "info")
-            return FAIL(block, "error in kifu file: unknown block @%s: a block is @figure CAPTION, @notes or @info",
+        LineBlock kind;
+        if (name == "notes")
+            kind = LineBlock::NOTES;
+        else if (name == "info")
+            kind = LineBlock::INFO;
+        else if (name == "comment")
+            kind = LineBlock::COMMENT;
+        else
+            return FAIL(block,
+                        "error in kifu file: unknown block @%s: a block is @figure CAPTION, @notes, @comment or @info",
                         name.c_str());
         if (begin != end)
             return FAIL(shifted(captionAt, begin), "error in kifu file: @%s stands alone on its line", name.c_str());
         bool ok = true;
-        more = readlines(in, d, notes ? LineBlock::NOTES : LineBlock::INFO, ok, block);
+        more = readlines(in, d, kind, ok, block);
         if (!ok)
             return false;
     }

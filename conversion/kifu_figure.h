@@ -37,6 +37,15 @@ struct KifuNote {
     KifuLocation location; // the first byte of the note
 };
 
+// A line of the commentary under a figure, as typed: "57: the losing move"
+// is about the move printed 57; a line without a number goes on with the
+// one before it, or is about the figure as a whole (printed 0).
+struct KifuComment {
+    int32_t printed = 0;
+    std::string text;
+    KifuLocation location; // its first byte
+};
+
 // What a figure's grid holds on one point besides numbers.
 enum KifuStone : char {
     KIFU_NO_STONE = 0,
@@ -72,6 +81,7 @@ struct KifuFigure {
     std::vector<KifuLocation> locations;  // by point: the first byte of its entry
     std::vector<KifuLocation> trailing;   // entries typed after the last point
     std::vector<KifuNote> notes;
+    std::vector<KifuComment> comments;
 };
 
 // A game fact of an @info line, checked, as the SGF root property id and value.

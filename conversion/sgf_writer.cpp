@@ -75,6 +75,73 @@ std::vector<std::pair<int32_t, std::string>> figuremarks(const KifuDiagram& diag
     return marks;
 }
 
+// The move that a figure's comment is about, and its words: the move it
+// names as the figure prints it, or as the game numbers it where only that
+// fits the figure; else, and for a comment on the whole figure, its first
+// move, the number kept in the words. 0: the figure plays no move.
+std::pair<int32_t, std::string> commentedmove(const KifuFigure& figure, const KifuComment& comment)
+{
+    const auto plays = [&](int32_t move) { return move >= figure.firstmove && move <= figure.lastmove; };
+    if (comment.printed > 0 && plays(comment.printed + figure.offset))
+        return {comment.printed + figure.offset, comment.text};
+    if (comment.printed > 0 && plays(comment.printed))
+        return {comment.printed, comment.text};
+    const int32_t first = figure.lastmove >= figure.firstmove ? figure.firstmove : 0;
+    if (comment.printed == 0)
+        return {first, comment.text};
+    return {first, std::to_string(comment.printed) + ": " + comment.text};
+}
+
+// The commentary of every figure as C[] by move, ascending, the words of
+// one move joined a line each in the order typed; move 0 the root's.
+std::vector<std::pair<int32_t, std::string>> movecomments(const KifuDiagram& diagram)
+{
+    std::vector<std::pair<int32_t, std::string>> said;
+    for (const KifuFigure& figure : diagram.figures)
+        for (const KifuComment& comment : figure.comments)
+            said.push_back(commentedmove(figure, comment));
+    std::stable_sort(said.begin(), said.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::pair<int32_t, std::string>> comments;
+    for (size_t i = 0; i < said.size();) {
+        std::string words;
+        size_t j = i;
+        for (; j < said.size() && said[j].first == said[i].first; ++j)
+            words += (j > i ? "\n" : "") + said[j].second;
+        std::string property = "C[";
+        appendescaped(property, words, false);
+        comments.emplace_back(said[i].first, property + "]");
+        i = j;
+    }
+    return comments;
+}
+
+// What the nodes carry besides their moves: the figures' marks and the
+// comments, one entry a move, ascending.
+std::vector<std::pair<int32_t, std::string>> nodemarks(const KifuDiagram& diagram, std::string& root)
+{
+    std::vector<std::pair<int32_t, std::string>> marks = figuremarks(diagram);
+    std::vector<std::pair<int32_t, std::string>> comments = movecomments(diagram);
+    if (!comments.empty() && comments[0].first == 0) {
+        root = std::move(comments[0].second);
+        comments.erase(comments.begin());
+    }
+    std::vector<std::pair<int32_t, std::string>> merged;
+    merged.reserve(marks.size() + comments.size());
+    size_t m = 0, c = 0;
+    while (m < marks.size() || c < comments.size()) {
+        if (c == comments.size() || (m < marks.size() && marks[m].first < comments[c].first)) {
+            merged.push_back(std::move(marks[m++]));
+        } else if (m == marks.size() || comments[c].first < marks[m].first) {
+            merged.push_back(std::move(comments[c++]));
+        } else {
+            merged.emplace_back(marks[m].first, marks[m].second + comments[c].second);
+            ++m;
+            ++c;
+        }
+    }
+    return merged;
+}
+
 void appendpoint(std::string& record, int32_t point, int32_t size)
 {
     record += '[';
@@ -143,8 +210,10 @@ std::string sgfrecord(const KifuDiagram& diagram)
             record += ']';
         }
     }
+    std::string rootComment;
+    const std::vector<std::pair<int32_t, std::string>> marks = nodemarks(diagram, rootComment);
+    record += rootComment;
     record += '\n';
-    const std::vector<std::pair<int32_t, std::string>> marks = figuremarks(diagram);
     size_t markBytes = 0;
     for (const auto& mark : marks)
         markBytes += mark.second.size();

@@ -149,6 +149,31 @@ TEST(ReadFigures, NotesPlayTheirMovesWhereTheySay)
     EXPECT_EQ(movesof(sgfrecord(r.diagram)), ";B[aa];W[ba];B[ca];W[]");
 }
 
+// Commentary goes to the move it names, in the figure's numbering or else
+// the game's, and the rest to the figure's first move; nothing typed is lost.
+TEST(ReadFigures, CommentaryGoesOnTheMoveItNames)
+{
+    const std::string game = "B\nW\nC\n3\n1 2 0\n0 0 0\n0 0 0\n"
+                             "@comment\nA quiet start.\n2: White takes the corner\n# a remark\nand keeps it.\n"
+                             "@figure Figure 2 (3-4)\nB W 1\n0 2 0\n0 0 0\n"
+                             "@comment\n1: the losing move\n4: as the game numbers it\n9: no such move\n"
+                             "Black resigns [here]\n";
+    Reading r = readbytes(game);
+    ASSERT_TRUE(r.ok) << r.log;
+    ASSERT_EQ(r.diagram.figures.size(), 2u);
+    ASSERT_EQ(r.diagram.figures[0].comments.size(), 2u);
+    EXPECT_EQ(r.diagram.figures[0].comments[1].printed, 2);
+    EXPECT_EQ(r.diagram.figures[0].comments[1].location, (KifuLocation{10, 1}));
+    EXPECT_EQ(sgfrecord(r.diagram), "(;FF[4]GM[1]SZ[3]AP[Tovaline:v0.51]\nGC[C]PB[B]PW[W]\n\n"
+                                    ";B[aa]C[A quiet start.];W[ba]C[White takes the corner\nand keeps it.]"
+                                    ";B[ca]FG[257:Figure 2 (3-4)]C[the losing move\n9: no such move\n"
+                                    "Black resigns [here\\]];W[bb]C[as the game numbers it])");
+    // A figure that plays no move has its words on the root.
+    Reading empty = readbytes("B\nW\nC\n1\n0\n@comment\nNo moves yet.\n");
+    ASSERT_TRUE(empty.ok) << empty.log;
+    EXPECT_EQ(sgfrecord(empty.diagram), "(;FF[4]GM[1]SZ[1]AP[Tovaline:v0.51]\nGC[C]PB[B]PW[W]C[No moves yet.]\n)");
+}
+
 // The figure as typed, for the pictures: caption, range, numbering, stones.
 TEST(ReadFigures, KeepsEachFigureAsTyped)
 {
