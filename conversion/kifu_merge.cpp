@@ -146,6 +146,35 @@ void collectprinted(const KifuFigure& f, int32_t figure, PrintedIndex& index, st
             see(p);
 }
 
+// Most moves that a caption may have the figure before hold past its own
+// numbers, as passes, when this figure's numbers read as well from first.
+// A typist leaves a move or two out at a figure's end (its last number
+// typed 0, a ko's last takes listed in a note left untyped: "99, 100 at
+// 93"); 3, as the caption's own allowance for notes left out. A caption's
+// own typo moves its range by 10 or more (41 for 31, a digit too many: 301
+// for 31), and 3 stays clear of that: more passes than the numbers need
+// would rewrite the game on the caption's word.
+constexpr int32_t CAPTION_GAP_MAX = 3;
+
+// Whether trusting the caption would add passes that the numbers don't
+// need: it starts the figure more than CAPTION_GAP_MAX moves after first,
+// and nearly all its numbers fit the moves from first on in some numbering
+// (absolute numbers far past first need the gap themselves).
+bool captionaddspasses(const KifuFigure& f, const std::vector<int32_t>& printed, int32_t first,
+                       KifuNumbering previous)
+{
+    if (int64_t{f.captionfirst} - first <= CAPTION_GAP_MAX)
+        return false;
+    const int32_t n = static_cast<int32_t>(printed.size());
+    const Candidate fromfirst = choosenumbering(f, printed, first, previous);
+    int32_t inRange = 0;
+    for (int32_t p : printed) {
+        const int32_t move = p + fromfirst.offset;
+        inRange += move >= first && move < first + n;
+    }
+    return inRange >= n - n / 10;
+}
+
 // Chooses the numbering and the moves of figures[k], which starts at move
 // first unless its caption says otherwise; the figure before then ends
 // where the caption has this one start.
@@ -154,7 +183,8 @@ void numberfigure(std::vector<KifuFigure>& figures, size_t k, const std::vector<
 {
     KifuFigure& f = figures[k];
     Candidate numbering{KifuNumbering::ABSOLUTE, 0};
-    if (k > 0 && captionfits(f, printed, first, previous, numbering)) {
+    if (k > 0 && captionfits(f, printed, first, previous, numbering) &&
+        !captionaddspasses(f, printed, first, previous)) {
         // The moves between the figure before and this one are the
         // figure before's, their numbers missing there.
         if (f.captionfirst > first)

@@ -762,6 +762,10 @@ TEST(CheckFigures, EachSlipIsPlacedWhereItWasTyped)
         {"a caption that disagrees", figures("Figure 2 (7-15)", clean),
          "game.kifu:10:19: error: the caption gives moves 7 to 15, but the numbers of figure 2 \"Figure 2 (7-15)\" play "
          "moves 7 to 14\n"},
+        {"a caption's typo", figures("Figure 2 (17-24)", {"6 B 2 0 0", "B/8 W 0 0 5", "4 0 B 7 0", "0 0 0 W 1",
+                                                          "0 0 0 0 3"}),
+         "game.kifu:10:19: error: the caption gives moves 17 to 24, but the numbers of figure 2 \"Figure 2 (17-24)\" "
+         "play moves 7 to 14 (printed 1 to 8)\n"},
         {"a note naming a number not printed", figures("2", rowswith(1, "B W 0 0 11"), "@notes\n14 at 5\n"),
          "game.kifu:17:1: error: the note names 5, which figure 2 \"2\" prints on no point before it: the record makes move "
          "14 a pass\n"},

@@ -651,6 +651,45 @@ TEST(ReadFigures, ACaptionsRangeCountsWithinItsBounds)
     }
 }
 
+// A caption places its figure a move or two after the figure before's
+// numbers end, as when a last move was left out, but never so far that the
+// numbers read just as well from where that figure ends: then a typo of the
+// caption (301-330 for 31-60) would make a run of passes.
+TEST(ReadFigures, ACaptionsTypoAddsNoPasses)
+{
+    // Figure 1 plays 1 to 10 on a 7x7 board; figure 2 prints ten numbers
+    // from first on, one a point.
+    auto read = [](const std::string& caption, int32_t first) {
+        std::string kifu = "B\nW\nC\n7\n";
+        for (int32_t p = 0; p < 49; ++p)
+            kifu += (p < 10 ? std::to_string(p + 1) : "0") + (p % 7 == 6 ? "\n" : " ");
+        kifu += "@figure Figure 2 (" + caption + ")\n";
+        for (int32_t p = 0; p < 49; ++p)
+            kifu += (p >= 20 && p < 30 ? std::to_string(first + p - 20) : "0") + (p % 7 == 6 ? "\n" : " ");
+        return readbytes(kifu);
+    };
+    const struct {
+        const char* caption;
+        int32_t first; // figure 2's first number
+        int32_t start, moves;
+    } cases[] = {
+        {"11-20", 1, 11, 20},
+        {"101-110", 1, 11, 20}, // a digit too many
+        {"21-30", 1, 11, 20},   // a wrong tens digit
+        {"14-23", 1, 14, 23},   // figure 1's last three moves left out
+        {"15-24", 1, 11, 20},
+        {"21-30", 21, 21, 30},  // the game's own numbers need the passes
+        {"101-110", 101, 101, 110},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.caption) + " over numbers from " + std::to_string(c.first));
+        const Reading r = read(c.caption, c.first);
+        ASSERT_TRUE(r.ok) << r.log;
+        EXPECT_EQ(r.diagram.figures[1].firstmove, c.start);
+        EXPECT_EQ(r.diagram.movecount, c.moves);
+    }
+}
+
 // The same game typed over six figures in each numbering style converts to
 // the record of the game typed on one diagram, with the facts and captions.
 TEST(WriteFigures, ARealGameOverSixFiguresIsTheGameOfOneDiagram)
