@@ -121,6 +121,19 @@ int32_t highestprinted(const KifuDiagram& d)
     return highest;
 }
 
+// Whether some figure after figure 1 prints a number, on its grid or in a note.
+bool laterfiguresprint(const KifuDiagram& d)
+{
+    for (size_t k = 1; k < d.figures.size(); ++k) {
+        const KifuFigure& f = d.figures[k];
+        bool prints = !f.notes.empty();
+        foreachprinted(f, [&](int32_t, int32_t, KifuLocation) { prints = true; });
+        if (prints)
+            return true;
+    }
+    return false;
+}
+
 // By printed number: the figure that last printed it, and its point there.
 struct PrintedIndex {
     explicit PrintedIndex(int32_t top) : highest(top), figureof(top + 1, -1), pointof(top + 1, -1) {}
@@ -177,9 +190,13 @@ bool captionaddspasses(const KifuFigure& f, const std::vector<int32_t>& printed,
 
 // Chooses the numbering and the moves of figures[k], which starts at move
 // first unless its caption says otherwise; the figure before then ends
-// where the caption has this one start.
+// where the caption has this one start. With alone, the figure is figure 1
+// and no figure after it prints a number: the file is one diagram with
+// notes or facts under it, and holds every number as the plain reading
+// does. The half rule of lastmoveof finds where the next figure starts;
+// with none to start, it would only drop moves because a fact was added.
 void numberfigure(std::vector<KifuFigure>& figures, size_t k, const std::vector<int32_t>& printed, int32_t first,
-                  KifuNumbering previous)
+                  KifuNumbering previous, bool alone)
 {
     KifuFigure& f = figures[k];
     Candidate numbering{KifuNumbering::ABSOLUTE, 0};
@@ -201,7 +218,7 @@ void numberfigure(std::vector<KifuFigure>& figures, size_t k, const std::vector<
     for (int32_t p : printed)
         moves.push_back(p + f.offset);
     std::sort(moves.begin(), moves.end());
-    f.lastmove = lastmoveof(moves, first);
+    f.lastmove = alone ? std::max(first - 1, moves.empty() ? 0 : moves.back()) : lastmoveof(moves, first);
 }
 
 // Adds the placements of the figure's moves within its range, its grid's
@@ -269,6 +286,7 @@ void laydiagram(KifuDiagram& d)
 bool mergefigures(KifuDiagram& d)
 {
     PrintedIndex index(highestprinted(d));
+    const bool laterprint = laterfiguresprint(d);
     std::vector<int32_t> printed;
     KifuNumbering previous = KifuNumbering::ABSOLUTE;
     int32_t first = 1;
@@ -277,7 +295,7 @@ bool mergefigures(KifuDiagram& d)
         const KifuFigure& f = d.figures[k];
         const int32_t figure = static_cast<int32_t>(k);
         collectprinted(f, figure, index, printed);
-        numberfigure(d.figures, k, printed, first, previous);
+        numberfigure(d.figures, k, printed, first, previous, k == 0 && !laterprint);
         if (f.lastmove > KIFU_MAX_MOVE) {
             const KifuLocation at = f.location;
             kifulogfileerror(at, nullptr, KifuLocation{}, "error in kifu file: figure %d goes past move %d",

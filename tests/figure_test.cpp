@@ -690,6 +690,43 @@ TEST(ReadFigures, ACaptionsTypoAddsNoPasses)
     }
 }
 
+// A file's moves never change because facts are added to it: a grid with
+// only facts or notes under it holds every number, as the plain file does,
+// and figures read alike with facts anywhere among them.
+TEST(ReadFigures, FactsChangeNoMoves)
+{
+    const std::string headers = "B\nW\nC\n3\n";
+    const std::string facts = "@info\nDate: 2020-01-01\n";
+    const struct {
+        const char* name;
+        std::string grid;   // the first grid, a plain file alone
+        std::string blocks; // the blocks after it
+        int32_t moves;
+    } cases[] = {
+        {"moves 2 to 4 on no point", "1 0 0\n0 0 0\n0 0 5\n", "", 5},
+        {"one number of nine", "0 0 0\n0 0 0\n0 0 9\n", "", 9},
+        {"a stack", "1/7 2 0\n0 0 0\n0 0 3\n", "", 7},
+        {"a figure of stones only", "1 0 0\n0 0 0\n0 0 5\n", "@figure end\nB 0 0\n0 0 0\n0 0 B\n", 5},
+        {"two figures", "1 2 0\n0 0 0\n0 0 0\n", "@figure 2\nB W 3\n0 4 0\n0 0 0\n", 4},
+        {"two figures, a pass in the second", "1 2 0\n0 0 0\n0 0 0\n",
+         "@figure 2\nB W 0\n0 4 0\n0 0 5\n", 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Reading without = readbytes(headers + c.grid + c.blocks);
+        ASSERT_TRUE(without.ok) << without.log;
+        EXPECT_EQ(without.diagram.movecount, c.moves);
+        const std::string expected = movesof(sgfrecord(without.diagram));
+        for (const std::string& text : {headers + c.grid + c.blocks + facts, headers + c.grid + facts + c.blocks}) {
+            SCOPED_TRACE(text);
+            const Reading with = readbytes(text);
+            ASSERT_TRUE(with.ok) << with.log;
+            EXPECT_EQ(with.diagram.movecount, c.moves);
+            EXPECT_EQ(movesof(sgfrecord(with.diagram)), expected);
+        }
+    }
+}
+
 // The same game typed over six figures in each numbering style converts to
 // the record of the game typed on one diagram, with the facts and captions.
 TEST(WriteFigures, ARealGameOverSixFiguresIsTheGameOfOneDiagram)
