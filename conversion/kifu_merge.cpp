@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 #include <tuple>
+#include <utility>
 
 #include "grid_numbers.h"
 #include "kifu_blocks.h"
@@ -224,9 +225,12 @@ void numberfigure(std::vector<KifuFigure>& figures, size_t k, const std::vector<
 // Adds the placements of the figure's moves within its range, its grid's
 // in point order, then its notes': a note at a point plays there, one at a
 // move where the figure's grid has that move's number; else it passes.
-void placefigure(KifuDiagram& d, int32_t figure, PrintedIndex& index)
+// runs gets, beside each placement, the entry or the note that typed it,
+// a number of its own for each.
+void placefigure(KifuDiagram& d, int32_t figure, PrintedIndex& index, std::vector<int32_t>& runs)
 {
     const KifuFigure& f = d.figures[figure];
+    int32_t run = runs.empty() ? 0 : runs.back() + 1;
     auto place = [&](int32_t p, int32_t point, KifuLocation at) {
         const int32_t move = p + f.offset;
         if (move < f.firstmove || move > f.lastmove)
@@ -234,9 +238,17 @@ void placefigure(KifuDiagram& d, int32_t figure, PrintedIndex& index)
         if (point >= 0 && index.pointof[p] < 0)
             index.pointof[p] = point;
         d.placements.push_back(KifuPlacement{move, point, figure, at});
+        runs.push_back(run);
     };
-    foreachprinted(f, place);
+    int32_t entry = -1;
+    foreachprinted(f, [&](int32_t p, int32_t point, KifuLocation at) {
+        if (point != entry && entry >= 0)
+            ++run;
+        entry = point;
+        place(p, point, at);
+    });
     for (const KifuNote& note : f.notes) {
+        ++run;
         int32_t point = -1;
         if (note.kind == KifuNoteKind::AT_POINT)
             point = note.target;
@@ -248,9 +260,37 @@ void placefigure(KifuDiagram& d, int32_t figure, PrintedIndex& index)
     }
 }
 
-// The whole game on one diagram: every point's moves in the order typed,
-// the stacks in point order as the plain reader makes them.
-void laydiagram(KifuDiagram& d)
+// The moves of one point, its placements order[begin, end) in the order
+// typed, merged by number: a stack of the grid and the notes that play on
+// its point later ("203/215", then "209, 221, 228 at 203") are one rising
+// stack. Each entry's and note's own numbers keep their order, so that a
+// stack typed out of order (215/203) still reads as typed.
+std::vector<int32_t> pointmoves(const KifuDiagram& d, const std::vector<int32_t>& runs,
+                                const std::vector<size_t>& order, size_t begin, size_t end)
+{
+    // Each run's next placement and its end, as indices of order.
+    std::vector<std::pair<size_t, size_t>> pieces;
+    for (size_t j = begin; j < end; ++j) {
+        if (j == begin || runs[order[j]] != runs[order[j - 1]])
+            pieces.emplace_back(j, j);
+        pieces.back().second = j + 1;
+    }
+    auto moveat = [&](size_t j) { return d.placements[order[j]].move; };
+    std::vector<int32_t> moves;
+    moves.reserve(end - begin);
+    while (moves.size() < end - begin) {
+        std::pair<size_t, size_t>* next = nullptr;
+        for (auto& piece : pieces)
+            if (piece.first < piece.second && (next == nullptr || moveat(piece.first) < moveat(next->first)))
+                next = &piece;
+        moves.push_back(moveat(next->first++));
+    }
+    return moves;
+}
+
+// The whole game on one diagram: every point's moves merged by number
+// (pointmoves), the stacks in point order as the plain reader makes them.
+void laydiagram(KifuDiagram& d, const std::vector<int32_t>& runs)
 {
     std::vector<size_t> order(d.placements.size());
     std::iota(order.begin(), order.end(), size_t{0});
@@ -269,12 +309,8 @@ void laydiagram(KifuDiagram& d)
             if (end - i == 1) {
                 d.cells[point] = d.placements[order[i]].move;
             } else {
-                std::vector<int32_t> stack;
-                stack.reserve(end - i);
-                for (size_t j = i; j < end; ++j)
-                    stack.push_back(d.placements[order[j]].move);
                 d.cells[point] = ~static_cast<int32_t>(d.stacks.size());
-                d.stacks.push_back(std::move(stack));
+                d.stacks.push_back(pointmoves(d, runs, order, i, end));
             }
         }
         i = end;
@@ -288,6 +324,7 @@ bool mergefigures(KifuDiagram& d)
     PrintedIndex index(highestprinted(d));
     const bool laterprint = laterfiguresprint(d);
     std::vector<int32_t> printed;
+    std::vector<int32_t> runs;
     KifuNumbering previous = KifuNumbering::ABSOLUTE;
     int32_t first = 1;
     d.placements.clear();
@@ -302,7 +339,7 @@ bool mergefigures(KifuDiagram& d)
                              static_cast<int>(k + 1), KIFU_MAX_MOVE);
             return false;
         }
-        placefigure(d, figure, index);
+        placefigure(d, figure, index, runs);
         // The next figure starts after this one's moves, or where this one
         // would have started when it has none.
         first = f.firstmove;
@@ -311,7 +348,7 @@ bool mergefigures(KifuDiagram& d)
             previous = f.numbering;
         }
     }
-    laydiagram(d);
+    laydiagram(d, runs);
     d.movecount = first - 1;
     std::stable_sort(d.placements.begin(), d.placements.end(),
                      [](const KifuPlacement& a, const KifuPlacement& b) { return a.move < b.move; });

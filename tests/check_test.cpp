@@ -841,3 +841,35 @@ TEST(CheckFigures, ALastNumberLeftOutIsMissingFromItsOwnFigure)
         EXPECT_LE(said, 1u) << found;
     }
 }
+
+// A ko point typed as a stack in the grid with later moves on it in a note
+// is the typing the format allows: silent. A stack typed out of order is
+// still reported.
+TEST(CheckFigures, AStackWithLaterMovesInTheNotesIsSilent)
+{
+    const std::string ko = "B\nW\nKo\n5\n0 1 2 0 0\n3 8/14 %s 4 0\n0 5 6 0 0\n12 0 0 0 13\n10 16 0 15 9\n";
+    const struct {
+        const char* stack;
+        const char* notes;
+        std::string expected; // the lines, the last cut after its first words
+    } cases[] = {
+        {"7/17", "@notes\n11 at 7\n", ""},
+        {"7", "@notes\n11, 17 at 7\n", ""},
+        {"7/17", "@notes\n11 at 7\n@info\nDate: 2020-01-01\n", ""},
+        {"17/7", "@notes\n11 at 7\n", "game.kifu:6:"},
+    };
+    for (const auto& c : cases) {
+        std::string text = ko;
+        text.replace(text.find("%s"), 2, c.stack);
+        text += c.notes;
+        SCOPED_TRACE(text);
+        const KifuDiagram diagram = diagramof(text);
+        const std::string found = lines(diagram, checkkifu(diagram));
+        if (c.expected.empty()) {
+            EXPECT_EQ(found, "");
+        } else {
+            EXPECT_EQ(found.compare(0, c.expected.size(), c.expected), 0) << found;
+            EXPECT_NE(found.find("does not rise"), std::string::npos) << found;
+        }
+    }
+}

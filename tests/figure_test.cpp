@@ -727,6 +727,33 @@ TEST(ReadFigures, FactsChangeNoMoves)
     }
 }
 
+// A ko over one figure: its point holds 7/17 in the grid and 11 in a note;
+// the other ko point 8/14. The point's moves merge by number, as the same
+// game typed on one diagram stacks them.
+TEST(ReadFigures, AStackAndTheNotesOnItsPointMergeByNumber)
+{
+    const std::string headers = "B\nW\nKo\n5\n";
+    const std::string rows = "0 1 2 0 0\n3 8/14 %s 4 0\n0 5 6 0 0\n12 0 0 0 13\n10 16 0 15 9\n";
+    auto withstack = [&](const char* stack) {
+        std::string text = rows;
+        text.replace(text.find("%s"), 2, stack);
+        return headers + text;
+    };
+    const Reading one = readbytes(withstack("7/11/17"));
+    ASSERT_TRUE(one.ok) << one.log;
+    const Reading merged = readbytes(withstack("7/17") + "@notes\n11 at 7\n");
+    ASSERT_TRUE(merged.ok) << merged.log;
+    const KifuDiagram& d = merged.diagram;
+    ASSERT_LT(d.cells[7], 0);
+    EXPECT_EQ(d.stacks[~d.cells[7]], (std::vector<int32_t>{7, 11, 17}));
+    EXPECT_EQ(movesof(sgfrecord(d)), movesof(sgfrecord(one.diagram)));
+    // Each entry's own numbers keep the order typed, for the check to report.
+    const Reading backwards = readbytes(withstack("17/7") + "@notes\n11 at 7\n");
+    ASSERT_TRUE(backwards.ok) << backwards.log;
+    const std::vector<int32_t>& stack = backwards.diagram.stacks[~backwards.diagram.cells[7]];
+    EXPECT_FALSE(std::is_sorted(stack.begin(), stack.end()));
+}
+
 // The same game typed over six figures in each numbering style converts to
 // the record of the game typed on one diagram, with the facts and captions.
 TEST(WriteFigures, ARealGameOverSixFiguresIsTheGameOfOneDiagram)
