@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 #include <tuple>
+#include <utility>
 
 #include "grid_numbers.h"
 #include "kifu_blocks.h"
@@ -121,6 +122,19 @@ int32_t highestprinted(const KifuDiagram& d)
     return highest;
 }
 
+// Whether some figure after figure 1 prints a number, on its grid or in a note.
+bool laterfiguresprint(const KifuDiagram& d)
+{
+    for (size_t k = 1; k < d.figures.size(); ++k) {
+        const KifuFigure& f = d.figures[k];
+        bool prints = !f.notes.empty();
+        foreachprinted(f, [&](int32_t, int32_t, KifuLocation) { prints = true; });
+        if (prints)
+            return true;
+    }
+    return false;
+}
+
 // By printed number: the figure that last printed it, and its point there.
 struct PrintedIndex {
     explicit PrintedIndex(int32_t top) : highest(top), figureof(top + 1, -1), pointof(top + 1, -1) {}
@@ -146,15 +160,49 @@ void collectprinted(const KifuFigure& f, int32_t figure, PrintedIndex& index, st
             see(p);
 }
 
+// Most moves that a caption may have the figure before hold past its own
+// numbers, as passes, when this figure's numbers read as well from first.
+// A typist leaves a move or two out at a figure's end (its last number
+// typed 0, a ko's last takes listed in a note left untyped: "99, 100 at
+// 93"); 3, as the caption's own allowance for notes left out. A caption's
+// own typo moves its range by 10 or more (41 for 31, a digit too many: 301
+// for 31), and 3 stays clear of that: more passes than the numbers need
+// would rewrite the game on the caption's word.
+constexpr int32_t CAPTION_GAP_MAX = 3;
+
+// Whether trusting the caption would add passes that the numbers don't
+// need: it starts the figure more than CAPTION_GAP_MAX moves after first,
+// and nearly all its numbers fit the moves from first on in some numbering
+// (absolute numbers far past first need the gap themselves).
+bool captionaddspasses(const KifuFigure& f, const std::vector<int32_t>& printed, int32_t first,
+                       KifuNumbering previous)
+{
+    if (int64_t{f.captionfirst} - first <= CAPTION_GAP_MAX)
+        return false;
+    const int32_t n = static_cast<int32_t>(printed.size());
+    const Candidate fromfirst = choosenumbering(f, printed, first, previous);
+    int32_t inRange = 0;
+    for (int32_t p : printed) {
+        const int32_t move = p + fromfirst.offset;
+        inRange += move >= first && move < first + n;
+    }
+    return inRange >= n - n / 10;
+}
+
 // Chooses the numbering and the moves of figures[k], which starts at move
 // first unless its caption says otherwise; the figure before then ends
-// where the caption has this one start.
+// where the caption has this one start. With alone, the figure is figure 1
+// and no figure after it prints a number: the file is one diagram with
+// notes or facts under it, and holds every number as the plain reading
+// does. The half rule of lastmoveof finds where the next figure starts;
+// with none to start, it would only drop moves because a fact was added.
 void numberfigure(std::vector<KifuFigure>& figures, size_t k, const std::vector<int32_t>& printed, int32_t first,
-                  KifuNumbering previous)
+                  KifuNumbering previous, bool alone)
 {
     KifuFigure& f = figures[k];
     Candidate numbering{KifuNumbering::ABSOLUTE, 0};
-    if (k > 0 && captionfits(f, printed, first, previous, numbering)) {
+    if (k > 0 && captionfits(f, printed, first, previous, numbering) &&
+        !captionaddspasses(f, printed, first, previous)) {
         // The moves between the figure before and this one are the
         // figure before's, their numbers missing there.
         if (f.captionfirst > first)
@@ -171,15 +219,18 @@ void numberfigure(std::vector<KifuFigure>& figures, size_t k, const std::vector<
     for (int32_t p : printed)
         moves.push_back(p + f.offset);
     std::sort(moves.begin(), moves.end());
-    f.lastmove = lastmoveof(moves, first);
+    f.lastmove = alone ? std::max(first - 1, moves.empty() ? 0 : moves.back()) : lastmoveof(moves, first);
 }
 
 // Adds the placements of the figure's moves within its range, its grid's
 // in point order, then its notes': a note at a point plays there, one at a
 // move where the figure's grid has that move's number; else it passes.
-void placefigure(KifuDiagram& d, int32_t figure, PrintedIndex& index)
+// runs gets, beside each placement, the entry or the note that typed it,
+// a number of its own for each.
+void placefigure(KifuDiagram& d, int32_t figure, PrintedIndex& index, std::vector<int32_t>& runs)
 {
     const KifuFigure& f = d.figures[figure];
+    int32_t run = runs.empty() ? 0 : runs.back() + 1;
     auto place = [&](int32_t p, int32_t point, KifuLocation at) {
         const int32_t move = p + f.offset;
         if (move < f.firstmove || move > f.lastmove)
@@ -187,9 +238,17 @@ void placefigure(KifuDiagram& d, int32_t figure, PrintedIndex& index)
         if (point >= 0 && index.pointof[p] < 0)
             index.pointof[p] = point;
         d.placements.push_back(KifuPlacement{move, point, figure, at});
+        runs.push_back(run);
     };
-    foreachprinted(f, place);
+    int32_t entry = -1;
+    foreachprinted(f, [&](int32_t p, int32_t point, KifuLocation at) {
+        if (point != entry && entry >= 0)
+            ++run;
+        entry = point;
+        place(p, point, at);
+    });
     for (const KifuNote& note : f.notes) {
+        ++run;
         int32_t point = -1;
         if (note.kind == KifuNoteKind::AT_POINT)
             point = note.target;
@@ -201,9 +260,37 @@ void placefigure(KifuDiagram& d, int32_t figure, PrintedIndex& index)
     }
 }
 
-// The whole game on one diagram: every point's moves in the order typed,
-// the stacks in point order as the plain reader makes them.
-void laydiagram(KifuDiagram& d)
+// The moves of one point, its placements order[begin, end) in the order
+// typed, merged by number: a stack of the grid and the notes that play on
+// its point later ("203/215", then "209, 221, 228 at 203") are one rising
+// stack. Each entry's and note's own numbers keep their order, so that a
+// stack typed out of order (215/203) still reads as typed.
+std::vector<int32_t> pointmoves(const KifuDiagram& d, const std::vector<int32_t>& runs,
+                                const std::vector<size_t>& order, size_t begin, size_t end)
+{
+    // Each run's next placement and its end, as indices of order.
+    std::vector<std::pair<size_t, size_t>> pieces;
+    for (size_t j = begin; j < end; ++j) {
+        if (j == begin || runs[order[j]] != runs[order[j - 1]])
+            pieces.emplace_back(j, j);
+        pieces.back().second = j + 1;
+    }
+    auto moveat = [&](size_t j) { return d.placements[order[j]].move; };
+    std::vector<int32_t> moves;
+    moves.reserve(end - begin);
+    while (moves.size() < end - begin) {
+        std::pair<size_t, size_t>* next = nullptr;
+        for (auto& piece : pieces)
+            if (piece.first < piece.second && (next == nullptr || moveat(piece.first) < moveat(next->first)))
+                next = &piece;
+        moves.push_back(moveat(next->first++));
+    }
+    return moves;
+}
+
+// The whole game on one diagram: every point's moves merged by number
+// (pointmoves), the stacks in point order as the plain reader makes them.
+void laydiagram(KifuDiagram& d, const std::vector<int32_t>& runs)
 {
     std::vector<size_t> order(d.placements.size());
     std::iota(order.begin(), order.end(), size_t{0});
@@ -222,12 +309,8 @@ void laydiagram(KifuDiagram& d)
             if (end - i == 1) {
                 d.cells[point] = d.placements[order[i]].move;
             } else {
-                std::vector<int32_t> stack;
-                stack.reserve(end - i);
-                for (size_t j = i; j < end; ++j)
-                    stack.push_back(d.placements[order[j]].move);
                 d.cells[point] = ~static_cast<int32_t>(d.stacks.size());
-                d.stacks.push_back(std::move(stack));
+                d.stacks.push_back(pointmoves(d, runs, order, i, end));
             }
         }
         i = end;
@@ -239,7 +322,9 @@ void laydiagram(KifuDiagram& d)
 bool mergefigures(KifuDiagram& d)
 {
     PrintedIndex index(highestprinted(d));
+    const bool laterprint = laterfiguresprint(d);
     std::vector<int32_t> printed;
+    std::vector<int32_t> runs;
     KifuNumbering previous = KifuNumbering::ABSOLUTE;
     int32_t first = 1;
     d.placements.clear();
@@ -247,14 +332,14 @@ bool mergefigures(KifuDiagram& d)
         const KifuFigure& f = d.figures[k];
         const int32_t figure = static_cast<int32_t>(k);
         collectprinted(f, figure, index, printed);
-        numberfigure(d.figures, k, printed, first, previous);
+        numberfigure(d.figures, k, printed, first, previous, k == 0 && !laterprint);
         if (f.lastmove > KIFU_MAX_MOVE) {
             const KifuLocation at = f.location;
             kifulogfileerror(at, nullptr, KifuLocation{}, "error in kifu file: figure %d goes past move %d",
                              static_cast<int>(k + 1), KIFU_MAX_MOVE);
             return false;
         }
-        placefigure(d, figure, index);
+        placefigure(d, figure, index, runs);
         // The next figure starts after this one's moves, or where this one
         // would have started when it has none.
         first = f.firstmove;
@@ -263,7 +348,7 @@ bool mergefigures(KifuDiagram& d)
             previous = f.numbering;
         }
     }
-    laydiagram(d);
+    laydiagram(d, runs);
     d.movecount = first - 1;
     std::stable_sort(d.placements.begin(), d.placements.end(),
                      [](const KifuPlacement& a, const KifuPlacement& b) { return a.move < b.move; });

@@ -762,6 +762,10 @@ TEST(CheckFigures, EachSlipIsPlacedWhereItWasTyped)
         {"a caption that disagrees", figures("Figure 2 (7-15)", clean),
          "game.kifu:10:19: error: the caption gives moves 7 to 15, but the numbers of figure 2 \"Figure 2 (7-15)\" play "
          "moves 7 to 14\n"},
+        {"a caption's typo", figures("Figure 2 (17-24)", {"6 B 2 0 0", "B/8 W 0 0 5", "4 0 B 7 0", "0 0 0 W 1",
+                                                          "0 0 0 0 3"}),
+         "game.kifu:10:19: error: the caption gives moves 17 to 24, but the numbers of figure 2 \"Figure 2 (17-24)\" "
+         "play moves 7 to 14 (printed 1 to 8)\n"},
         {"a note naming a number not printed", figures("2", rowswith(1, "B W 0 0 11"), "@notes\n14 at 5\n"),
          "game.kifu:17:1: error: the note names 5, which figure 2 \"2\" prints on no point before it: the record makes move "
          "14 a pass\n"},
@@ -835,5 +839,37 @@ TEST(CheckFigures, ALastNumberLeftOutIsMissingFromItsOwnFigure)
              at = found.find("stands for a stone", at + 1))
             ++said;
         EXPECT_LE(said, 1u) << found;
+    }
+}
+
+// A ko point typed as a stack in the grid with later moves on it in a note
+// is the typing the format allows: silent. A stack typed out of order is
+// still reported.
+TEST(CheckFigures, AStackWithLaterMovesInTheNotesIsSilent)
+{
+    const std::string ko = "B\nW\nKo\n5\n0 1 2 0 0\n3 8/14 %s 4 0\n0 5 6 0 0\n12 0 0 0 13\n10 16 0 15 9\n";
+    const struct {
+        const char* stack;
+        const char* notes;
+        std::string expected; // the lines, the last cut after its first words
+    } cases[] = {
+        {"7/17", "@notes\n11 at 7\n", ""},
+        {"7", "@notes\n11, 17 at 7\n", ""},
+        {"7/17", "@notes\n11 at 7\n@info\nDate: 2020-01-01\n", ""},
+        {"17/7", "@notes\n11 at 7\n", "game.kifu:6:"},
+    };
+    for (const auto& c : cases) {
+        std::string text = ko;
+        text.replace(text.find("%s"), 2, c.stack);
+        text += c.notes;
+        SCOPED_TRACE(text);
+        const KifuDiagram diagram = diagramof(text);
+        const std::string found = lines(diagram, checkkifu(diagram));
+        if (c.expected.empty()) {
+            EXPECT_EQ(found, "");
+        } else {
+            EXPECT_EQ(found.compare(0, c.expected.size(), c.expected), 0) << found;
+            EXPECT_NE(found.find("does not rise"), std::string::npos) << found;
+        }
     }
 }

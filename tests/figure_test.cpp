@@ -678,6 +678,109 @@ TEST(ReadFigures, ACaptionsRangeCountsWithinItsBounds)
     }
 }
 
+// A caption places its figure a move or two after the figure before's
+// numbers end, as when a last move was left out, but never so far that the
+// numbers read just as well from where that figure ends: then a typo of the
+// caption (301-330 for 31-60) would make a run of passes.
+TEST(ReadFigures, ACaptionsTypoAddsNoPasses)
+{
+    // Figure 1 plays 1 to 10 on a 7x7 board; figure 2 prints ten numbers
+    // from first on, one a point.
+    auto read = [](const std::string& caption, int32_t first) {
+        std::string kifu = "B\nW\nC\n7\n";
+        for (int32_t p = 0; p < 49; ++p)
+            kifu += (p < 10 ? std::to_string(p + 1) : "0") + (p % 7 == 6 ? "\n" : " ");
+        kifu += "@figure Figure 2 (" + caption + ")\n";
+        for (int32_t p = 0; p < 49; ++p)
+            kifu += (p >= 20 && p < 30 ? std::to_string(first + p - 20) : "0") + (p % 7 == 6 ? "\n" : " ");
+        return readbytes(kifu);
+    };
+    const struct {
+        const char* caption;
+        int32_t first; // figure 2's first number
+        int32_t start, moves;
+    } cases[] = {
+        {"11-20", 1, 11, 20},
+        {"101-110", 1, 11, 20}, // a digit too many
+        {"21-30", 1, 11, 20},   // a wrong tens digit
+        {"14-23", 1, 14, 23},   // figure 1's last three moves left out
+        {"15-24", 1, 11, 20},
+        {"21-30", 21, 21, 30},  // the game's own numbers need the passes
+        {"101-110", 101, 101, 110},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.caption) + " over numbers from " + std::to_string(c.first));
+        const Reading r = read(c.caption, c.first);
+        ASSERT_TRUE(r.ok) << r.log;
+        EXPECT_EQ(r.diagram.figures[1].firstmove, c.start);
+        EXPECT_EQ(r.diagram.movecount, c.moves);
+    }
+}
+
+// A file's moves never change because facts are added to it: a grid with
+// only facts or notes under it holds every number, as the plain file does,
+// and figures read alike with facts anywhere among them.
+TEST(ReadFigures, FactsChangeNoMoves)
+{
+    const std::string headers = "B\nW\nC\n3\n";
+    const std::string facts = "@info\nDate: 2020-01-01\n";
+    const struct {
+        const char* name;
+        std::string grid;   // the first grid, a plain file alone
+        std::string blocks; // the blocks after it
+        int32_t moves;
+    } cases[] = {
+        {"moves 2 to 4 on no point", "1 0 0\n0 0 0\n0 0 5\n", "", 5},
+        {"one number of nine", "0 0 0\n0 0 0\n0 0 9\n", "", 9},
+        {"a stack", "1/7 2 0\n0 0 0\n0 0 3\n", "", 7},
+        {"a figure of stones only", "1 0 0\n0 0 0\n0 0 5\n", "@figure end\nB 0 0\n0 0 0\n0 0 B\n", 5},
+        {"two figures", "1 2 0\n0 0 0\n0 0 0\n", "@figure 2\nB W 3\n0 4 0\n0 0 0\n", 4},
+        {"two figures, a pass in the second", "1 2 0\n0 0 0\n0 0 0\n",
+         "@figure 2\nB W 0\n0 4 0\n0 0 5\n", 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Reading without = readbytes(headers + c.grid + c.blocks);
+        ASSERT_TRUE(without.ok) << without.log;
+        EXPECT_EQ(without.diagram.movecount, c.moves);
+        const std::string expected = movesof(sgfrecord(without.diagram));
+        for (const std::string& text : {headers + c.grid + c.blocks + facts, headers + c.grid + facts + c.blocks}) {
+            SCOPED_TRACE(text);
+            const Reading with = readbytes(text);
+            ASSERT_TRUE(with.ok) << with.log;
+            EXPECT_EQ(with.diagram.movecount, c.moves);
+            EXPECT_EQ(movesof(sgfrecord(with.diagram)), expected);
+        }
+    }
+}
+
+// A ko over one figure: its point holds 7/17 in the grid and 11 in a note;
+// the other ko point 8/14. The point's moves merge by number, as the same
+// game typed on one diagram stacks them.
+TEST(ReadFigures, AStackAndTheNotesOnItsPointMergeByNumber)
+{
+    const std::string headers = "B\nW\nKo\n5\n";
+    const std::string rows = "0 1 2 0 0\n3 8/14 %s 4 0\n0 5 6 0 0\n12 0 0 0 13\n10 16 0 15 9\n";
+    auto withstack = [&](const char* stack) {
+        std::string text = rows;
+        text.replace(text.find("%s"), 2, stack);
+        return headers + text;
+    };
+    const Reading one = readbytes(withstack("7/11/17"));
+    ASSERT_TRUE(one.ok) << one.log;
+    const Reading merged = readbytes(withstack("7/17") + "@notes\n11 at 7\n");
+    ASSERT_TRUE(merged.ok) << merged.log;
+    const KifuDiagram& d = merged.diagram;
+    ASSERT_LT(d.cells[7], 0);
+    EXPECT_EQ(d.stacks[~d.cells[7]], (std::vector<int32_t>{7, 11, 17}));
+    EXPECT_EQ(movesof(sgfrecord(d)), movesof(sgfrecord(one.diagram)));
+    // Each entry's own numbers keep the order typed, for the check to report.
+    const Reading backwards = readbytes(withstack("17/7") + "@notes\n11 at 7\n");
+    ASSERT_TRUE(backwards.ok) << backwards.log;
+    const std::vector<int32_t>& stack = backwards.diagram.stacks[~backwards.diagram.cells[7]];
+    EXPECT_FALSE(std::is_sorted(stack.begin(), stack.end()));
+}
+
 // The same game typed over six figures in each numbering style converts to
 // the record of the game typed on one diagram, with the facts and captions.
 TEST(WriteFigures, ARealGameOverSixFiguresIsTheGameOfOneDiagram)
