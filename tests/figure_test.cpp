@@ -149,6 +149,31 @@ TEST(ReadFigures, NotesPlayTheirMovesWhereTheySay)
     EXPECT_EQ(movesof(sgfrecord(r.diagram)), ";B[aa];W[ba];B[ca];W[]");
 }
 
+// Under a figure printed from 1 or modulo 100, a typesetter may list a
+// later move in the game's numbering ("198 at 45" under moves 101-200):
+// read so where only that fits the figure, as printed where both do.
+TEST(ReadFigures, ANoteMayNumberItsMoveAsTheGameDoes)
+{
+    const std::string first = "B\nW\nC\n3\n1 2 3\n4 0 0\n0 0 0\n";
+    const struct {
+        const char* name;
+        std::string figure; // figure 2, moves 5-8, printed 1-4 (restarted) or 5-8
+    } cases[] = {
+        {"restarted, as printed", "@figure Figure 2\nB W B\nW 1 2\n3 0 0\n@notes\n4 at 1\n"},
+        {"restarted, as the game numbers it", "@figure Figure 2\nB W B\nW 1 2\n3 0 0\n@notes\n8 at 1\n"},
+        {"with a caption", "@figure Figure 2 (5-8)\nB W B\nW 1 2\n3 0 0\n@notes\n8 at 1\n"},
+        {"absolute", "@figure Figure 2\nB W B\nW 5 6\n7 0 0\n@notes\n8 at 5\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reading r = readbytes(first + c.figure);
+        ASSERT_TRUE(r.ok) << r.log;
+        EXPECT_EQ(r.diagram.movecount, 8);
+        EXPECT_EQ(movesof(sgfrecord(r.diagram)), ";B[aa];W[ba];B[ca];W[ab];B[bb];W[cb];B[ac];W[bb]");
+        EXPECT_EQ(r.diagram.figures[1].lastmove, 8);
+    }
+}
+
 // Commentary goes to the move it names, in the figure's numbering or else
 // the game's, and the rest to the figure's first move; nothing typed is lost.
 TEST(ReadFigures, CommentaryGoesOnTheMoveItNames)
