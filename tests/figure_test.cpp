@@ -561,6 +561,27 @@ TEST(ReadFigures, AnEntryReadsAlikeInEveryFigureOfAGameOverFigures)
          {"", "move number 0100001 is above 100000", {5, 1}},
          {"", "move number 0100001 is above 100000", {7, 1}}},
         {"# a remark\n3", {"", "unknown char #", {5, 1}}, {"3 1 2 0"}, {"3 1 2 0"}},
+        // Up to six digits, the most a move number has, and a letter before
+        // a tab or a line end, an entry is read in place; the rest is read
+        // byte by byte, and must read the same.
+        {"100000", {"100000 1 2 0"}, {"100000 1 2 0"}, {"100000 1 2 0"}},
+        {"000007", {"7 1 2 0"}, {"7 1 2 0"}, {"7 1 2 0"}},
+        {"0000007", {"7 1 2 0"}, {"7 1 2 0"}, {"7 1 2 0"}},
+        {"100001",
+         {"", "move number 100001 is above 100000", {5, 1}},
+         {"", "move number 100001 is above 100000", {5, 1}},
+         {"", "move number 100001 is above 100000", {7, 1}}},
+        {"1000000",
+         {"", "move number 1000000 is above 100000", {5, 1}},
+         {"", "move number 1000000 is above 100000", {5, 1}},
+         {"", "move number 1000000 is above 100000", {7, 1}}},
+        {"7\t", {"7 1 2 0"}, {"7 1 2 0"}, {"7 1 2 0"}},
+        {"7\r\n", {"7 1 2 0"}, {"7 1 2 0"}, {"7 1 2 0"}},
+        {"H\t", {"H 1 2 0"}, {"H 1 2 0"}, {"", "unknown entry H in figure 2: an entry is 0, a number", {7, 1}}},
+        {"W\r",
+         {"", "unknown char W", {5, 1}},
+         {"", "unknown entry W in figure 1: an entry is 0, a number, numbers joined by /, or H", {5, 1}},
+         {"W 1 2 0"}},
         // A byte that is no text is shown escaped, but where the plain
         // format shows the byte itself.
         {"\x01",
