@@ -25,9 +25,8 @@ DiagramFindings diagramfindings(const KifuDiagram& diagram, const std::vector<Ki
         shown.sgfText = describefinding(diagram, findings[i], PointNames::SGF);
         // A number on two points and another on none, where neither reading
         // is the likelier: either point may be the one to fix.
-        if (findings[i].kind == KifuFindingKind::MISTYPED && findings[i].basis == KifuBasis::TIE &&
-            !findings[i].points.empty())
-            shown.candidates.push_back(findings[i].points[0]);
+        if (findings[i].kind == KifuFindingKind::MISTYPED && findings[i].numberfacts().basis == KifuBasis::TIE)
+            shown.candidates.push_back(findings[i].numberfacts().otherpoint);
         result.first.push_back(shown);
     }
     return result;
