@@ -184,7 +184,8 @@ std::string Words::layout(const KifuFinding& f) const
     case KifuFindingKind::LONG_HEADER: {
         static const char* const next[] = {"White's name", "the comment", "the board size"};
         return "this header line holds 1023 bytes or more, the most a header holds: the rest of the line is read as " +
-               std::string(next[std::min(std::max(f.layoutfacts().header, 1), 3) - 1]) + ", and each line after it one place later";
+               std::string(next[std::min(std::max(f.layoutfacts().header, 1), 3) - 1]) +
+               ", and each line after it one place later";
     }
     case KifuFindingKind::HEADER_NUL:
         return "a NUL byte (\\0) ends the header's text here: the record keeps only the bytes before it";

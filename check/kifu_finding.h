@@ -183,9 +183,13 @@ struct KifuGuessFacts {
 
 // One mistake found in a diagram, as data; describefinding() puts it in
 // words. What all kinds have is here; the facts of its kind's group in
-// facts, read through the accessor of the group.
+// facts, read and written through the accessor of the group, which fails
+// for another group than the kind's.
 struct KifuFinding {
-    explicit KifuFinding(KifuFindingKind kind = KifuFindingKind::DUPLICATE) : kind(kind) { setkind(kind); }
+    explicit KifuFinding(KifuFindingKind kind = KifuFindingKind::DUPLICATE) : kind(kind)
+    {
+        emplacefacts(groupof(kind));
+    }
 
     KifuFindingKind kind;
     int32_t move = 0;     // the move it is about, the first of a run; 0 for none
@@ -200,15 +204,8 @@ struct KifuFinding {
     int32_t mendedby = 0;
     // Of a game typed over figures: the figure it is about, from 1, or 0.
     int32_t figure = 0;
+    // By group, in the order of KifuFindingGroup.
     std::variant<KifuLayoutFacts, KifuNumberFacts, KifuRuleFacts, KifuFigureFacts, KifuGuessFacts> facts;
-
-    // Another kind of the same group keeps the facts; of another group, starts them anew.
-    void setkind(KifuFindingKind to)
-    {
-        kind = to;
-        if (facts.index() != static_cast<size_t>(groupof(to)))
-            emplacefacts(groupof(to));
-    }
 
     KifuLayoutFacts& layoutfacts() { return factsof<KifuLayoutFacts>(KifuFindingGroup::LAYOUT); }
     const KifuLayoutFacts& layoutfacts() const { return factsof<KifuLayoutFacts>(KifuFindingGroup::LAYOUT); }
@@ -232,12 +229,14 @@ private:
         case KifuFindingGroup::GUESSES: facts.emplace<KifuGuessFacts>(); break;
         }
     }
-    // The kind names the group; the variant must hold it (std::get throws otherwise).
+    // Written, the facts start anew where the kind was set to another
+    // group's since; read, they must be there (std::get throws otherwise).
     template <class Facts>
     Facts& factsof(KifuFindingGroup group)
     {
         assert(groupof(kind) == group);
-        (void)group;
+        if (facts.index() != static_cast<size_t>(group))
+            emplacefacts(group);
         return std::get<Facts>(facts);
     }
     template <class Facts>

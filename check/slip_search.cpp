@@ -310,7 +310,7 @@ KifuFinding KifuChecker::explanation(const KifuChange& change, const std::vector
     case KifuFindingKind::MISPLACED:
         guess.to = change.point;
         if (others.size() > MAX_ALTERNATIVES) {
-            finding.setkind(KifuFindingKind::STACK_NUMBER);
+            finding.kind = KifuFindingKind::STACK_NUMBER;
             guess.emptypoints = static_cast<int32_t>(others.size() + 1);
             guess.to = -1;
             guess.alternativecount = 0;

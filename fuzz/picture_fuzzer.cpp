@@ -282,7 +282,7 @@ NO_COVERAGE DiagramFindings inputfindings(const KifuDiagram& diagram)
     const std::string words = std::string(diagram.player1) + " <&\"> " + diagram.comment;
     auto add = [&](int32_t move, int32_t point, const std::string& text) {
         DiagramFinding finding;
-        finding.setkind(point >= 0 ? KifuFindingKind::DROPPED_HANDICAP : KifuFindingKind::HEADER_NUL);
+        finding.kind = point >= 0 ? KifuFindingKind::DROPPED_HANDICAP : KifuFindingKind::HEADER_NUL;
         finding.number = static_cast<int32_t>(findings.first.size() + 1);
         finding.move = move;
         finding.point = point;

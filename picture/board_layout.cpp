@@ -392,7 +392,8 @@ std::vector<std::string> findinglines(const KifuDiagram& diagram, const DiagramF
 {
     std::vector<std::string> lines;
     for (const DiagramFinding& finding : findings.first) {
-        std::string line = std::to_string(finding.number) + ". " + displaytext(findingwords(diagram, finding, coordinates));
+        std::string line =
+            std::to_string(finding.number) + ". " + displaytext(findingwords(diagram, finding, coordinates));
         if (offset != 0 && finding.move >= view.firstmove && finding.move <= view.lastmove)
             line += " (move " + std::to_string(finding.move) + " is printed " +
                     std::to_string(finding.move - offset) + " in this figure)";

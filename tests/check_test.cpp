@@ -67,6 +67,7 @@ void expecttrue(const KifuDiagram& d, const std::vector<KifuFinding>& findings)
     for (const KifuFinding& f : findings) {
         const std::string line = formatfinding("game.kifu", d, f);
         SCOPED_TRACE(line);
+        EXPECT_EQ(f.facts.index(), static_cast<size_t>(groupof(f.kind)));
         const std::vector<KifuDiagnostic> told = diagnosefinding(d, f);
         ASSERT_FALSE(told.empty());
         // A fact first, then the guesses.
@@ -276,7 +277,8 @@ TEST(Check, SlipsPlantedInRealGames)
         ASSERT_FALSE(told.empty());
         EXPECT_EQ(told[0].severity, KifuSeverity::ERROR) << lines(diagram, findings);
         if (ischange(findings[0].kind) && findings[0].kind != KifuFindingKind::MISPLACED) {
-            EXPECT_EQ(told[0].location, diagram.locations[findings[0].guessfacts().broken.point]) << lines(diagram, findings);
+            EXPECT_EQ(told[0].location, diagram.locations[findings[0].guessfacts().broken.point])
+                << lines(diagram, findings);
             ASSERT_GE(told.size(), 2u);
             EXPECT_EQ(told[1].severity, KifuSeverity::NOTE);
             EXPECT_EQ(told[1].location, findings[0].location) << lines(diagram, findings);
