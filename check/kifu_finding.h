@@ -229,13 +229,14 @@ private:
         case KifuFindingGroup::GUESSES: facts.emplace<KifuGuessFacts>(); break;
         }
     }
-    // Written, the facts start anew where the kind was set to another
-    // group's since; read, they must be there (std::get throws otherwise).
+    // Written, the facts of the kind's group start anew where the kind was
+    // set to it from another group's; read, they must be there. Those of
+    // another group than the kind's fail (std::get throws).
     template <class Facts>
     Facts& factsof(KifuFindingGroup group)
     {
         assert(groupof(kind) == group);
-        if (facts.index() != static_cast<size_t>(group))
+        if (groupof(kind) == group && facts.index() != static_cast<size_t>(group))
             emplacefacts(group);
         return std::get<Facts>(facts);
     }
