@@ -93,6 +93,7 @@ private:
     std::string change(const KifuChange& change) const;
     KifuDiagnostic alternative(const KifuChange& change) const;
     std::string layout(const KifuFinding& f) const;
+    KifuDiagnostic linechange(const KifuFinding& f) const;
     void numbers(const KifuFinding& f, std::vector<KifuDiagnostic>& out) const;
     void rule(const KifuFinding& f, std::vector<KifuDiagnostic>& out) const;
     void suggestion(const KifuFinding& f, std::vector<KifuDiagnostic>& out) const;
@@ -191,6 +192,32 @@ std::string Words::layout(const KifuFinding& f) const
         return "the H typed right after the number is dropped, and the record has no handicap stone for it: an H "
                "needs an entry of its own";
     }
+}
+
+// "a 0 is probably missing here: so mended, the file checks clean (and 40
+// more that this change mends)", with the change as the fix.
+KifuDiagnostic Words::linechange(const KifuFinding& f) const
+{
+    const KifuLineChange& c = f.linechange;
+    const std::string upto = " from here to column " + std::to_string(c.runlast.column);
+    std::string text;
+    if (f.count < f.size)
+        text = c.atlineend            ? "a 0 is probably missing at the end of the line"
+               : c.runlength == 1 && c.runlast.line > 0 ? "a 0 is probably missing beside the 0 here"
+               : c.runlast.line > 0 ? "a 0 is probably missing among the " + number(c.runlength) + " 0s" + upto
+                                    : "a 0 is probably missing here";
+    else
+        text = c.runlast.line > 0
+                   ? "one of the " + number(c.runlength) + " equal entries" + upto + " is probably one too many"
+                   : "this entry is probably one too many";
+    text += c.left == 0  ? ": so mended, the file checks clean"
+            : c.refused ? ": so mended, the file reads, with " + number(c.left) + (c.left == 1 ? " finding" : " findings")
+                        : ": so mended, the check has " + number(c.left) + " findings, not " + number(c.before);
+    if (c.mended > 0)
+        text += " (and " + number(c.mended) + " more that this change mends)";
+    KifuDiagnostic note = line(KifuSeverity::NOTE, c.place, text, {}, {});
+    note.fix = {c.edit};
+    return note;
 }
 
 // ", the replay has no finding at moves 187 and 202 (a stone never captured)"
@@ -453,6 +480,8 @@ std::vector<KifuDiagnostic> Words::diagnose(const KifuFinding& f) const
         out.push_back(line(KifuSeverity::WARNING, f.location, layout(f), {}, f.points));
         if (f.kind == KifuFindingKind::SINGLE_HANDICAP)
             out.back().points = {f.point};
+        if (f.kind == KifuFindingKind::LINE_LENGTH && f.linechange.edit.location.line > 0)
+            out.push_back(linechange(f));
         break;
     case KifuFindingKind::DROPPED_HANDICAP:
         out.push_back(line(KifuSeverity::WARNING, f.location,

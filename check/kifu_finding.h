@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kifu_location.h"
+#include "line_change.h"
 
 enum class KifuFindingKind {
     // The layout of the file.
@@ -132,6 +133,8 @@ struct KifuFinding {
     // CAPTION_RANGE: the first and the last move that the caption gives.
     int32_t captionfirst = 0;
     int32_t captionlast = 0;
+    // LINE_LENGTH: the change of the line that makes the file check cleanest, if any.
+    KifuLineChange linechange;
 };
 
 #endif
