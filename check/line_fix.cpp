@@ -187,7 +187,8 @@ void fixlinelengths(const char* bytes, size_t size, bool refused, std::vector<Ki
             continue;
         LineTrials trials(bytes, size, finding.location.line, start, std::move(entries));
         const Trial best = finding.count < finding.size ? trials.adding() : trials.removing();
-        if (best.left < 0 || (!refused && best.left >= before))
+        // Of a file that reads, a change that only mends its own line tells nothing.
+        if (best.left < 0 || (!refused && best.left > 0 && best.left >= before - 1))
             continue;
         finding.linechange = best.change;
         finding.linechange.refused = refused;

@@ -228,6 +228,19 @@ TEST(KifuRun, ALineChangeThatLeavesFindingsKeepsThem)
     EXPECT_EQ(lines[1].fix.size(), 1u);
 }
 
+// Two lines an entry too long: taking an entry out of either mends only
+// that line's own warning, which is no fix worth a note.
+TEST(KifuRun, ALineChangeThatMendsOnlyItsLineIsNoFix)
+{
+    const std::string bytes = "b\nw\nc\n4\n0 0 0 0 0\n0 0 0 0 0\n0 0 0 0\n0 0 0 0\n0 0 0 0\n";
+    const KifuRun run = runkifu("game.kifu", bytes.data(), bytes.size());
+    ASSERT_EQ(run.findings.size(), 3u);
+    for (const KifuFinding& finding : run.findings) {
+        EXPECT_EQ(finding.linechange.edit.location.line, 0);
+        EXPECT_EQ(diagnosefinding(run.worded(), finding).size(), 1u);
+    }
+}
+
 // JSON holds UTF-8 only: a file name that is anything else, however near,
 // is written as Latin-1, each byte a character of its own.
 TEST(FindingsJson, NamesAFileThatIsNotUtf8ByItsBytes)
