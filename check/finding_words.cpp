@@ -201,18 +201,25 @@ KifuDiagnostic Words::linechange(const KifuFinding& f) const
     const KifuLineChange& c = f.linechange;
     const std::string upto = " from here to column " + std::to_string(c.runlast.column);
     std::string text;
-    if (f.count < f.size)
-        text = c.atlineend            ? "a 0 is probably missing at the end of the line"
-               : c.runlength == 1 && c.runlast.line > 0 ? "a 0 is probably missing beside the 0 here"
-               : c.runlast.line > 0 ? "a 0 is probably missing among the " + number(c.runlength) + " 0s" + upto
-                                    : "a 0 is probably missing here";
-    else
+    if (f.count > f.size)
         text = c.runlast.line > 0
                    ? "one of the " + number(c.runlength) + " equal entries" + upto + " is probably one too many"
                    : "this entry is probably one too many";
-    text += c.left == 0  ? ": so mended, the file checks clean"
-            : c.refused ? ": so mended, the file reads, with " + number(c.left) + (c.left == 1 ? " finding" : " findings")
-                        : ": so mended, the check has " + number(c.left) + " findings, not " + number(c.before);
+    else if (c.atlineend)
+        text = "a 0 is probably missing at the end of the line";
+    else if (c.runlast.line == 0)
+        text = "a 0 is probably missing here";
+    else if (c.runlength == 1)
+        text = "a 0 is probably missing beside the 0 here";
+    else
+        text = "a 0 is probably missing among the " + number(c.runlength) + " 0s" + upto;
+    const std::string left = number(c.left) + (c.left == 1 ? " finding" : " findings");
+    if (c.left == 0)
+        text += ": so mended, the file checks clean";
+    else if (c.refused)
+        text += ": so mended, the file reads, with " + left;
+    else
+        text += ": so mended, the check has " + left + ", not " + number(c.before);
     if (c.mended > 0)
         text += " (and " + number(c.mended) + " more that this change mends)";
     KifuDiagnostic note = line(KifuSeverity::NOTE, c.place, text, {}, {});

@@ -138,8 +138,8 @@ Entries scanentries(const std::string& bytes, size_t from, size_t limit, KifuLoc
         const char c = bytes[runs.begin()];
         if (runs.continues() && !entries.places.empty())
             continue;
-        if (isat(bytes, runs.begin(), runs.end()) && runs.peek() < limit && isnotetarget(bytes, runs.peek()) && lastNumberAt.line > 0 &&
-            lastNumberAt.line == runs.at().line) {
+        if (isat(bytes, runs.begin(), runs.end()) && runs.peek() < limit && isnotetarget(bytes, runs.peek()) &&
+            lastNumberAt.line > 0 && lastNumberAt.line == runs.at().line) {
             entries.notesAt = lastNumberAt;
             entries.notesNumber = lastNumber;
             // The number before "at" belongs to the notes.

@@ -129,7 +129,8 @@ TEST(KifuRun, ALineAnEntryShortOrLongGetsTheChangeThatMendsIt)
     ASSERT_FALSE(plain.empty());
     ASSERT_FALSE(figures.empty());
     const char* const shortline = ": an entry left out, or two run together, shifts every point after it";
-    const char* const longline = ": an entry typed twice, or one split in two (\"2 4\" for 24), shifts every point after it";
+    const char* const longline =
+        ": an entry typed twice, or one split in two (\"2 4\" for 24), shifts every point after it";
     const struct Case {
         const char* name;
         const std::string& file;
