@@ -93,6 +93,7 @@ private:
     std::string change(const KifuChange& change) const;
     KifuDiagnostic alternative(const KifuChange& change) const;
     std::string layout(const KifuFinding& f) const;
+    KifuDiagnostic linechange(const KifuFinding& f) const;
     void numbers(const KifuFinding& f, std::vector<KifuDiagnostic>& out) const;
     void rule(const KifuFinding& f, std::vector<KifuDiagnostic>& out) const;
     void suggestion(const KifuFinding& f, std::vector<KifuDiagnostic>& out) const;
@@ -196,6 +197,39 @@ std::string Words::layout(const KifuFinding& f) const
         return "the H typed right after the number is dropped, and the record has no handicap stone for it: an H "
                "needs an entry of its own";
     }
+}
+
+// "a 0 is probably missing here: so mended, the file checks clean (and 40
+// more that this change mends)", with the change as the fix.
+KifuDiagnostic Words::linechange(const KifuFinding& f) const
+{
+    const KifuLineChange& c = f.layoutfacts().linechange;
+    const std::string upto = " from here to column " + std::to_string(c.runlast.column);
+    std::string text;
+    if (f.layoutfacts().lineentries > f.layoutfacts().rowentries)
+        text = c.runlast.line > 0
+                   ? "one of the " + number(c.runlength) + " equal entries" + upto + " is probably one too many"
+                   : "this entry is probably one too many";
+    else if (c.atlineend)
+        text = "a 0 is probably missing at the end of the line";
+    else if (c.runlast.line == 0)
+        text = "a 0 is probably missing here";
+    else if (c.runlength == 1)
+        text = "a 0 is probably missing beside the 0 here";
+    else
+        text = "a 0 is probably missing among the " + number(c.runlength) + " 0s" + upto;
+    const std::string left = number(c.left) + (c.left == 1 ? " finding" : " findings");
+    if (c.left == 0)
+        text += ": so mended, the file checks clean";
+    else if (c.refused)
+        text += ": so mended, the file reads, with " + left;
+    else
+        text += ": so mended, the check has " + left + ", not " + number(c.before);
+    if (c.mended > 0)
+        text += " (and " + number(c.mended) + " more that this change mends)";
+    KifuDiagnostic note = line(KifuSeverity::NOTE, c.place, text, {}, {});
+    note.fix = {c.edit};
+    return note;
 }
 
 // ", the replay has no finding at moves 187 and 202 (a stone never captured)"
@@ -464,6 +498,8 @@ std::vector<KifuDiagnostic> Words::diagnose(const KifuFinding& f) const
                            f.kind == KifuFindingKind::LINE_LENGTH       ? f.layoutfacts().linepoints
                            : f.kind == KifuFindingKind::SINGLE_HANDICAP ? std::vector<int32_t>{f.point}
                                                                         : std::vector<int32_t>{}));
+        if (f.kind == KifuFindingKind::LINE_LENGTH && f.layoutfacts().linechange.edit.location.line > 0)
+            out.push_back(linechange(f));
         break;
     case KifuFindingKind::DROPPED_HANDICAP:
         out.push_back(line(KifuSeverity::WARNING, f.location,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kifu_location.h"
+#include "line_change.h"
 
 enum class KifuFindingKind {
     // The layout of the file.
@@ -108,6 +109,8 @@ struct KifuLayoutFacts {
     int32_t notesentries = 0;
     // LONG_HEADER and HEADER_NUL: the header, 1 Black's name, 2 White's, 3 the comment.
     int32_t header = 0;
+    // LINE_LENGTH: the change of the line that makes the file check cleanest, if any.
+    KifuLineChange linechange;
 };
 
 // The numbers.

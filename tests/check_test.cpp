@@ -535,6 +535,20 @@ TEST(Check, TheLayoutOfAnUnreadableFileIsNamed)
     const size_t first = row12.find_first_not_of(' '), second = row12.find(' ', first);
     const std::string shorter = row12.substr(0, first) + row12.substr(second);
     const std::string shorterAgain = shorter.substr(0, first) + shorter.substr(shorter.find(' ', first + 1));
+    // A figure 2 of 0s after the game's 23 lines, from line 25 on, a remark
+    // between its rows; line has entries entries.
+    auto figure2 = [](size_t line, size_t entries) {
+        std::string grid = "@figure Figure 2\n";
+        for (size_t row = 25; row < 25 + 19; ++row) {
+            if (row == 30)
+                grid += "# a remark, no row\n";
+            const size_t n = row + (row >= 30 ? 1 : 0) == line ? entries : 19;
+            for (size_t e = 0; e < n; ++e)
+                grid += e > 0 ? " 0" : "0";
+            grid += "\n";
+        }
+        return grid;
+    };
     struct UnreadableCase {
         const char* name;
         std::string text;
@@ -550,6 +564,13 @@ TEST(Check, TheLayoutOfAnUnreadableFileIsNamed)
         {"a fact that is no fact, in a game over figures", game + "@notes\n300 at 1\n@info\nKM: six\n", {}},
         {"a line too short, in a game over figures", with(12, shorter) + "@info\nKM: six\n",
          {{KifuFindingKind::LINE_LENGTH, 12}}},
+        // Every figure's grid is read, from its @figure line to the next block.
+        {"a 0 left out of figure 2", game + figure2(41, 18) + "@notes\n300 at 1\n",
+         {{KifuFindingKind::LINE_LENGTH, 41}}},
+        {"an entry too many in figure 2", game + figure2(33, 20) + "@info\nKM: six\n",
+         {{KifuFindingKind::LINE_LENGTH, 33}, {KifuFindingKind::TRAILING, 44}}},
+        {"lines too short in figures 1 and 2", with(12, shorter) + figure2(26, 18),
+         {{KifuFindingKind::LINE_LENGTH, 12}, {KifuFindingKind::LINE_LENGTH, 26}}},
     };
     for (const UnreadableCase& c : cases) {
         SCOPED_TRACE(c.name);
