@@ -31,9 +31,11 @@ struct KifuNote {
     // The moves it lists, as printed, and where each was typed.
     std::vector<int32_t> moves;
     std::vector<KifuLocation> movelocations;
+    std::vector<int32_t> movelengths; // the bytes of each
     // AT_MOVE: the printed number named; AT_POINT: a point index; PASS: 0.
     int32_t target = 0;
     KifuLocation targetlocation;
+    int32_t targetlength = 0;
     KifuLocation location; // the first byte of the note
 };
 
@@ -70,6 +72,7 @@ struct KifuFigure {
     std::vector<std::vector<int32_t>> stacks;
     std::vector<char> stones;             // by point: a KifuStone
     std::vector<KifuLocation> locations;  // by point: the first byte of its entry
+    std::vector<int32_t> lengths;         // by point: the bytes of its entry
     std::vector<KifuLocation> trailing;   // entries typed after the last point
     std::vector<KifuNote> notes;
 };

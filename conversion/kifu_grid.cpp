@@ -123,12 +123,14 @@ public:
         m_f.stacks.clear();
         m_f.stones.assign(points, KIFU_NO_STONE);
         m_f.locations.resize(points);
+        m_f.lengths.resize(points);
         // Most stacks hold two or three numbers.
         std::vector<int32_t> numbers;
         numbers.reserve(4);
         // The grid's arrays and the highest number stay in registers.
         m_cells = m_f.cells.data();
         m_locations = m_f.locations.data();
+        m_lengths = m_f.lengths.data();
         int32_t highest = 0;
         for (int32_t p = 0; p < points; ++p) {
             numbers.clear();
@@ -179,7 +181,7 @@ private:
     // lines before it, the end of the grid, a letter, or after remark lines
     // a number (NUMBER, c and at its first digit). A letter's stack goes on
     // (STACK) with c the '/'.
-    __attribute__((noinline)) Letter readletter(int32_t p, int32_t points, int& c, KifuLocation& at)
+    __attribute__((noinline)) Letter readletter(int32_t p, int32_t points, int& c, KifuLocation& at, int64_t& begin)
     {
         ByteReader& in = m_in;
         while (c == '#' && at.column == 1 && m_figure) {
@@ -193,6 +195,7 @@ private:
             while (c != EOF && !islineend(c));
             c = in.skipseparators();
             at = in.locationof(c);
+            begin = in.offset();
         }
         if (isdigitbyte(c))
             return Letter::NUMBER;
@@ -205,6 +208,7 @@ private:
             return Letter::REFUSED;
         }
         m_locations[p] = at;
+        m_lengths[p] = 1;
         if (c == 'H' && m_rules.letters == GridLetters::HANDICAP) {
             m_f.stones[p] = KIFU_HANDICAP_STONE;
             const int next = in.get();
@@ -239,9 +243,11 @@ private:
         ByteReader& in = m_in;
         int c = in.skipseparators();
         KifuLocation at = in.locationof(c);
+        // Just after the entry's first byte; after remark lines, after its first digit.
+        int64_t begin = in.offset();
         Letter letter = Letter::NUMBER;
         if (!isdigitbyte(c)) {
-            letter = readletter(p, points, c, at);
+            letter = readletter(p, points, c, at, begin);
             if (letter == Letter::REFUSED)
                 return false;
             if (letter == Letter::DONE)
@@ -257,7 +263,9 @@ private:
                 return refuse(problem, problem, c, in.locationof(c));
             }
             highest = std::max(highest, first.value);
-            // Most entries are one number.
+            // Most entries are one number. The byte that ends an entry is
+            // consumed, but for the end of the file.
+            m_lengths[p] = static_cast<int32_t>(in.offset() - begin + (c == EOF));
             if (c != '/' && endsentry(c)) {
                 m_cells[p] = first.value;
                 return true;
@@ -289,6 +297,7 @@ private:
             numbers.push_back(next.value);
             highest = std::max(highest, next.value);
         }
+        m_lengths[p] = static_cast<int32_t>(in.offset() - begin + (c == EOF));
         if (endsentry(c))
             return true;
         // The plain format drops the one byte after a number, whatever it is.
@@ -308,6 +317,7 @@ private:
     bool m_figure = true;
     int32_t* m_cells = nullptr;
     KifuLocation* m_locations = nullptr;
+    int32_t* m_lengths = nullptr;
 };
 
 } // namespace
