@@ -117,6 +117,9 @@ struct KifuFinding {
     // A change: others that clear as much (some of them), and how many there are.
     std::vector<KifuChange> alternatives;
     int32_t alternativecount = 0;
+    // A change that no other matches and after which the replay has no
+    // finding it did not have: the slip itself, told as one error at its entry.
+    bool certain = false;
     // About the order of play as mended by the changes suggested before it,
     // not the file as typed; mendedby is the first move such a change moved.
     bool mended = false;
