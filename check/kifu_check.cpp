@@ -11,19 +11,30 @@
 
 namespace {
 
+// Whether a finding of the layout shifts every point after it: until it
+// is mended, the other findings may all be its consequences.
+bool shifts(const KifuFinding& f)
+{
+    return f.kind == KifuFindingKind::LINE_LENGTH || f.kind == KifuFindingKind::TRAILING ||
+           f.kind == KifuFindingKind::NOTES;
+}
+
 // In the order of the file, by the place of each finding's first line, as
-// a compiler reports; the lines about no single place first, by move.
+// a compiler reports, the lines about no single place (moves on no point)
+// first, by move; but where the layout shifts points, its lines before all.
 void sortbyplace(const KifuDiagram& diagram, std::vector<KifuFinding>& findings)
 {
+    const bool shifted = std::any_of(findings.begin(), findings.end(), shifts);
     std::vector<std::pair<KifuLocation, size_t>> order;
     order.reserve(findings.size());
     for (size_t i = 0; i < findings.size(); ++i)
         order.emplace_back(findingplace(diagram, findings[i]), i);
-    std::stable_sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
-        const KifuFinding &x = findings[a.second], &y = findings[b.second];
-        return std::make_tuple(a.first.line, a.first.line > 0 ? a.first.column : x.move) <
-               std::make_tuple(b.first.line, b.first.line > 0 ? b.first.column : y.move);
-    });
+    auto key = [&](const std::pair<KifuLocation, size_t>& placed) {
+        const KifuFinding& f = findings[placed.second];
+        const int rank = shifted && severityof(f.kind) == KifuSeverity::WARNING ? 0 : placed.first.line > 0 ? 2 : 1;
+        return std::make_tuple(rank, placed.first.line, rank != 1 ? placed.first.column : f.move);
+    };
+    std::stable_sort(order.begin(), order.end(), [&](const auto& a, const auto& b) { return key(a) < key(b); });
     std::vector<KifuFinding> sorted;
     sorted.reserve(findings.size());
     for (const auto& placed : order)
@@ -45,10 +56,20 @@ std::vector<KifuFinding> checkkifu(const KifuDiagram& diagram)
     for (KifuFinding& finding : others)
         if (finding.point >= 0 && static_cast<size_t>(finding.point) < diagram.locations.size())
             finding.location = diagram.locations[finding.point];
+    // A shift of the layout makes the search's changes guesses at best.
+    if (std::any_of(findings.begin(), findings.end(), shifts))
+        for (KifuFinding& finding : others)
+            finding.certain = false;
     // Over figures, where the move was typed; and what the figures alone
-    // show, in the game as the slips found mend it.
+    // show, in the game as the slips found mend it, unless the mended game
+    // fits the stones that the figures type worse than the game as typed.
     kifucheck::placefindings(diagram, others);
     std::vector<KifuFinding> figures = kifucheck::checkfigures(diagram, checker.mendedorder());
+    if (!figures.empty() && checker.mendedorder() != diagram.game.points) {
+        std::vector<KifuFinding> astyped = kifucheck::checkfigures(diagram, diagram.game.points);
+        if (astyped.size() < figures.size())
+            figures = std::move(astyped);
+    }
     others.insert(others.end(), std::make_move_iterator(figures.begin()), std::make_move_iterator(figures.end()));
     findings.insert(findings.end(), std::make_move_iterator(others.begin()), std::make_move_iterator(others.end()));
     sortbyplace(diagram, findings);
