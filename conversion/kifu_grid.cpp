@@ -181,7 +181,7 @@ private:
     // lines before it, the end of the grid, a letter, or after remark lines
     // a number (NUMBER, c and at its first digit). A letter's stack goes on
     // (STACK) with c the '/'.
-    __attribute__((noinline)) Letter readletter(int32_t p, int32_t points, int& c, KifuLocation& at, int64_t& begin)
+    __attribute__((noinline)) Letter readletter(int32_t p, int32_t points, int& c, KifuLocation& at)
     {
         ByteReader& in = m_in;
         while (c == '#' && at.column == 1 && m_figure) {
@@ -195,7 +195,6 @@ private:
             while (c != EOF && !islineend(c));
             c = in.skipseparators();
             at = in.locationof(c);
-            begin = in.offset();
         }
         if (isdigitbyte(c))
             return Letter::NUMBER;
@@ -243,11 +242,9 @@ private:
         ByteReader& in = m_in;
         int c = in.skipseparators();
         KifuLocation at = in.locationof(c);
-        // Just after the entry's first byte; after remark lines, after its first digit.
-        int64_t begin = in.offset();
         Letter letter = Letter::NUMBER;
         if (!isdigitbyte(c)) {
-            letter = readletter(p, points, c, at, begin);
+            letter = readletter(p, points, c, at);
             if (letter == Letter::REFUSED)
                 return false;
             if (letter == Letter::DONE)
@@ -263,9 +260,8 @@ private:
                 return refuse(problem, problem, c, in.locationof(c));
             }
             highest = std::max(highest, first.value);
-            // Most entries are one number. The byte that ends an entry is
-            // consumed, but for the end of the file.
-            m_lengths[p] = static_cast<int32_t>(in.offset() - begin + (c == EOF));
+            // Most entries are one number, its digits all the entry.
+            m_lengths[p] = first.digits.zeros + first.digits.significant;
             if (c != '/' && endsentry(c)) {
                 m_cells[p] = first.value;
                 return true;
@@ -273,31 +269,37 @@ private:
             if (first.value > 0)
                 numbers.push_back(first.value);
         }
-        while (c == '/') {
-            KifuLocation numberAt;
-            do {
-                numberAt = in.location();
-                c = in.get();
-            } while (isblankbyte(c));
-            if (!isdigitbyte(c)) {
-                if (!m_plain)
-                    return refuse(GridFault{}, missingnumber(numberAt), c, numberAt);
-                // The plain format reads the number as "%d": white space
-                // (line ends too) skipped, a sign taken.
-                figurerefuses(missingnumber(numberAt), c, numberAt);
-                while (isscanspace(c))
+        if (c == '/') {
+            // The stack's first byte: before the '/' just read, its first
+            // number's digits or its letter.
+            const int64_t begin = in.offset() - 1 - (letter == Letter::NUMBER ? m_lengths[p] : 1);
+            while (c == '/') {
+                KifuLocation numberAt;
+                do {
+                    numberAt = in.location();
                     c = in.get();
+                } while (isblankbyte(c));
+                if (!isdigitbyte(c)) {
+                    if (!m_plain)
+                        return refuse(GridFault{}, missingnumber(numberAt), c, numberAt);
+                    // The plain format reads the number as "%d": white space
+                    // (line ends too) skipped, a sign taken.
+                    figurerefuses(missingnumber(numberAt), c, numberAt);
+                    while (isscanspace(c))
+                        c = in.get();
+                }
+                Number next;
+                c = readdigits(in, c, next);
+                if (!ismovenumber(next, 1)) {
+                    const GridFault problem = numberfault(next, 1);
+                    return refuse(problem, m_figure ? problem : GridFault{}, c, in.locationof(c));
+                }
+                numbers.push_back(next.value);
+                highest = std::max(highest, next.value);
             }
-            Number next;
-            c = readdigits(in, c, next);
-            if (!ismovenumber(next, 1)) {
-                const GridFault problem = numberfault(next, 1);
-                return refuse(problem, m_figure ? problem : GridFault{}, c, in.locationof(c));
-            }
-            numbers.push_back(next.value);
-            highest = std::max(highest, next.value);
+            // The byte that ends it is consumed, but for the end of the file.
+            m_lengths[p] = static_cast<int32_t>(in.offset() - (c != EOF) - begin);
         }
-        m_lengths[p] = static_cast<int32_t>(in.offset() - begin + (c == EOF));
         if (endsentry(c))
             return true;
         // The plain format drops the one byte after a number, whatever it is.
