@@ -182,6 +182,9 @@ struct KifuGuessFacts {
     // Others that clear as much (some of them), and how many there are.
     std::vector<KifuChange> alternatives;
     int32_t alternativecount = 0;
+    // No other change matches it, and after it the replay has no finding it
+    // did not have: the slip itself, told as one error at its entry.
+    bool certain = false;
 };
 
 // One mistake found in a diagram, as data; describefinding() puts it in
