@@ -4,6 +4,7 @@
 #include <string>
 
 #include "finding_words.h"
+#include "retyping.h"
 
 namespace {
 
@@ -96,6 +97,7 @@ private:
     void numbers(const KifuFinding& f, std::vector<KifuDiagnostic>& out) const;
     void rule(const KifuFinding& f, std::vector<KifuDiagnostic>& out) const;
     void suggestion(const KifuFinding& f, std::vector<KifuDiagnostic>& out) const;
+    void retyped(const KifuFinding& f, std::vector<KifuDiagnostic>& out) const;
     std::string figure(const KifuFinding& f) const;
     std::string cleared(const KifuFinding& f) const;
 
@@ -132,6 +134,8 @@ std::string Words::change(const KifuChange& c) const
         return "playing move " + m + " at its other point " + where(c.point);
     case KifuFindingKind::MISPLACED:
         return "playing the stack's " + m + " at " + where(c.point) + ", empty in the diagram";
+    case KifuFindingKind::RETARGETED:
+        return "the note of move " + m + " naming " + number(c.typed) + " (at " + where(c.point) + ")";
     default:
         return "playing move " + m + " at " + where(c.point) + ", next to its point";
     }
@@ -147,7 +151,14 @@ KifuDiagnostic Words::alternative(const KifuChange& c) const
     std::vector<int32_t> moves = {c.move};
     if (c.kind == KifuFindingKind::SWAPPED)
         moves.push_back(c.move + 1);
-    return line(KifuSeverity::NOTE, entry(takesPoint ? c.point : from), "so would " + change(c), moves, {from, to});
+    const kifucheck::NoteTyping typing = kifucheck::notetyping(m_diagram, c.move);
+    KifuDiagnostic note = line(KifuSeverity::NOTE,
+                               c.kind == KifuFindingKind::RETARGETED && typing.note ? typing.note->targetlocation
+                                                                                    : entry(takesPoint ? c.point : from),
+                               "so would " + change(c), moves, {from, to});
+    if (c.kind == KifuFindingKind::RETARGETED && typing.note)
+        note.fix = {kifucheck::retype(typing.note->targetlocation, typing.note->target, number(c.typed))};
+    return note;
 }
 
 std::string Words::layout(const KifuFinding& f) const
@@ -369,6 +380,26 @@ std::string Words::figure(const KifuFinding& f) const
     }
 }
 
+// A number past its figure's range: the fact and the number meant, both at
+// the entry, where the fix is typed.
+void Words::retyped(const KifuFinding& f, std::vector<KifuDiagnostic>& out) const
+{
+    const std::string name = figurename(m_diagram, f.figure);
+    const std::string typed = number(f.printed), meant = number(f.moves[0]);
+    const std::string range = "moves " + number(f.moves[1]) + " to " + number(f.moves[2]);
+    out.push_back(line(KifuSeverity::ERROR, f.location,
+                       (f.point >= 0 ? "at " + where(f.point) + ": " : std::string()) + typed + " is past " + name +
+                           ", which its other numbers make " + range,
+                       {f.move}, {f.point}));
+    out.push_back(line(KifuSeverity::NOTE, f.location,
+                       "this " + typed + " is probably " + meant +
+                           (f.move != f.moves[0] ? " (move " + number(f.move) + ")" : std::string()) +
+                           ": typed so, the figure plays " + range + ", and the check has " + number(f.count) +
+                           (f.count == 1 ? " finding" : " findings") + " fewer",
+                       {f.move}, {f.point}));
+    out.back().fix = {kifucheck::retype(f.location, f.printed, meant)};
+}
+
 // The fact at the entry of the move that breaks the rules as typed; the
 // guess at the entry that the change would change, and each other change
 // that clears as much at its own.
@@ -378,6 +409,8 @@ void Words::suggestion(const KifuFinding& f, std::vector<KifuDiagnostic>& out) c
     const std::string prefix = f.mended ? mendedprefix(f) : std::string();
     std::string guess;
     std::vector<int32_t> moves = {f.move}, points = {f.point};
+    KifuLocation location = f.location;
+    std::vector<KifuEdit> fix;
     switch (f.kind) {
     case KifuFindingKind::SWAPPED:
         guess = "moves " + m + " and " + number(f.move + 1) + " look swapped (" + number(f.move + 1) + " stands at " +
@@ -397,6 +430,31 @@ void Words::suggestion(const KifuFinding& f, std::vector<KifuDiagnostic>& out) c
                 ", and the record plays it here; played there instead";
         points.push_back(f.points[0]);
         break;
+    case KifuFindingKind::HANDICAP_LEFT_OUT: {
+        guess = "the game looks like a handicap game with its H typed 0: with H at ";
+        for (size_t i = 0; i < f.points.size(); ++i) {
+            guess += i == 0 ? "" : i + 1 == f.points.size() ? " and " : ", ";
+            guess += where(f.points[i]);
+            fix.push_back(KifuEdit{entry(f.points[i]), 1, "H"});
+        }
+        guess += ", White moves first";
+        moves.clear();
+        points = f.points;
+        break;
+    }
+    case KifuFindingKind::RETARGETED: {
+        const kifucheck::NoteTyping typing = kifucheck::notetyping(m_diagram, f.move);
+        if (typing.note == nullptr)
+            return;
+        const int32_t offset = m_diagram.figures[typing.figure].offset;
+        guess = "the note names " + number(typing.note->target) + ", but probably means " + number(f.printed) +
+                (offset != 0 ? " (move " + number(f.printed + offset) + ")" : std::string()) + ", which stands at " +
+                where(f.points[0]) + ": so named";
+        points.push_back(f.points[0]);
+        location = typing.note->targetlocation;
+        fix = {kifucheck::retype(typing.note->targetlocation, typing.note->target, number(f.printed))};
+        break;
+    }
     default: {
         // A stack's number: the stack itself is the fact.
         const std::vector<int32_t>* stack = stackat(f.point);
@@ -409,9 +467,11 @@ void Words::suggestion(const KifuFinding& f, std::vector<KifuDiagnostic>& out) c
                                " on " + stonename(f.broken.other) + ", which was never captured",
                            {f.move, f.broken.other}, {f.point}));
         if (f.kind == KifuFindingKind::STACK_NUMBER) {
+            const bool inNote = kifucheck::notetyping(m_diagram, f.move).note != nullptr;
             out.push_back(line(KifuSeverity::NOTE, f.location,
-                               m + " is likely wrong in the stack: on any of " + number(f.count) +
-                                   " points that are empty in the diagram" + cleared(f),
+                               m + (inNote ? " is likely wrong in its note" : " is likely wrong in the stack") +
+                                   ": on any of " + number(f.count) + " points that are empty in the diagram" +
+                                   cleared(f),
                                {f.move}, {f.point}));
             return;
         }
@@ -428,7 +488,8 @@ void Words::suggestion(const KifuFinding& f, std::vector<KifuDiagnostic>& out) c
         out.push_back(line(KifuSeverity::ERROR, f.broken.location,
                            prefix + at(f.broken.move, f.broken.point) + " " + rulebreak(f.broken), brokenMoves,
                            {f.broken.point}));
-        out.push_back(line(KifuSeverity::NOTE, f.location, guess + cleared(f), moves, points));
+        out.push_back(line(KifuSeverity::NOTE, location, guess + cleared(f), moves, points));
+        out.back().fix = std::move(fix);
     }
     if (f.alternativecount > 0) {
         out.back().text +=
@@ -477,6 +538,9 @@ std::vector<KifuDiagnostic> Words::diagnose(const KifuFinding& f) const
     case KifuFindingKind::NOTE_TARGET:
     case KifuFindingKind::CAPTION_RANGE:
         out.push_back(line(severityof(f.kind), f.location, figure(f), f.moves, {f.point}));
+        break;
+    case KifuFindingKind::RETYPED:
+        retyped(f, out);
         break;
     case KifuFindingKind::DUPLICATE:
     case KifuFindingKind::MISTYPED:

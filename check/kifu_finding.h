@@ -32,6 +32,7 @@ enum class KifuFindingKind {
     OUT_OF_RANGE,   // a number outside the figure's moves, which the record leaves out
     NOTE_TARGET,    // a note that names a number its figure doesn't print on a point
     CAPTION_RANGE,  // a caption whose range is not the figure's moves
+    RETYPED,        // a number past its figure's range that, typed otherwise, mends the figures
     // Changes that would clear rule findings: guesses at the slip behind them.
     SWAPPED,      // two consecutive numbers that replay cleanly swapped
     SHIFTED,      // a number that replays cleanly on a neighbouring point
@@ -39,6 +40,8 @@ enum class KifuFindingKind {
     OTHER_POINT,  // a number on two points that replays cleanly at the other
     MISPLACED,    // a stack's number that replays cleanly on an empty point
     STACK_NUMBER, // a stack's number that replays cleanly on any of many empty points
+    RETARGETED,   // a note's moves that replay cleanly when it names another printed number
+    HANDICAP_LEFT_OUT, // a game that replays cleanly with handicap stones on its empty star points
 };
 
 // How a finding is told: a rule of Go or of the numbering broken, or the
@@ -63,11 +66,13 @@ enum class KifuBasis {
 };
 
 // A change of the order of play: SWAPPED swaps move and move + 1; the other
-// kinds play move at point.
+// kinds play move at point, RETARGETED every move of move's note.
 struct KifuChange {
     KifuFindingKind kind = KifuFindingKind::SWAPPED;
     int32_t move = 0;
     int32_t point = -1;
+    // RETARGETED: the number the note names instead, as printed.
+    int32_t typed = 0;
 };
 
 // A rule that a move breaks in the replay.
@@ -92,11 +97,14 @@ struct KifuFinding {
     // point order (the record keeps the last); MISTYPED the move's other point
     // and the point the record keeps; SUICIDE some stones of the group;
     // LINE_LENGTH the points whose entries stand on the line; SWAPPED the
-    // point of move + 1; a change that plays a move elsewhere, that point.
+    // point of move + 1; a change that plays a move elsewhere, that point;
+    // HANDICAP_LEFT_OUT the star points, in file order.
     std::vector<int32_t> points;
     // Moves it relates to, by kind: STACK_ORDER the move written before;
     // NO_STONE, STONE_COLOUR and STONE_LEFT_OUT the figure's first move and
     // the stone's move (0 a handicap stone, -1 none); NOTE_TARGET the note's moves;
+    // RETYPED the number meant, as printed, then the figure's first and last
+    // move so mended;
     // MISTYPED the move on no point; HIGHEST_ALONE the move it likely is,
     // then the first and last of the run on no point, then the other move on
     // no point if any; OCCUPIED the stone's move (0 a handicap stone); KO the
@@ -106,7 +114,8 @@ struct KifuFinding {
     // NOTES the entries read from the notes, LONG_HEADER and HEADER_NUL the
     // header's number (1 Black's name, 2 White's, 3 the comment);
     // TRAILING the entries after the last point; SUICIDE the stones of the
-    // group; STACK_NUMBER the empty points that would do.
+    // group; STACK_NUMBER the empty points that would do; RETYPED the
+    // findings that the number retyped clears.
     int32_t count = 0;
     int32_t size = 0;
     KifuBasis basis = KifuBasis::NONE;
@@ -122,8 +131,8 @@ struct KifuFinding {
     bool mended = false;
     int32_t mendedby = 0;
     // Of a game typed over figures: the figure it is about, from 1, or 0;
-    // the number as printed there (OUT_OF_RANGE the number, NOTE_TARGET the
-    // one the note names).
+    // the number as printed there (OUT_OF_RANGE and RETYPED the number, NOTE_TARGET the
+    // one the note names; RETARGETED the one it names instead).
     int32_t figure = 0;
     int32_t printed = 0;
     // NO_STONE, STONE_COLOUR and STONE_LEFT_OUT: what the figure typed on

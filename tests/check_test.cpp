@@ -741,10 +741,11 @@ TEST(CheckFigures, EachSlipIsPlacedWhereItWasTyped)
         {"a standing stone left out", figures("Figure 2", rowswith(3, "0 0 0 0 7")),
          "game.kifu:14:7: error: at D2 (dd): the white stone of move 4 stands here when figure 2 \"Figure 2\" "
          "begins, before move 7, and the figure types its earlier stones as B and W: this one is typed 0\n"},
+        // 28 typed for the 8 that stands on no point: retyped, the figure is whole.
         {"a number outside the figure", figures("", rowswith(0, "12 B 28 0 0")),
-         "game.kifu:10:1: error: move 8 stands on no point; the record makes it a pass in figure 2\n"
-         "game.kifu:11:6: error: at C5 (ca): 28 is outside figure 2, which plays moves 7 to 14 by its other "
-         "numbers; the record leaves it out\n"},
+         "game.kifu:11:6: error: at C5 (ca): 28 is past figure 2, which its other numbers make moves 7 to 14\n"
+         "game.kifu:11:6: note: this 28 is probably 8: typed so, the figure plays moves 7 to 14, and the check has 2 "
+         "findings fewer\n"},
         {"a restarted number outside the figure", figures("", {"6 B 30 0 0", "B/8 W 0 0 5", "4 0 B 7 0",
                                                                "0 0 0 W 1", "0 0 0 0 3"}),
          "game.kifu:10:1: error: move 8 stands on no point; the record makes it a pass in figure 2\n"
