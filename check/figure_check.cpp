@@ -133,7 +133,9 @@ void checknumbers(const KifuDiagram& d, const KifuFigure& f, int32_t figure, std
 
 } // namespace
 
-std::vector<KifuFinding> checkfigures(const KifuDiagram& d)
+std::vector<KifuFinding> checkfigures(const KifuDiagram& d) { return checkfigures(d, d.game); }
+
+std::vector<KifuFinding> checkfigures(const KifuDiagram& d, const KifuGame& game)
 {
     std::vector<KifuFinding> findings;
     if (!d.extended || d.figures.empty())
@@ -145,11 +147,11 @@ std::vector<KifuFinding> checkfigures(const KifuDiagram& d)
             return findings;
     // The replay of the record, as the rules check makes it, stopped at
     // each figure's first move.
-    GameReplay replay(d.game);
+    GameReplay replay(game);
     std::vector<char> wrong(points, false);
     for (size_t k = 0; k < d.figures.size(); ++k) {
         const KifuFigure& f = d.figures[k];
-        replay.runto(d.game.points, f.firstmove - 1);
+        replay.runto(game.points, f.firstmove - 1);
         if (k > 0)
             checkstones(f, static_cast<int32_t>(k), replay.board(), wrong, findings);
         checknumbers(d, f, static_cast<int32_t>(k), findings);

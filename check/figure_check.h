@@ -13,6 +13,8 @@ namespace kifucheck {
 // at the figure's start, numbers outside the figure's moves, notes that
 // name no printed move, captions whose range is not the figure's.
 std::vector<KifuFinding> checkfigures(const KifuDiagram& diagram);
+// The same against another replay of the game: its handicap stones, its order of play.
+std::vector<KifuFinding> checkfigures(const KifuDiagram& diagram, const KifuGame& game);
 
 // Places the other findings of such a game where their moves were typed:
 // a figure's entry or a note. A move on no point is placed at the line of

@@ -98,6 +98,7 @@ private:
     void rule(const KifuFinding& f, std::vector<KifuDiagnostic>& out) const;
     void suggestion(const KifuFinding& f, std::vector<KifuDiagnostic>& out) const;
     void retyped(const KifuFinding& f, std::vector<KifuDiagnostic>& out) const;
+    void handicap(const KifuFinding& f, std::vector<KifuDiagnostic>& out) const;
     std::string figure(const KifuFinding& f) const;
     std::string cleared(const KifuFinding& f) const;
 
@@ -240,14 +241,18 @@ void Words::numbers(const KifuFinding& f, std::vector<KifuDiagnostic>& out) cons
         return;
     }
     case KifuFindingKind::MISTYPED: {
-        // The fact at the first of the two points, the guess at the one it would change.
+        // The fact and the guess at the entry that the replay finds wrong;
+        // when it can't tell, the fact at the first of the two.
         const std::string missing = number(f.moves[0]);
-        const int32_t other = f.points[0], first = std::min(f.point, other);
-        out.push_back(line(KifuSeverity::ERROR, entry(first),
-                           at(f.move, first) + ": move " + m + " also stands at " + where(std::max(f.point, other)) +
-                               ", and move " + missing + " stands on no point; the record keeps " +
-                               where(f.points[1]) + " and makes " + missing + " a pass",
-                           {f.move, f.moves[0]}, {first, std::max(f.point, other)}));
+        const int32_t other = f.points[0];
+        const bool tie = f.basis == KifuBasis::TIE;
+        const int32_t here = tie ? std::min(f.point, other) : f.point;
+        const int32_t there = tie ? std::max(f.point, other) : other;
+        out.push_back(line(KifuSeverity::ERROR, tie ? entry(here) : f.location,
+                           at(f.move, here) + ": move " + m + " also stands at " + where(there) + ", and move " +
+                               missing + " stands on no point; the record keeps " + where(f.points[1]) +
+                               " and makes " + missing + " a pass",
+                           {f.move, f.moves[0]}, {here, there}));
         std::string guess =
             f.basis == KifuBasis::TIE
                 ? "one of the two is probably " + missing
@@ -256,6 +261,12 @@ void Words::numbers(const KifuFinding& f, std::vector<KifuDiagnostic>& out) cons
                        : f.basis == KifuBasis::LESS_SELF_ATARI ? ", as fewer moves then put their own stones in atari"
                                                                : ", as both then stand nearer the moves before and after them");
         out.push_back(line(KifuSeverity::NOTE, f.location, guess, {f.move, f.moves[0]}, {f.point}));
+        if (!tie && kifucheck::typedalone(m_diagram, f.move, f.point)) {
+            // Over figures the entry holds the number as its figure prints it.
+            const int32_t k = figureplaying(m_diagram.figures, f.move);
+            const int32_t offset = k >= 0 && m_diagram.extended ? m_diagram.figures[k].offset : 0;
+            out.back().fix = {kifucheck::retype(f.location, f.move - offset, number(f.moves[0] - offset))};
+        }
         return;
     }
     case KifuFindingKind::HIGHEST_ALONE: {
@@ -400,6 +411,34 @@ void Words::retyped(const KifuFinding& f, std::vector<KifuDiagnostic>& out) cons
     out.back().fix = {kifucheck::retype(f.location, f.printed, meant)};
 }
 
+// A handicap game typed without its H: said once, at the first star point
+// that held a stone, with the H of every one as the fix.
+void Words::handicap(const KifuFinding& f, std::vector<KifuDiagnostic>& out) const
+{
+    std::string text = "at " + where(f.point) +
+                       ": no H is typed, but the game replays as a handicap game whose stones were typed 0: with H "
+                       "here";
+    std::vector<KifuEdit> fix;
+    for (size_t i = 0; i < f.points.size(); ++i) {
+        if (i > 0)
+            text += (i + 1 == f.points.size() ? " and at " : ", at ") + where(f.points[i]);
+        fix.push_back(KifuEdit{entry(f.points[i]), 1, "H"});
+    }
+    text += ", White moves first";
+    if (!f.moves.empty())
+        text += cleared(f);
+    if (f.count > 0)
+        text += std::string(f.moves.empty() ? ", and " : ", and ") + number(f.count) +
+                (f.count == 1 ? " earlier stone" : " earlier stones") +
+                " that later figures type as B and W stand as typed";
+    out.push_back(line(KifuSeverity::ERROR, f.location, text, f.moves, f.points));
+    out.push_back(line(KifuSeverity::NOTE, f.location,
+                       "these " + number(static_cast<int32_t>(f.points.size())) +
+                           " star points typed 0 are probably H",
+                       {}, f.points));
+    out.back().fix = std::move(fix);
+}
+
 // The fact at the entry of the move that breaks the rules as typed; the
 // guess at the entry that the change would change, and each other change
 // that clears as much at its own.
@@ -430,18 +469,6 @@ void Words::suggestion(const KifuFinding& f, std::vector<KifuDiagnostic>& out) c
                 ", and the record plays it here; played there instead";
         points.push_back(f.points[0]);
         break;
-    case KifuFindingKind::HANDICAP_LEFT_OUT: {
-        guess = "the game looks like a handicap game with its H typed 0: with H at ";
-        for (size_t i = 0; i < f.points.size(); ++i) {
-            guess += i == 0 ? "" : i + 1 == f.points.size() ? " and " : ", ";
-            guess += where(f.points[i]);
-            fix.push_back(KifuEdit{entry(f.points[i]), 1, "H"});
-        }
-        guess += ", White moves first";
-        moves.clear();
-        points = f.points;
-        break;
-    }
     case KifuFindingKind::RETARGETED: {
         const kifucheck::NoteTyping typing = kifucheck::notetyping(m_diagram, f.move);
         if (typing.note == nullptr)
@@ -541,6 +568,9 @@ std::vector<KifuDiagnostic> Words::diagnose(const KifuFinding& f) const
         break;
     case KifuFindingKind::RETYPED:
         retyped(f, out);
+        break;
+    case KifuFindingKind::HANDICAP_LEFT_OUT:
+        handicap(f, out);
         break;
     case KifuFindingKind::DUPLICATE:
     case KifuFindingKind::MISTYPED:

@@ -72,6 +72,9 @@ private:
         int32_t selfAtari;
     };
     void findhandicap();
+    // Over figures: the earlier stones typed as B and W that the replay of
+    // game has otherwise, counted as work.
+    size_t standingfindings(const KifuGame& game);
     void explain();
     // Of the changes that may clear base[passed], those that clear most.
     SlipChoices bestchanges(const std::vector<RuleEvent>& base, size_t passed);

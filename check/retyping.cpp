@@ -39,6 +39,20 @@ NoteTyping notetyping(const KifuDiagram& diagram, int32_t move)
     return typing;
 }
 
+bool typedalone(const KifuDiagram& diagram, int32_t move, int32_t point)
+{
+    if (point < 0 || static_cast<size_t>(point) >= diagram.cells.size())
+        return false;
+    if (!diagram.extended)
+        return diagram.cells[point] == move;
+    const int32_t k = figureplaying(diagram.figures, move);
+    if (k < 0)
+        return false;
+    const KifuFigure& f = diagram.figures[k];
+    return (static_cast<size_t>(point) < f.cells.size() && f.cells[point] == move - f.offset) ||
+           notetyping(diagram, move).note != nullptr;
+}
+
 KifuEdit retype(KifuLocation location, int32_t typed, const std::string& text)
 {
     return KifuEdit{location, static_cast<int64_t>(std::to_string(typed).size()), text};

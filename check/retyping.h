@@ -21,6 +21,10 @@ struct NoteTyping {
 };
 NoteTyping notetyping(const KifuDiagram& diagram, int32_t move);
 
+// Whether move's number on point was typed alone, where a finding's place
+// is its first byte: an entry of its own, or a note's; not within a stack.
+bool typedalone(const KifuDiagram& diagram, int32_t move, int32_t point);
+
 // The edit that types text over the number typed at location.
 KifuEdit retype(KifuLocation location, int32_t typed, const std::string& text);
 

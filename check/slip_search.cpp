@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "figure_check.h"
 #include "kifu_checker.h"
 #include "retyping.h"
 #include "star_points.h"
@@ -219,19 +220,22 @@ void KifuChecker::keepfewestkeystrokes(std::vector<KifuChange>& changes) const
 
 // A handicap game typed with its H as 0: the record has Black play White's
 // moves, and the groups that only the handicap stones would capture stand.
-// The usual placements on star points that the diagram leaves empty are
-// tried, one replay each; the one that clears the first rule finding and
-// leaves fewest names the slip, and the search goes on from there.
+// Over figures, the stones that later figures type as B and W stand in the
+// other colour. The usual placements on star points that the diagram
+// leaves empty are tried, one replay each; the one that clears the first
+// rule finding and leaves fewest findings, of the rules and of the standing
+// stones, names the slip, and the search goes on from there.
 void KifuChecker::findhandicap()
 {
     if (!m_diagram.handicaps.empty())
         return;
     const std::vector<RuleEvent> base = replay(SIZE_MAX, false);
-    if (base.empty())
+    const size_t wrongStones = standingfindings(m_diagram.game);
+    if (base.empty() && wrongStones == 0)
         return;
     const GameReplay plain = m_start;
     KifuGame game = m_diagram.game;
-    size_t fewest = base.size();
+    size_t fewest = base.size() + wrongStones;
     int32_t bestSelfAtari = 0;
     std::vector<int32_t> best;
     for (const std::vector<int32_t>& stones : handicapplacements(m_size)) {
@@ -241,16 +245,18 @@ void KifuChecker::findhandicap()
         m_start = GameReplay(game);
         m_whitefirst = true;
         const std::vector<RuleEvent> tried = replay(fewest + 1, false, 0, 1);
+        const bool cleared = base.empty() || tried.empty() || !same(tried[0], base[0]);
+        const size_t found = m_found + (m_found <= fewest ? standingfindings(game) : 0);
         // Of placements that clear as much, the one whose game puts fewest
         // stones in atari by their own move, then the one with most corner
         // stones: a corner's star point that no move of the game takes held
         // a stone all along, where the centre and the sides' often stay empty.
         const bool moreCorners = stones.size() > best.size() && stones.size() <= 4;
-        const bool better = m_found < fewest || (m_found == fewest && !best.empty() &&
-                                                 (m_selfAtari < bestSelfAtari ||
-                                                  (m_selfAtari == bestSelfAtari && moreCorners)));
-        if (better && m_found < base.size() && (tried.empty() || !same(tried[0], base[0]))) {
-            fewest = m_found;
+        const bool better = found < fewest || (found == fewest && !best.empty() &&
+                                               (m_selfAtari < bestSelfAtari ||
+                                                (m_selfAtari == bestSelfAtari && moreCorners)));
+        if (better && cleared && found < base.size() + wrongStones) {
+            fewest = found;
             bestSelfAtari = m_selfAtari;
             best = stones;
         }
@@ -270,8 +276,22 @@ void KifuChecker::findhandicap()
     });
     KifuFinding& finding = add(KifuFindingKind::HANDICAP_LEFT_OUT, 0, best[0]);
     finding.points = best;
-    finding.broken = rulebreak(base[0]);
+    finding.count = static_cast<int32_t>(wrongStones - std::min(wrongStones, standingfindings(game)));
+    if (!base.empty())
+        finding.broken = rulebreak(base[0]);
     addcleared(finding, base, replay(SIZE_MAX, false));
+}
+
+size_t KifuChecker::standingfindings(const KifuGame& game)
+{
+    if (!m_diagram.extended)
+        return 0;
+    m_work += int64_t{m_moves} + int64_t{m_size} * m_size * static_cast<int64_t>(m_diagram.figures.size());
+    const std::vector<KifuFinding> findings = checkfigures(m_diagram, game);
+    return static_cast<size_t>(std::count_if(findings.begin(), findings.end(), [](const KifuFinding& f) {
+        return f.kind == KifuFindingKind::NO_STONE || f.kind == KifuFindingKind::STONE_COLOUR ||
+               f.kind == KifuFindingKind::STONE_LEFT_OUT;
+    }));
 }
 
 // Looks, finding by finding, for one small change of the order of play
