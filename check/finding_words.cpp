@@ -405,8 +405,7 @@ void Words::retyped(const KifuFinding& f, std::vector<KifuDiagnostic>& out) cons
     out.push_back(line(KifuSeverity::NOTE, f.location,
                        "this " + typed + " is probably " + meant +
                            (f.move != f.moves[0] ? " (move " + number(f.move) + ")" : std::string()) +
-                           ": typed so, the figure plays " + range + ", and the check has " + number(f.count) +
-                           (f.count == 1 ? " finding" : " findings") + " fewer",
+                           ": typed so, the figure plays " + range + ", and the game has fewer findings",
                        {f.move}, {f.point}));
     out.back().fix = {kifucheck::retype(f.location, f.printed, meant)};
 }

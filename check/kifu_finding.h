@@ -114,8 +114,9 @@ struct KifuFinding {
     // NOTES the entries read from the notes, LONG_HEADER and HEADER_NUL the
     // header's number (1 Black's name, 2 White's, 3 the comment);
     // TRAILING the entries after the last point; SUICIDE the stones of the
-    // group; STACK_NUMBER the empty points that would do; RETYPED the
-    // findings that the number retyped clears.
+    // group; STACK_NUMBER the empty points that would do;
+    // HANDICAP_LEFT_OUT the earlier stones typed in later figures that the
+    // handicap puts right.
     int32_t count = 0;
     int32_t size = 0;
     KifuBasis basis = KifuBasis::NONE;

@@ -189,7 +189,6 @@ bool retypepastrange(const KifuDiagram& d, KifuDiagram& mended, KifuFinding& fin
     finding.point = best.point;
     finding.location = best.location;
     finding.moves = {bestMeant, f.firstmove, f.lastmove};
-    finding.count = static_cast<int32_t>(asTyped - fewest);
     return true;
 }
 
