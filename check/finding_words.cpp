@@ -279,6 +279,8 @@ void Words::numbers(const KifuFinding& f, std::vector<KifuDiagnostic>& out) cons
                            {f.move, f.moves[1], f.moves[2]}, {f.point}));
         out.push_back(line(KifuSeverity::NOTE, f.location, "this " + m + " is probably " + number(f.moves[0]),
                            {f.move, f.moves[0]}, {f.point}));
+        if (!m_diagram.extended && kifucheck::typedalone(m_diagram, f.move, f.point))
+            out.back().fix = {kifucheck::retype(f.location, f.move, number(f.moves[0]))};
         return;
     }
     default: { // STACK_ORDER

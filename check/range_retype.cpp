@@ -1,12 +1,14 @@
 #include "range_retype.h"
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
 #include "diagram_game.h"
 #include "figure_check.h"
 #include "game_replay.h"
+#include "grid_numbers.h"
 #include "kifu_blocks.h"
 #include "kifu_checker.h"
 #include "retyping.h"
@@ -18,6 +20,8 @@ namespace {
 // Numbers of one figure tried, at most: more past its range, and the slip
 // is its caption, not its numbers.
 constexpr size_t MOST_PAST_RANGE = 3;
+// Moves on no point tried for each, at most.
+constexpr size_t MOST_MISSING = 4;
 
 // A number as typed on a figure: on a point (a grid's entry, the first
 // number of a stack), or the i-th move of a note.
@@ -57,35 +61,58 @@ std::vector<int32_t> onekeyfrom(int32_t typed)
     return numbers;
 }
 
-// Whether printed falls in the figure's caption, read as the game's moves
-// or as printed.
+// Whether the figure's caption gives its range as printed rather than as
+// the game's moves: the reading that more of its numbers fall in.
+bool captionprinted(const KifuFigure& f)
+{
+    int32_t asPrinted = 0, asMoves = 0;
+    foreachgridnumber(f.cells, f.stacks, [&](int32_t printed, int32_t) {
+        asPrinted += printed >= f.captionfirst && printed <= f.captionlast;
+        asMoves += printed + f.offset >= f.captionfirst && printed + f.offset <= f.captionlast;
+    });
+    return asPrinted > asMoves;
+}
+
+// Whether printed falls in the figure's caption.
 bool incaption(const KifuFigure& f, int32_t printed)
 {
-    return (printed >= f.captionfirst && printed <= f.captionlast) ||
-           (printed + f.offset >= f.captionfirst && printed + f.offset <= f.captionlast);
+    const int32_t n = captionprinted(f) ? printed : printed + f.offset;
+    return n >= f.captionfirst && n <= f.captionlast;
+}
+
+// The last move that figure k may play: the one before the next figure's
+// caption, when that caption has a range and this figure has none.
+int32_t lastbycaption(const std::vector<KifuFigure>& figures, size_t k)
+{
+    if (figures[k].captionfirst > 0 || k + 1 >= figures.size() || figures[k + 1].captionfirst <= 0)
+        return INT32_MAX;
+    return figures[k + 1].captionfirst - 1;
 }
 
 // The numbers of figure k past its range: outside its moves, or, where its
-// numbers stretch it past its caption, outside the caption.
-std::vector<TypedNumber> pastrange(const KifuFigure& f, int32_t k)
+// numbers stretch it past its caption (or the next figure's), outside it.
+std::vector<TypedNumber> pastrange(const std::vector<KifuFigure>& figures, size_t k)
 {
+    const KifuFigure& f = figures[k];
+    const int32_t bound = lastbycaption(figures, k);
     const bool stretched = f.captionfirst > 0 && (f.captionfirst != f.firstmove || f.captionlast != f.lastmove) &&
                            (f.captionfirst + f.offset != f.firstmove || f.captionlast + f.offset != f.lastmove);
     auto past = [&](int32_t printed) {
         const int32_t move = printed + f.offset;
-        return move < f.firstmove || move > f.lastmove || (stretched && !incaption(f, printed));
+        return move < f.firstmove || move > f.lastmove || move > bound || (stretched && !incaption(f, printed));
     };
     std::vector<TypedNumber> numbers;
+    const int32_t figure = static_cast<int32_t>(k);
     for (int32_t p = 0; p < static_cast<int32_t>(f.cells.size()); ++p) {
         const int32_t code = f.cells[p];
         const int32_t printed = code > 0 ? code : code < 0 ? f.stacks[~code][0] : 0;
         if (printed > 0 && past(printed))
-            numbers.push_back({k, printed, p, nullptr, 0, f.locations[p]});
+            numbers.push_back({figure, printed, p, nullptr, 0, f.locations[p]});
     }
     for (const KifuNote& note : f.notes)
         for (size_t i = 0; i < note.moves.size(); ++i)
             if (past(note.moves[i]))
-                numbers.push_back({k, note.moves[i], -1, &note, i, note.movelocations[i]});
+                numbers.push_back({figure, note.moves[i], -1, &note, i, note.movelocations[i]});
     return numbers;
 }
 
@@ -140,7 +167,7 @@ bool retypepastrange(const KifuDiagram& d, KifuDiagram& mended, KifuFinding& fin
         return false;
     std::vector<TypedNumber> numbers;
     for (size_t k = 0; k < d.figures.size(); ++k) {
-        std::vector<TypedNumber> past = pastrange(d.figures[k], static_cast<int32_t>(k));
+        std::vector<TypedNumber> past = pastrange(d.figures, k);
         if (past.size() <= MOST_PAST_RANGE)
             numbers.insert(numbers.end(), past.begin(), past.end());
     }
@@ -155,12 +182,21 @@ bool retypepastrange(const KifuDiagram& d, KifuDiagram& mended, KifuFinding& fin
     int32_t bestMeant = 0;
     for (const TypedNumber& typed : numbers) {
         const KifuFigure& f = d.figures[typed.figure];
-        for (int32_t meant : onekeyfrom(typed.printed)) {
+        // A keystroke away, then the few moves of the range on no point,
+        // which a number typed from another line of the book takes.
+        std::vector<int32_t> meants = onekeyfrom(typed.printed);
+        const size_t near = meants.size();
+        for (int32_t m = std::max(f.firstmove, 1); m <= d.movecount && meants.size() < near + MOST_MISSING; ++m)
+            if (d.game.pointof(m) == PASS_POINT &&
+                std::find(meants.begin(), meants.begin() + near, m - f.offset) == meants.begin() + near)
+                meants.push_back(m - f.offset);
+        for (int32_t meant : meants) {
             if (work > SEARCH_BUDGET)
                 break;
-            // Into the figure's range: its caption's, or its moves'.
+            // Into the figure's range: its caption's, or its moves' up to the next caption's.
             if (f.captionfirst > 0 ? !incaption(f, meant)
-                                   : meant + f.offset < f.firstmove || meant + f.offset > f.lastmove)
+                                   : meant + f.offset < f.firstmove || meant + f.offset > f.lastmove ||
+                                         meant + f.offset > lastbycaption(d.figures, typed.figure))
                 continue;
             if (!retyped(d, typed, meant, trial))
                 continue;

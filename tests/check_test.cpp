@@ -750,9 +750,9 @@ TEST(CheckFigures, EachSlipIsPlacedWhereItWasTyped)
          "fewer findings\n"},
         {"a restarted number outside the figure", figures("", {"6 B 30 0 0", "B/8 W 0 0 5", "4 0 B 7 0",
                                                                "0 0 0 W 1", "0 0 0 0 3"}),
-         "game.kifu:10:1: error: move 8 stands on no point; the record makes it a pass in figure 2\n"
-         "game.kifu:11:5: error: at C5 (ca): 30 (move 36) is outside figure 2, which plays moves 7 to 14 by its other "
-         "numbers; the record leaves it out\n"},
+         "game.kifu:11:5: error: at C5 (ca): 30 is past figure 2, which its other numbers make moves 7 to 14\n"
+         "game.kifu:11:5: note: this 30 is probably 2 (move 8): typed so, the figure plays moves 7 to 14, and the game "
+         "has fewer findings\n"},
         {"an entry after a restarted figure's last point", figures("", {"6 B 2 0 0", "B/8 W 0 0 5", "4 0 B 7 0",
                                                                         "0 0 0 W 1", "0 0 0 0 3 30"}),
          "game.kifu:15:1: warning: line 15 holds 6 entries; a row has 5: an entry typed twice, or one split in two (\"2 4\" "
@@ -885,6 +885,7 @@ TEST(CheckRepairs, EachPlantedSlipIsNamedAtItsEntryWithTheFixThatMendsIt)
     const std::string restarted = readfile(figures + "ear-reddening.restarted.kifu");
     const std::string plain = readfile(games + "gnugo-19-h0-s2.kifu");
     const std::string handicap = readfile(games + "gnugo-9-h4-c3.kifu");
+    const std::string shortgame = readfile(games + "gnugo-9-h0-s3.kifu");
     const struct {
         const char* name;
         std::string clean;
@@ -920,6 +921,15 @@ TEST(CheckRepairs, EachPlantedSlipIsNamedAtItsEntryWithTheFixThatMendsIt)
          "numbers make moves 101 to 166\n"
          "game.kifu:56:16: note: this 93 is probably 63 (move 163): typed so, the figure plays moves 101 to 166, and "
          "the game has fewer findings\n"},
+        // Figure 1 has no caption: the next figure's says where it ends.
+        {"a number past figure 1's range", absolute, planted(absolute, 15, " 27 ", " 77 "),
+         "game.kifu:15:31: error: at Q9 (pk): 77 is past figure 1, which its other numbers make moves 1 to 50\n"
+         "game.kifu:15:31: note: this 77 is probably 27: typed so, the figure plays moves 1 to 50, and the game has "
+         "fewer findings\n"},
+        {"a number past the range of a game on one diagram", shortgame, planted(shortgame, 11, "   19 ", "   79 "),
+         "game.kifu:11:4: error: move 79 at A3 (ag): move 79 stands alone after moves 47 to 78, which stand on no "
+         "point, and move 19 stands on no point; the record makes moves 47 to 78 passes\n"
+         "game.kifu:11:4: note: this 79 is probably 19\n"},
         // Before, the error stood at the first of the two points in the file, the right one.
         {"a number typed twice, the later one wrong", plain, planted(plain, 9, " 17 ", " 20 "),
          "game.kifu:9:185: error: move 20 at R15 (qe): move 20 also stands at O17 (nc), and move 17 stands on no "
