@@ -28,7 +28,12 @@ std::vector<KifuFinding> checkgame(const KifuDiagram& diagram, int retypes)
         kifucheck::sortbymove(rest);
         return rest;
     }
-    std::vector<KifuFinding> others = kifucheck::KifuChecker(diagram).run();
+    std::vector<KifuFinding> figures = kifucheck::checkfigures(diagram);
+    const size_t wrongStones = static_cast<size_t>(std::count_if(figures.begin(), figures.end(), [](const KifuFinding& f) {
+        return iskind(f, KifuFindingKind::NO_STONE) || iskind(f, KifuFindingKind::STONE_COLOUR) ||
+               iskind(f, KifuFindingKind::STONE_LEFT_OUT);
+    }));
+    std::vector<KifuFinding> others = kifucheck::KifuChecker(diagram, wrongStones).run();
     // Every finding on a point is placed where the point's entry was typed.
     for (KifuFinding& finding : others)
         if (finding.point >= 0 && static_cast<size_t>(finding.point) < diagram.locations.size())
@@ -38,14 +43,11 @@ std::vector<KifuFinding> checkgame(const KifuDiagram& diagram, int retypes)
     kifucheck::placefindings(diagram, others);
     auto handicap = std::find_if(others.begin(), others.end(),
                                  [](const KifuFinding& f) { return iskind(f, KifuFindingKind::HANDICAP_LEFT_OUT); });
-    std::vector<KifuFinding> figures;
     if (handicap != others.end() && diagram.extended) {
         KifuDiagram withStones = diagram;
         withStones.handicaps = handicap->points;
         buildgame(withStones);
         figures = kifucheck::checkfigures(withStones);
-    } else {
-        figures = kifucheck::checkfigures(diagram);
     }
     // A note retargeted accounts for its moves that the note's number placed nowhere.
     figures.erase(std::remove_if(figures.begin(), figures.end(),

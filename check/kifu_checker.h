@@ -38,9 +38,13 @@ struct RuleEvent {
 // searches for the slips behind the rule findings (slip_search.cpp).
 class KifuChecker {
 public:
-    explicit KifuChecker(const KifuDiagram& diagram)
+    // wrongStones: over figures, the earlier stones that later figures type
+    // otherwise than the replay has them (checkfigures), which a handicap
+    // typed 0 explains.
+    explicit KifuChecker(const KifuDiagram& diagram, size_t wrongStones = 0)
         : m_diagram(diagram), m_size(diagram.size), m_moves(diagram.movecount),
-          m_start(diagram.game), m_replay(m_start), m_whitefirst(diagram.game.whitefirst())
+          m_start(diagram.game), m_replay(m_start), m_whitefirst(diagram.game.whitefirst()),
+          m_wrongStones(wrongStones)
     {
     }
 
@@ -120,6 +124,7 @@ private:
     GameReplay m_start;
     GameReplay m_replay;
     bool m_whitefirst;
+    const size_t m_wrongStones;
     int64_t m_work = 0;
     int32_t m_selfAtari = 0; // of the last replay
     size_t m_found = 0;      // rule findings of the last replay

@@ -230,7 +230,7 @@ void KifuChecker::findhandicap()
     if (!m_diagram.handicaps.empty())
         return;
     const std::vector<RuleEvent> base = replay(SIZE_MAX, false);
-    const size_t wrongStones = standingfindings(m_diagram.game);
+    const size_t wrongStones = m_wrongStones;
     if (base.empty() && wrongStones == 0)
         return;
     const GameReplay plain = m_start;
