@@ -142,6 +142,7 @@ NO_COVERAGE void checkfindings(const uint8_t* data, size_t size, long end, const
         case KifuFindingKind::OUT_OF_RANGE:
         case KifuFindingKind::NOTE_TARGET:
         case KifuFindingKind::CAPTION_RANGE:
+        case KifuFindingKind::RETYPED: // names the move meant, which the file lacks
             break;
         case KifuFindingKind::HANDICAP_LEFT_OUT:
             for (int32_t p : f.points)
