@@ -127,6 +127,15 @@ std::vector<KifuFinding> checkkifu(const KifuDiagram& diagram)
     return findings;
 }
 
+size_t countfindings(const KifuDiagram& diagram)
+{
+    if (diagram.size < 1 || diagram.size > KIFU_MAX_SIZE ||
+        diagram.cells.size() != static_cast<size_t>(diagram.size) * diagram.size || diagram.movecount < 0)
+        return 0;
+    return kifucheck::checklayout(diagram).size() + kifucheck::KifuChecker(diagram).countfindings() +
+           kifucheck::checkfigures(diagram).size();
+}
+
 std::vector<KifuFinding> checkunreadablekifu(const std::string& bytes, int32_t& size)
 {
     return kifucheck::checklayoutleniently(bytes, size);

@@ -16,6 +16,10 @@
 // (diagram.after).
 std::vector<KifuFinding> checkkifu(const KifuDiagram& diagram);
 
+// How many findings checkkifu would have, counted without the search for
+// the slips behind them (which merges them): none exactly when it has none.
+size_t countfindings(const KifuDiagram& diagram);
+
 // The findings of the layout of a file that the reader refused, from its
 // bytes: lines longer or shorter than a row, entries past the last point,
 // notes under the grid; in file order. Reads as far as it can; size is

@@ -10,6 +10,20 @@ namespace kifucheck {
 
 std::vector<KifuFinding> KifuChecker::run()
 {
+    checknumbersandstacks();
+    findhandicap();
+    explain();
+    return std::move(m_findings);
+}
+
+size_t KifuChecker::countfindings()
+{
+    checknumbersandstacks();
+    return m_findings.size() + replay(SIZE_MAX, false).size();
+}
+
+void KifuChecker::checknumbersandstacks()
+{
     m_table = m_diagram.game.points;
     m_original = m_table;
     m_changedBy.assign(m_moves, 0);
@@ -23,9 +37,6 @@ std::vector<KifuFinding> KifuChecker::run()
     pairmistyped();
     pairhighest();
     checknumbers();
-    findhandicap();
-    explain();
-    return std::move(m_findings);
 }
 
 KifuFinding& KifuChecker::add(KifuFindingKind kind, int32_t move, int32_t point, int32_t lastmove)

@@ -49,10 +49,15 @@ public:
     }
 
     std::vector<KifuFinding> run();
+    // How many findings run() would have, before the search for the slips
+    // behind them merges them: the numbers' and one replay's. None exactly
+    // when run() has none; a cheap measure of how clean a change leaves a game.
+    size_t countfindings();
     // After run: the order of play as mended by the changes suggested.
     const std::vector<int32_t>& mendedorder() const { return m_table; }
 
 private:
+    void checknumbersandstacks();
     void collectpoints();
     void checkstacks();
     void checknumbers();

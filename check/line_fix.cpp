@@ -71,9 +71,11 @@ struct Trial {
     int32_t left = -1; // the check's findings after it; -1: the file is refused
 };
 
-// How many findings the check has of the bytes with the trial's change made;
-// -1 when the reader refuses them.
-int32_t findingsafter(const char* bytes, size_t size, const Trial& trial)
+// How many findings the check has of the bytes with the trial's change made,
+// counted fully or, where only which change is cleanest matters, before
+// the search for slips (none exactly when the check has none); -1 when the
+// reader refuses them.
+int32_t findingsafter(const char* bytes, size_t size, const Trial& trial, bool fully)
 {
     const KifuEdit& edit = trial.change.edit;
     std::string changed(bytes, trial.offset);
@@ -82,7 +84,7 @@ int32_t findingsafter(const char* bytes, size_t size, const Trial& trial)
     const std::unique_ptr<KifuDiagram> diagram = std::make_unique<KifuDiagram>();
     if (!readkifu(changed.data(), changed.size(), *diagram))
         return -1;
-    return static_cast<int32_t>(checkkifu(*diagram).size());
+    return static_cast<int32_t>(fully ? checkkifu(*diagram).size() : countfindings(*diagram));
 }
 
 class LineTrials {
@@ -151,7 +153,7 @@ private:
     // The first of the cleanest is kept.
     void keepifbetter(Trial& trial)
     {
-        trial.left = findingsafter(m_bytes, m_size, trial);
+        trial.left = findingsafter(m_bytes, m_size, trial, false);
         if (trial.left >= 0 && (m_best.left < 0 || trial.left < m_best.left))
             m_best = trial;
     }
@@ -188,7 +190,10 @@ void fixlinelengths(const char* bytes, size_t size, bool refused, std::vector<Ki
         if (entries.size() != static_cast<size_t>(line.lineentries))
             continue;
         LineTrials trials(bytes, size, finding.location.line, start, std::move(entries));
-        const Trial best = line.lineentries < line.rowentries ? trials.adding() : trials.removing();
+        Trial best = line.lineentries < line.rowentries ? trials.adding() : trials.removing();
+        // The trials counted before the search; the one kept, as the check tells it.
+        if (best.left > 0)
+            best.left = findingsafter(bytes, size, best, true);
         // Of a file that reads, a change that only mends its own line tells nothing.
         if (best.left < 0 || (!refused && best.left > 0 && best.left >= before - 1))
             continue;
