@@ -303,7 +303,7 @@ bool readfact(const std::string& text, KifuLocation at, std::vector<KifuFact>& f
                     "error in kifu file: unknown fact %s; the facts are DT Date, EV Event, RO Round, PC Place, "
                     "RE Result, KM Komi, RU Rules, SO Source, BR Black rank, WR White rank, GN Game name, AN "
                     "Annotator, US Entered by, TM Time limits, OT Overtime, BT Black team, WT White team, ON "
-                    "Opening, CP Copyright",
+                    "Opening, CP Copyright, CA Charset",
                     shown(key).c_str());
     size_t valueBegin = colon + 1;
     trim(text, valueBegin, end);
