@@ -99,13 +99,12 @@ void checknumbers(const KifuDiagram& d, const KifuFigure& f, int32_t figure, std
     foreachgridnumber(f.cells, f.stacks, [&](int32_t printed, int32_t p) { outside(printed, p, f.locations[p]); });
     for (const KifuNote& note : f.notes) {
         for (size_t i = 0; i < note.moves.size(); ++i)
-            outside(note.moves[i], -1, note.movelocations[i]);
+            outside(note.gamemoves[i] - f.offset, -1, note.movelocations[i]);
         if (note.kind != KifuNoteKind::AT_MOVE)
             continue;
         // The merge placed the note's moves nowhere when it found no point for them.
         std::vector<int32_t> lost;
-        for (int32_t printed : note.moves) {
-            const int32_t move = printed + f.offset;
+        for (int32_t move : note.gamemoves) {
             KifuLocation at;
             if (move >= f.firstmove && move <= f.lastmove && placed(d, move, -1, at))
                 lost.push_back(move);

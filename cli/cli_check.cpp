@@ -5,7 +5,6 @@
 #include "cli_input.h"
 #include "findings_json.h"
 #include "finding_words.h"
-#include "kifu_log.h"
 #include "kifu_pipeline.h"
 
 namespace {

@@ -1,8 +1,6 @@
 #include "cli_picture.h"
 
 #include <cstdio>
-#include <memory>
-#include <new>
 
 #include "cli_input.h"
 #include "kifu_log.h"

@@ -2,20 +2,19 @@
 // command line, with the same conversion as the application.
 
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "cli_check.h"
 #include "cli_input.h"
 #include "cli_log.h"
 #include "cli_options.h"
 #include "cli_picture.h"
-#include "kifu2sgf.h"
 #include "kifu_input.h"
+#include "kifu_log.h"
 #include "kifu_names.h"
 #include "kifu_pipeline.h"
+#include "kifu_version.h"
 #include "platform.h"
 #include "record_output.h"
 #include "replace_file.h"

@@ -2,7 +2,6 @@
 #define OPTION_TABLE_H
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
 
 // The options of kifu2sgf, each once: its name, its value, its help and the

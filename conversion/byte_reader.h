@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "kifu_location.h"
 #include "line_end.h"
@@ -87,7 +88,12 @@ public:
             const unsigned char* const end = m_end;
             while (next < end) {
                 int c = *next++;
-                if (c == ' ' || c == '\t')
+                if (c == ' ') {
+                    // A grid typed in columns pads its entries with runs of blanks.
+                    next = skipblankrun(next, end);
+                    continue;
+                }
+                if (c == '\t')
                     continue;
                 m_next = next;
                 if (c == '\n' || c == '\r') {
@@ -138,6 +144,14 @@ public:
         }
     }
 
+    // The bytes after the one just read that the span at hand holds, for a
+    // reader that looks ahead in place and then takes what it read with
+    // skipto(); they end at aheadend(), which is no end of the file.
+    const unsigned char* ahead() const { return m_next; }
+    const unsigned char* aheadend() const { return m_end; }
+    // Takes the bytes looked at up to to, which hold no line end.
+    void skipto(const unsigned char* to) { m_next = to; }
+
     // Gives back the byte just read; end of file gives back nothing.
     void unget(int c)
     {
@@ -171,6 +185,26 @@ public:
     int64_t offset() const { return m_consumed + (m_next - m_chunk); }
 
 private:
+    // The first byte from next on that is no blank, or end: eight bytes a
+    // step while they are all blanks.
+    static const unsigned char* skipblankrun(const unsigned char* next, const unsigned char* end)
+    {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        constexpr uint64_t BLANKS = 0x2020202020202020ull;
+        while (end - next >= 8) {
+            uint64_t word;
+            memcpy(&word, next, sizeof word);
+            const uint64_t other = word ^ BLANKS;
+            if (other != 0)
+                return next + __builtin_ctzll(other) / 8;
+            next += 8;
+        }
+#endif
+        while (next < end && *next == ' ')
+            ++next;
+        return next;
+    }
+
     int rawget()
     {
         if (m_next < m_end)

@@ -1,11 +1,11 @@
 #include "kifu2sgf.h"
 
-#include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 
 #include "kifu_log.h"
-#include "replace_file.h"
+#include "record_output.h"
 
 namespace {
 
@@ -26,10 +26,11 @@ File openkifu(const char* kifuPath, FileIdentity& identity)
     return kifu;
 }
 
-bool writerecord(const KifuDiagram& diagram, FILE* stream)
+// The record of the diagram, all of it in memory before a byte is written.
+bool recordof(const KifuDiagram& diagram, std::string& record)
 {
     try {
-        writesgf(diagram, stream);
+        record = sgfrecord(diagram);
     } catch (const std::bad_alloc&) {
         kifulogerror("out of memory writing the sgf file");
         return false;
@@ -39,36 +40,24 @@ bool writerecord(const KifuDiagram& diagram, FILE* stream)
 
 bool converttopath(FILE* kifu, const FileIdentity& kifuIdentity, const char* sgfPath, const KifuSplit& split)
 {
-    ReplaceFile sgf(sgfPath);
-    if (sgf.isfile(kifuIdentity)) {
-        kifulogerror("sgf file %s is the kifu file itself", sgfPath);
+    RecordOutput sgf(sgfPath);
+    if (!sgf.open(kifuIdentity))
         return false;
-    }
-    if (!sgf.open()) {
-        kifulogerror("can't open sgf file %s", sgfPath);
-        return false;
-    }
-
     // The whole diagram is read before a byte of the record is written.
     auto diagram = std::make_unique<KifuDiagram>();
-    if (!readkifu(kifu, *diagram) || !splitfigures(*diagram, split) || !writerecord(*diagram, sgf.stream()))
-        return false;
-    if (!sgf.commit()) {
-        if (sgf.refusal() != 0)
-            kifulogerror("can't write sgf file %s: %s; it is left as it was", sgfPath, strerror(sgf.refusal()));
-        else
-            kifulogerror("can't write sgf file %s", sgfPath);
-        return false;
-    }
-    return true;
+    std::string record;
+    return readkifu(kifu, *diagram) && splitfigures(*diagram, split) && recordof(*diagram, record) &&
+           sgf.write(record);
 }
 
 bool converttostream(FILE* kifu, FILE* sgfStream, const char* sgfName, const KifuSplit& split)
 {
     auto diagram = std::make_unique<KifuDiagram>();
-    if (!readkifu(kifu, *diagram) || !splitfigures(*diagram, split) || !writerecord(*diagram, sgfStream))
+    std::string record;
+    if (!readkifu(kifu, *diagram) || !splitfigures(*diagram, split) || !recordof(*diagram, record))
         return false;
-    if (fflush(sgfStream) != 0 || ferror(sgfStream)) {
+    if (fwrite(record.data(), 1, record.size(), sgfStream) != record.size() || fflush(sgfStream) != 0 ||
+        ferror(sgfStream)) {
         kifulogerror("can't write sgf file %s", sgfName);
         return false;
     }

@@ -31,6 +31,10 @@ struct KifuNote {
     // The moves it lists, as printed, and where each was typed.
     std::vector<int32_t> moves;
     std::vector<KifuLocation> movelocations;
+    // The same as the game numbers them, worked out by the merge: a figure
+    // printed from 1 or modulo 100 may list a later move in the game's
+    // numbering ("198 at 45" under moves 101-200 printed 1-100).
+    std::vector<int32_t> gamemoves;
     // AT_MOVE: the printed number named; AT_POINT: a point index; PASS: 0.
     int32_t target = 0;
     KifuLocation targetlocation;

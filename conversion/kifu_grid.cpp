@@ -11,7 +11,8 @@
 namespace {
 
 bool isblankbyte(int c) { return c == ' ' || c == '\t'; }
-bool endsentry(int c) { return c == EOF || isblankbyte(c) || islineend(c); }
+bool isseparatorbyte(int c) { return isblankbyte(c) || islineend(c); }
+bool endsentry(int c) { return c == EOF || isseparatorbyte(c); }
 
 GridFault fault(KifuLocation at, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
@@ -129,11 +130,15 @@ public:
         numbers.reserve(4);
         // The grid's arrays and the highest number stay in registers.
         m_cells = m_f.cells.data();
+        m_stones = m_f.stones.data();
         m_locations = m_f.locations.data();
         int32_t highest = 0;
         for (int32_t p = 0; p < points; ++p) {
+            const int c = m_in.skipseparators();
+            if (readcommonentry(c, p, highest))
+                continue;
             numbers.clear();
-            if (!readentry(p, points, numbers, highest)) {
+            if (!readentry(c, p, points, numbers, highest)) {
                 m_reading.highest = highest;
                 return false;
             }
@@ -311,11 +316,49 @@ private:
         }
     }
 
-    __attribute__((always_inline)) bool readentry(int32_t p, int32_t points, std::vector<int32_t>& numbers,
-                                                  int32_t& highest)
+    // Most entries are a number or a lone letter, and the blank or line end
+    // after it: read in place from c, the entry's first byte, and stored, as
+    // readentry would read and store them. Any other entry, and one that the
+    // span at hand doesn't hold whole, is left to readentry.
+    __attribute__((always_inline)) bool readcommonentry(int c, int32_t p, int32_t& highest)
+    {
+        const unsigned char* next = m_in.ahead();
+        const unsigned char* const end = m_in.aheadend();
+        uint32_t value = static_cast<uint32_t>(c - '0');
+        if (value <= 9) {
+            // Six digits hold every move number; more are readentry's to refuse.
+            static_assert(KIFU_MAX_MOVE < 1000000, "a move number has at most six digits");
+            const unsigned char* const digitsEnd = end - next > 5 ? next + 5 : end;
+            uint32_t digit;
+            while (next < digitsEnd && (digit = static_cast<uint32_t>(*next - '0')) <= 9) {
+                value = value * 10 + digit;
+                ++next;
+            }
+            if (next == end || !isseparatorbyte(*next) || value > static_cast<uint32_t>(KIFU_MAX_MOVE))
+                return false;
+            m_locations[p] = m_in.locationof(c);
+            m_cells[p] = static_cast<int32_t>(value);
+            highest = std::max(highest, static_cast<int32_t>(value));
+        } else {
+            const bool letter = m_rules.letters == GridLetters::STANDING ? c == 'B' || c == 'W' : c == 'H';
+            if (!letter || next == end || !isseparatorbyte(*next))
+                return false;
+            m_locations[p] = m_in.locationof(c);
+            m_stones[p] = static_cast<char>(c);
+            // The plain format reads the next entry from the byte after an H.
+            if (c == 'H' && m_plain)
+                return true;
+        }
+        // The byte after the entry is consumed, a line end counted.
+        m_in.skipto(next);
+        m_in.get();
+        return true;
+    }
+
+    __attribute__((noinline)) bool readentry(int c, int32_t p, int32_t points, std::vector<int32_t>& numbers,
+                                             int32_t& highest)
     {
         ByteReader& in = m_in;
-        int c = in.skipseparators();
         KifuLocation at = in.locationof(c);
         Letter letter = Letter::NUMBER;
         if (!isdigitbyte(c)) {
@@ -385,6 +428,7 @@ private:
     bool m_plain;
     bool m_figure = true;
     int32_t* m_cells = nullptr;
+    char* m_stones = nullptr;
     KifuLocation* m_locations = nullptr;
 };
 

@@ -189,6 +189,42 @@ bool captionaddspasses(const KifuFigure& f, const std::vector<int32_t>& printed,
     return inRange >= n - n / 10;
 }
 
+// Works out the game's move of each number the figure's notes list, its
+// numbering chosen: as printed, unless the figure prints from 1 or modulo
+// 100 and the number read so falls past every move the figure can hold,
+// while read as the game's own move it falls in the figure (a typesetter
+// prints "198 at 45" under moves 101-200 printed 1-100). Where both fit,
+// as printed. Gives the numbers read as the game's.
+std::vector<int32_t> readnotes(KifuFigure& f, const std::vector<int32_t>& printed)
+{
+    int32_t highestOnGrid = 0;
+    foreachprinted(f, [&](int32_t p, int32_t, KifuLocation) { highestOnGrid = std::max(highestOnGrid, p); });
+    // The figure's last move, at the most: its grid's highest, then one move
+    // for each number the notes list, or the end of the caption's range.
+    int32_t listed = 0;
+    for (const KifuNote& note : f.notes)
+        listed += static_cast<int32_t>(note.moves.size());
+    const int64_t last = std::max<int64_t>(int64_t{highestOnGrid} + f.offset + listed,
+                                           f.captionlast >= f.firstmove ? f.captionlast : 0);
+    std::vector<int32_t> asGame;
+    for (KifuNote& note : f.notes) {
+        note.gamemoves.clear();
+        for (int32_t p : note.moves) {
+            const bool fitsPrinted = int64_t{p} + f.offset <= last;
+            const bool fitsGame = f.offset > 0 && p >= f.firstmove && p <= last;
+            if (!fitsPrinted && fitsGame) {
+                note.gamemoves.push_back(p);
+                if (std::find(printed.begin(), printed.end(), p) != printed.end() &&
+                    std::find(asGame.begin(), asGame.end(), p) == asGame.end())
+                    asGame.push_back(p);
+            } else {
+                note.gamemoves.push_back(p + f.offset);
+            }
+        }
+    }
+    return asGame;
+}
+
 // Chooses the numbering and the moves of figures[k], which starts at move
 // first unless its caption says otherwise; the figure before then ends
 // where the caption has this one start. With alone, the figure is figure 1
@@ -214,11 +250,15 @@ void numberfigure(std::vector<KifuFigure>& figures, size_t k, const std::vector<
     f.numbering = numbering.numbering;
     f.offset = numbering.offset;
     f.firstmove = first;
+    const std::vector<int32_t> gamePrinted = readnotes(f, printed);
     std::vector<int32_t> moves;
     moves.reserve(printed.size());
     for (int32_t p : printed)
-        moves.push_back(p + f.offset);
+        if (std::find(gamePrinted.begin(), gamePrinted.end(), p) == gamePrinted.end())
+            moves.push_back(p + f.offset);
+    moves.insert(moves.end(), gamePrinted.begin(), gamePrinted.end());
     std::sort(moves.begin(), moves.end());
+    moves.erase(std::unique(moves.begin(), moves.end()), moves.end());
     f.lastmove = alone ? std::max(first - 1, moves.empty() ? 0 : moves.back()) : lastmoveof(moves, first);
 }
 
@@ -256,7 +296,7 @@ void placefigure(KifuDiagram& d, int32_t figure, PrintedIndex& index, std::vecto
                  index.figureof[note.target] == figure)
             point = index.pointof[note.target];
         for (size_t i = 0; i < note.moves.size(); ++i)
-            place(note.moves[i], point, note.movelocations[i]);
+            place(note.gamemoves[i] - f.offset, point, note.movelocations[i]);
     }
 }
 

@@ -1,6 +1,7 @@
 // The command line where POSIX decides: a kifu file that is a pipe, a full
 // standard output, signals.
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -101,6 +102,44 @@ TEST(CliPosix, HelpAndVersionThatCantBeWrittenAreAFailure)
         CliRun full = runshell(dir, std::string("kifu2sgf --") + what + " > /dev/full");
         EXPECT_EQ(full.status, 1);
         EXPECT_EQ(full.err, std::string("kifu2sgf: error: can't write the ") + what + " to standard output\n");
+    }
+}
+
+// A record that doesn't fit under a file-size limit: replaced alone, the
+// old one is left and the write said to fail; written in place (it has
+// another name), room for it is reserved first, so the message says why the
+// old one is left whole, as the conversion's library says it.
+TEST(CliPosix, ARecordBeyondTheFileSizeLimitLeavesTheOldOneAndSaysWhy)
+{
+    const std::string OLD_RECORD = "(;FF[4]GM[1]SZ[9]PB[the record that was here]\n)";
+    std::string stack = "1";
+    for (int move = 2; move <= 2000; ++move)
+        stack += "/" + std::to_string(move);
+    struct Case {
+        const char* name;
+        bool linked;
+        std::string error;
+    } cases[] = {
+        {"a record alone, replaced", false, "kifu2sgf: error: long.kifu: can't write sgf file old.sgf\n"},
+        {"a record with another name, written in place", true,
+         "kifu2sgf: error: long.kifu: can't write sgf file old.sgf: " + std::string(strerror(EFBIG)) +
+             "; it is left as it was\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        dir.write("long.kifu", "B\nW\nC\n1\n" + stack + "\n");
+        dir.write("old.sgf", OLD_RECORD);
+        if (c.linked) {
+            ASSERT_EQ(link(dir.file("old.sgf").c_str(), dir.file("other.sgf").c_str()), 0);
+        }
+        // Writes past the limit fail with EFBIG instead of a signal.
+        CliRun run = runshell(dir, "trap '' XFSZ; ulimit -f 4; kifu2sgf -o old.sgf long.kifu");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, c.error);
+        EXPECT_EQ(readfile(dir.file("old.sgf")), OLD_RECORD);
+        EXPECT_EQ(dir.names(), c.linked ? (std::vector<std::string>{"long.kifu", "old.sgf", "other.sgf"})
+                                        : (std::vector<std::string>{"long.kifu", "old.sgf"}));
     }
 }
 

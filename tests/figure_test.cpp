@@ -149,6 +149,31 @@ TEST(ReadFigures, NotesPlayTheirMovesWhereTheySay)
     EXPECT_EQ(movesof(sgfrecord(r.diagram)), ";B[aa];W[ba];B[ca];W[]");
 }
 
+// Under a figure printed from 1 or modulo 100, a typesetter may list a
+// later move in the game's numbering ("198 at 45" under moves 101-200):
+// read so where only that fits the figure, as printed where both do.
+TEST(ReadFigures, ANoteMayNumberItsMoveAsTheGameDoes)
+{
+    const std::string first = "B\nW\nC\n3\n1 2 3\n4 0 0\n0 0 0\n";
+    const struct {
+        const char* name;
+        std::string figure; // figure 2, moves 5-8, printed 1-4 (restarted) or 5-8
+    } cases[] = {
+        {"restarted, as printed", "@figure Figure 2\nB W B\nW 1 2\n3 0 0\n@notes\n4 at 1\n"},
+        {"restarted, as the game numbers it", "@figure Figure 2\nB W B\nW 1 2\n3 0 0\n@notes\n8 at 1\n"},
+        {"with a caption", "@figure Figure 2 (5-8)\nB W B\nW 1 2\n3 0 0\n@notes\n8 at 1\n"},
+        {"absolute", "@figure Figure 2\nB W B\nW 5 6\n7 0 0\n@notes\n8 at 5\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reading r = readbytes(first + c.figure);
+        ASSERT_TRUE(r.ok) << r.log;
+        EXPECT_EQ(r.diagram.movecount, 8);
+        EXPECT_EQ(movesof(sgfrecord(r.diagram)), ";B[aa];W[ba];B[ca];W[ab];B[bb];W[cb];B[ac];W[bb]");
+        EXPECT_EQ(r.diagram.figures[1].lastmove, 8);
+    }
+}
+
 // Commentary goes to the move it names, in the figure's numbering or else
 // the game's, and the rest to the figure's first move; nothing typed is lost.
 TEST(ReadFigures, CommentaryGoesOnTheMoveItNames)
@@ -536,6 +561,27 @@ TEST(ReadFigures, AnEntryReadsAlikeInEveryFigureOfAGameOverFigures)
          {"", "move number 0100001 is above 100000", {5, 1}},
          {"", "move number 0100001 is above 100000", {7, 1}}},
         {"# a remark\n3", {"", "unknown char #", {5, 1}}, {"3 1 2 0"}, {"3 1 2 0"}},
+        // Up to six digits, the most a move number has, and a letter before
+        // a tab or a line end, an entry is read in place; the rest is read
+        // byte by byte, and must read the same.
+        {"100000", {"100000 1 2 0"}, {"100000 1 2 0"}, {"100000 1 2 0"}},
+        {"000007", {"7 1 2 0"}, {"7 1 2 0"}, {"7 1 2 0"}},
+        {"0000007", {"7 1 2 0"}, {"7 1 2 0"}, {"7 1 2 0"}},
+        {"100001",
+         {"", "move number 100001 is above 100000", {5, 1}},
+         {"", "move number 100001 is above 100000", {5, 1}},
+         {"", "move number 100001 is above 100000", {7, 1}}},
+        {"1000000",
+         {"", "move number 1000000 is above 100000", {5, 1}},
+         {"", "move number 1000000 is above 100000", {5, 1}},
+         {"", "move number 1000000 is above 100000", {7, 1}}},
+        {"7\t", {"7 1 2 0"}, {"7 1 2 0"}, {"7 1 2 0"}},
+        {"7\r\n", {"7 1 2 0"}, {"7 1 2 0"}, {"7 1 2 0"}},
+        {"H\t", {"H 1 2 0"}, {"H 1 2 0"}, {"", "unknown entry H in figure 2: an entry is 0, a number", {7, 1}}},
+        {"W\r",
+         {"", "unknown char W", {5, 1}},
+         {"", "unknown entry W in figure 1: an entry is 0, a number, numbers joined by /, or H", {5, 1}},
+         {"W 1 2 0"}},
         // A byte that is no text is shown escaped, but where the plain
         // format shows the byte itself.
         {"\x01",

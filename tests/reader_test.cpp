@@ -266,6 +266,59 @@ TEST(ReadKifu, EveryEntryKnowsWhereItWasTyped)
     EXPECT_EQ(dropped.diagram.handicaps, (std::vector<int32_t>{3}));
 }
 
+// A grid typed in columns pads its entries with runs of blanks, of any
+// length: each entry still stands in its own column.
+TEST(ReadKifu, EntriesPaddedWithRunsOfBlanksKnowTheirColumns)
+{
+    for (int run = 1; run <= 20; ++run) {
+        SCOPED_TRACE(run);
+        const std::string blanks(static_cast<size_t>(run), ' ');
+        Reading r = readbytes(headers("2\n7" + blanks + "H" + blanks + "100000" + blanks + "\t0\n"));
+        ASSERT_TRUE(r.ok) << r.log;
+        EXPECT_EQ(r.diagram.cells, (std::vector<int32_t>{7, 0, 100000, 0}));
+        EXPECT_EQ(r.diagram.handicaps, std::vector<int32_t>{1});
+        const int64_t columns[] = {1, 2 + run, 3 + 2 * run, 10 + 3 * run};
+        for (size_t p = 0; p < 4; ++p)
+            EXPECT_EQ(r.diagram.locations[p], (KifuLocation{5, columns[p]})) << "point " << p;
+    }
+}
+
+// A stream is read a buffer at a time: a grid of some 30 KB has entries
+// cut at every place by the buffer's end, which read as from memory.
+TEST(ReadKifu, EntriesCutByTheStreamsBufferReadWhole)
+{
+    const int32_t size = 52;
+    std::string grid = std::to_string(size) + "\r\n";
+    std::vector<KifuLocation> at;
+    int64_t line = 5, column = 1;
+    for (int32_t p = 0; p < size * size; ++p) {
+        const std::string entry = p % 7 == 3 ? "H" : std::to_string(p + 1);
+        const std::string pad(static_cast<size_t>(p % 13), ' ');
+        grid += pad;
+        column += static_cast<int64_t>(pad.size());
+        at.push_back(KifuLocation{line, column});
+        grid += entry;
+        column += static_cast<int64_t>(entry.size());
+        if (p % size == size - 1) {
+            grid += "\r\n";
+            ++line;
+            column = 1;
+        } else {
+            grid += ' ';
+            ++column;
+        }
+    }
+    ASSERT_GT(grid.size(), 3u * BUFSIZ);
+    Reading r = readbytes(headers(grid));
+    ASSERT_TRUE(r.ok) << r.log;
+    for (int32_t p = 0; p < size * size; ++p) {
+        SCOPED_TRACE(p);
+        EXPECT_EQ(r.diagram.cells[p], p % 7 == 3 ? 0 : p + 1);
+        EXPECT_EQ(r.diagram.locations[p], at[p]);
+    }
+    EXPECT_EQ(r.diagram.handicaps.size(), static_cast<size_t>((size * size + 3) / 7));
+}
+
 // An empty line is no header: when the reading then fails, a note says why
 // the board size was read from the wrong line.
 TEST(ReadKifu, AnEmptyHeaderLineIsNamedWhenTheReadingFails)
@@ -313,6 +366,14 @@ TEST(ReadKifu, KeepsTheBytesAfterTheLastEntry)
     Reading stack = readbytes(headers("1\n5/7x rest"));
     ASSERT_TRUE(stack.ok);
     EXPECT_EQ(stack.diagram.after, " rest");
+
+    // A last H leaves the byte after it unread, a number doesn't.
+    Reading handicap = readbytes(headers("1\nH\n8 9"));
+    ASSERT_TRUE(handicap.ok);
+    EXPECT_EQ(handicap.diagram.after, "\n8 9");
+    Reading number = readbytes(headers("1\n7\t8 9"));
+    ASSERT_TRUE(number.ok);
+    EXPECT_EQ(number.diagram.after, "8 9");
 
     // The LF of the CR LF that ended the last entry ends no line of its own.
     Reading crlf = readbytes(headers("1\n7\r\n8 9"));
