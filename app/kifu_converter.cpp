@@ -13,6 +13,7 @@
 #include "kifu_input.h"
 #include "kifu_log_ctrl.h"
 #include "kifu_pipeline.h"
+#include "log_words.h"
 #include "picture_text.h"
 #include "record_output.h"
 
@@ -79,6 +80,17 @@ Reading readonce(const wxString& kifuPath, const char* kifuName, const char* sgf
     return reading;
 }
 
+// Lines of bytes, each ended by a line feed, as the log shows them.
+wxString logtext(const std::string& lines)
+{
+    wxString text;
+    for (size_t begin = 0, end; begin <= lines.size(); begin = end + 1) {
+        end = std::min(lines.find('\n', begin), lines.size());
+        text += wxString::FromUTF8(displaytext(lines.substr(begin, end - begin))) + "\n";
+    }
+    return text;
+}
+
 // A file whose name has no bytes for the file system.
 DroppedDiagramPtr unnamed(const wxString& kifuPath)
 {
@@ -132,7 +144,7 @@ bool KifuConverter::Convert(const wxString& kifuPath, const wxString& proposedSg
         // With no record's file there is nothing to convert for: the
         // reading is not said, only checked.
         if (named)
-            LogReading(reading.log);
+            LogReading(kifuName, reading.log);
         converted = named && reading.converted;
         checked = reading.checked;
     }
@@ -152,17 +164,30 @@ void KifuConverter::Recheck(const wxString& kifuPath)
         wxLogError("can't open kifu file %s", kifuPath);
     } else {
         const Reading reading = readonce(kifuPath, kifuName.c_str(), nullptr);
-        LogReading(reading.log);
+        LogReading(kifuName, reading.log);
         checked = reading.checked;
     }
     m_log->AppendText(checked->readError.empty() ? "Check done\n" : "Check failed\n");
     Report(checked);
 }
 
-void KifuConverter::LogReading(const std::vector<KifuLogLine>& lines) const
+void KifuConverter::LogReading(const std::string& file, const std::vector<KifuLogLine>& lines) const
 {
-    if (KifuLogSink* sink = kifulogsink())
-        replaylog(lines, *sink);
+    KifuLogSink* sink = kifulogsink();
+    if (!sink)
+        return;
+    for (const KifuLogLine& line : lines) {
+        replaylog({line}, *sink);
+        // The log's "Error: ..." names no place: the line that kifu2sgf
+        // prints, with the file's line and column, follows it.
+        const bool placed = line.location.line > 0 || (line.hasNote && line.noteLocation.line > 0);
+        if (line.level == KifuLogLevel::ERROR && placed) {
+            std::string located;
+            for (const std::string& printed : formatlogline(file, line))
+                located += (located.empty() ? "" : "\n") + printed;
+            m_log->AppendText(logtext(located));
+        }
+    }
 }
 
 void KifuConverter::Report(const DroppedDiagramPtr& checked)
@@ -172,13 +197,7 @@ void KifuConverter::Report(const DroppedDiagramPtr& checked)
     const std::string file = kifuName.data() ? kifuName.data() : "";
     for (size_t i = 0; i < findings.first.size() && i < MAX_LOGGED_FINDINGS; ++i) {
         // A finding's lines, its error or warning and its notes, are one block.
-        const std::string located = formatlines(file, findings.first[i].lines);
-        wxString lines;
-        for (size_t begin = 0, end; begin <= located.size(); begin = end + 1) {
-            end = std::min(located.find('\n', begin), located.size());
-            lines += wxString::FromUTF8(displaytext(located.substr(begin, end - begin))) + "\n";
-        }
-        m_log->AppendFinding(lines, checked, findings.first[i].number);
+        m_log->AppendFinding(logtext(formatlines(file, findings.first[i].lines)), checked, findings.first[i].number);
     }
     if (findings.total > MAX_LOGGED_FINDINGS)
         m_log->AppendText(wxString::Format("... and %zu more findings\n", findings.total - MAX_LOGGED_FINDINGS));

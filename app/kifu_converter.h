@@ -2,6 +2,7 @@
 #define KIFU_CONVERTER_H
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <wx/string.h>
@@ -28,8 +29,9 @@ public:
     void Recheck(const wxString& kifuPath);
 
 private:
-    // Logs the reading's messages through the conversion's sink.
-    void LogReading(const std::vector<KifuLogLine>& lines) const;
+    // Logs the reading's messages through the conversion's sink, each error
+    // followed by its place in file as kifu2sgf prints it.
+    void LogReading(const std::string& file, const std::vector<KifuLogLine>& lines) const;
     void Report(const DroppedDiagramPtr& checked);
 
     KifuLogCtrl* m_log;

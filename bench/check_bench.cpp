@@ -139,7 +139,7 @@ KifuDiagram manyfindings()
         buildgame(diagram);
         const std::vector<KifuFinding> findings = checkkifu(diagram);
         if (findings.size() != 1 || findings[0].kind != KifuFindingKind::SWAPPED || findings[0].move != k ||
-            findings[0].broken.move > k + 20)
+            findings[0].guessfacts().broken.move > k + 20)
             continue;
         const auto empty = std::find(diagram.cells.begin(), diagram.cells.end(), 0);
         std::vector<int32_t> stack;

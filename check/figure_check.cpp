@@ -30,8 +30,7 @@ bool placed(const KifuDiagram& d, int32_t move, int32_t point, KifuLocation& at)
 
 KifuFinding figurefinding(KifuFindingKind kind, int32_t figure, int32_t move, int32_t point, KifuLocation at)
 {
-    KifuFinding f;
-    f.kind = kind;
+    KifuFinding f(kind);
     f.figure = figure + 1;
     f.move = f.lastmove = move;
     f.point = point;
@@ -77,8 +76,9 @@ void checkstones(const KifuFigure& f, int32_t figure, const GoBoard& board, std:
         }
         KifuFinding finding = figurefinding(kind, figure, f.firstmove, p, f.locations[p]);
         // On an empty point, the move of the last stone there, if any.
-        finding.moves = {f.firstmove, board.move(p) > 0 || standing != GoBoard::EMPTY ? board.move(p) : -1};
-        finding.typedletter = stone;
+        finding.figurefacts().firstmove = f.firstmove;
+        finding.figurefacts().stone = board.move(p) > 0 || standing != GoBoard::EMPTY ? board.move(p) : -1;
+        finding.figurefacts().typedletter = stone;
         findings.push_back(finding);
     }
 }
@@ -92,8 +92,9 @@ void checknumbers(const KifuDiagram& d, const KifuFigure& f, int32_t figure, std
         if (move >= f.firstmove && move <= f.lastmove)
             return;
         KifuFinding finding = figurefinding(KifuFindingKind::OUT_OF_RANGE, figure, move, point, at);
-        finding.printed = printed;
-        finding.moves = {f.firstmove, f.lastmove};
+        finding.figurefacts().printed = printed;
+        finding.figurefacts().firstmove = f.firstmove;
+        finding.figurefacts().lastmove = f.lastmove;
         findings.push_back(finding);
     };
     foreachgridnumber(f.cells, f.stacks, [&](int32_t printed, int32_t p) { outside(printed, p, f.locations[p]); });
@@ -112,8 +113,8 @@ void checknumbers(const KifuDiagram& d, const KifuFigure& f, int32_t figure, std
         if (lost.empty())
             continue;
         KifuFinding finding = figurefinding(KifuFindingKind::NOTE_TARGET, figure, lost[0], -1, note.location);
-        finding.printed = note.target;
-        finding.moves = lost;
+        finding.figurefacts().notetarget = note.target;
+        finding.figurefacts().notemoves = lost;
         findings.push_back(finding);
     }
     if (f.captionfirst > 0 && f.lastmove >= f.firstmove) {
@@ -123,8 +124,8 @@ void checknumbers(const KifuDiagram& d, const KifuFigure& f, int32_t figure, std
             KifuFinding finding =
                 figurefinding(KifuFindingKind::CAPTION_RANGE, figure, f.firstmove, -1, f.rangelocation);
             finding.lastmove = f.lastmove;
-            finding.captionfirst = f.captionfirst;
-            finding.captionlast = f.captionlast;
+            finding.figurefacts().captionfirst = f.captionfirst;
+            finding.figurefacts().captionlast = f.captionlast;
             findings.push_back(finding);
         }
     }
@@ -166,8 +167,10 @@ void placefindings(const KifuDiagram& d, std::vector<KifuFinding>& findings)
         if (f.kind != KifuFindingKind::NO_POINT) {
             if (f.point >= 0)
                 placed(d, f.move, f.point, f.location);
-            if (f.broken.point >= 0)
-                placed(d, f.broken.move, f.broken.point, f.broken.location);
+            if (groupof(f.kind) == KifuFindingGroup::GUESSES && f.guessfacts().broken.point >= 0) {
+                KifuRuleBreak& broken = f.guessfacts().broken;
+                placed(d, broken.move, broken.point, broken.location);
+            }
             placedFindings.push_back(std::move(f));
             continue;
         }

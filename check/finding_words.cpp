@@ -154,33 +154,38 @@ std::string Words::layout(const KifuFinding& f) const
 {
     switch (f.kind) {
     case KifuFindingKind::LINE_LENGTH: {
-        std::string text = "line " + std::to_string(f.location.line) + " holds " + number(f.count) +
-                           (f.count == 1 ? " entry; a row has " : " entries; a row has ") + number(f.size) + ": ";
-        return text + (f.count > f.size
+        const KifuLayoutFacts& l = f.layoutfacts();
+        std::string text = "line " + std::to_string(f.location.line) + " holds " + number(l.lineentries) +
+                           (l.lineentries == 1 ? " entry; a row has " : " entries; a row has ") +
+                           number(l.rowentries) + ": ";
+        return text + (l.lineentries > l.rowentries
                            ? "an entry typed twice, or one split in two (\"2 4\" for 24), shifts every point after it"
                            : "an entry left out, or two run together, shifts every point after it");
     }
     case KifuFindingKind::TRAILING: {
         const int32_t points = m_diagram.size * m_diagram.size;
-        return (f.count == 1 ? "an entry after the last point, which the record leaves out"
-                             : number(f.count) + " entries after the last point, which the record leaves out") +
+        const int32_t entries = f.layoutfacts().trailingentries;
+        return (entries == 1 ? "an entry after the last point, which the record leaves out"
+                             : number(entries) + " entries after the last point, which the record leaves out") +
                std::string(": the diagram's ") + number(points) +
                " points end before it; an entry too many earlier shifts every point after it";
     }
     case KifuFindingKind::NOTES: {
         std::string text = "the rest of the file holds what looks like notes (\"" + number(f.move) +
                            " at ...\"), not entries of the diagram";
-        if (f.count == 0)
+        const int32_t entries = f.layoutfacts().notesentries;
+        if (entries == 0)
             return text + "; the record leaves them out";
-        return text + ", and without them the diagram is " + number(f.count) +
-               (f.count == 1 ? " entry" : " entries") +
+        return text + ", and without them the diagram is " + number(entries) +
+               (entries == 1 ? " entry" : " entries") +
                " short: the reading took the notes' numbers for points; an entry left out earlier shifts every "
                "point after it";
     }
     case KifuFindingKind::LONG_HEADER: {
         static const char* const next[] = {"White's name", "the comment", "the board size"};
         return "this header line holds 1023 bytes or more, the most a header holds: the rest of the line is read as " +
-               std::string(next[std::min(std::max(f.count, 1), 3) - 1]) + ", and each line after it one place later";
+               std::string(next[std::min(std::max(f.layoutfacts().header, 1), 3) - 1]) +
+               ", and each line after it one place later";
     }
     case KifuFindingKind::HEADER_NUL:
         return "a NUL byte (\\0) ends the header's text here: the record keeps only the bytes before it";
@@ -196,11 +201,12 @@ std::string Words::layout(const KifuFinding& f) const
 // ", the replay has no finding at moves 187 and 202 (a stone never captured)"
 std::string Words::cleared(const KifuFinding& f) const
 {
-    std::string text = ", the replay has no finding at " + movelist(f.moves) + " (";
-    for (size_t i = 0; i < f.clearedrules.size(); ++i) {
+    const KifuGuessFacts& g = f.guessfacts();
+    std::string text = ", the replay has no finding at " + movelist(g.cleared) + " (";
+    for (size_t i = 0; i < g.clearedrules.size(); ++i) {
         text += i > 0 ? ", " : "";
-        text += f.clearedrules[i] == KifuFindingKind::OCCUPIED  ? "a stone never captured"
-                : f.clearedrules[i] == KifuFindingKind::SUICIDE ? "a suicide"
+        text += g.clearedrules[i] == KifuFindingKind::OCCUPIED  ? "a stone never captured"
+                : g.clearedrules[i] == KifuFindingKind::SUICIDE ? "a suicide"
                                                                 : "a ko retaken at once";
     }
     return text + ")";
@@ -209,13 +215,15 @@ std::string Words::cleared(const KifuFinding& f) const
 void Words::numbers(const KifuFinding& f, std::vector<KifuDiagnostic>& out) const
 {
     const std::string m = number(f.move);
+    const KifuNumberFacts& n = f.numberfacts();
     switch (f.kind) {
     case KifuFindingKind::DUPLICATE: {
-        std::string text = "move " + m + " stands on " + number(static_cast<int32_t>(f.points.size())) + " points: here";
-        for (size_t i = 1; i < f.points.size(); ++i)
-            text += (i + 1 == f.points.size() ? " and at " : ", at ") + where(f.points[i]);
-        text += "; the record keeps " + where(f.points.back());
-        out.push_back(line(KifuSeverity::ERROR, f.location, at(f.move, f.point) + ": " + text, {f.move}, f.points));
+        const std::vector<int32_t>& points = n.movepoints;
+        std::string text = "move " + m + " stands on " + number(static_cast<int32_t>(points.size())) + " points: here";
+        for (size_t i = 1; i < points.size(); ++i)
+            text += (i + 1 == points.size() ? " and at " : ", at ") + where(points[i]);
+        text += "; the record keeps " + where(points.back());
+        out.push_back(line(KifuSeverity::ERROR, f.location, at(f.move, f.point) + ": " + text, {f.move}, points));
         return;
     }
     case KifuFindingKind::NO_POINT: {
@@ -230,42 +238,42 @@ void Words::numbers(const KifuFinding& f, std::vector<KifuDiagnostic>& out) cons
     }
     case KifuFindingKind::MISTYPED: {
         // The fact at the first of the two points, the guess at the one it would change.
-        const std::string missing = number(f.moves[0]);
-        const int32_t other = f.points[0], first = std::min(f.point, other);
+        const std::string missing = number(n.meant);
+        const int32_t other = n.otherpoint, first = std::min(f.point, other);
         out.push_back(line(KifuSeverity::ERROR, entry(first),
                            at(f.move, first) + ": move " + m + " also stands at " + where(std::max(f.point, other)) +
                                ", and move " + missing + " stands on no point; the record keeps " +
-                               where(f.points[1]) + " and makes " + missing + " a pass",
-                           {f.move, f.moves[0]}, {first, std::max(f.point, other)}));
+                               where(n.recordpoint) + " and makes " + missing + " a pass",
+                           {f.move, n.meant}, {first, std::max(f.point, other)}));
         std::string guess =
-            f.basis == KifuBasis::TIE
+            n.basis == KifuBasis::TIE
                 ? "one of the two is probably " + missing
                 : "this " + m + " is probably " + missing +
-                      (f.basis == KifuBasis::FEWER_FINDINGS    ? ", as the replay has fewer findings that way"
-                       : f.basis == KifuBasis::LESS_SELF_ATARI ? ", as fewer moves then put their own stones in atari"
+                      (n.basis == KifuBasis::FEWER_FINDINGS    ? ", as the replay has fewer findings that way"
+                       : n.basis == KifuBasis::LESS_SELF_ATARI ? ", as fewer moves then put their own stones in atari"
                                                                : ", as both then stand nearer the moves before and after them");
-        out.push_back(line(KifuSeverity::NOTE, f.location, guess, {f.move, f.moves[0]}, {f.point}));
+        out.push_back(line(KifuSeverity::NOTE, f.location, guess, {f.move, n.meant}, {f.point}));
         return;
     }
     case KifuFindingKind::HIGHEST_ALONE: {
-        const std::string run = number(f.moves[1]) + " to " + number(f.moves[2]);
+        const std::string run = number(n.runfirst) + " to " + number(n.runlast);
         std::string text = "move " + m + " stands alone after moves " + run + ", which stand on no point";
-        if (f.moves.size() > 3)
-            text += ", and move " + number(f.moves[3]) + " stands on no point";
+        if (n.othermissing > 0)
+            text += ", and move " + number(n.othermissing) + " stands on no point";
         out.push_back(line(KifuSeverity::ERROR, f.location,
                            at(f.move, f.point) + ": " + text + "; the record makes moves " + run + " passes",
-                           {f.move, f.moves[1], f.moves[2]}, {f.point}));
-        out.push_back(line(KifuSeverity::NOTE, f.location, "this " + m + " is probably " + number(f.moves[0]),
-                           {f.move, f.moves[0]}, {f.point}));
+                           {f.move, n.runfirst, n.runlast}, {f.point}));
+        out.push_back(line(KifuSeverity::NOTE, f.location, "this " + m + " is probably " + number(n.meant),
+                           {f.move, n.meant}, {f.point}));
         return;
     }
     default: { // STACK_ORDER
         const std::vector<int32_t>* stack = stackat(f.point);
         out.push_back(line(KifuSeverity::ERROR, f.location,
                            at(f.move, f.point) + ": the stack " + (stack ? stacktext(*stack) : std::string("here")) +
-                               " does not rise: move " + m + " is written after move " + number(f.moves[0]) +
+                               " does not rise: move " + m + " is written after move " + number(n.writtenbefore) +
                                "; the record plays them in number order",
-                           {f.move, f.moves[0]}, {f.point}));
+                           {f.move, n.writtenbefore}, {f.point}));
         return;
     }
     }
@@ -275,20 +283,21 @@ void Words::rule(const KifuFinding& f, std::vector<KifuDiagnostic>& out) const
 {
     const std::string m = number(f.move);
     const std::string head = (f.mended ? mendedprefix(f) : std::string()) + at(f.move, f.point) + ": ";
+    const KifuRuleFacts& r = f.rulefacts();
     if (f.kind == KifuFindingKind::OCCUPIED) {
-        std::string text = "the point holds " + stonename(f.moves[0]) + ", which was never captured";
+        std::string text = "the point holds " + stonename(r.stone) + ", which was never captured";
         // Unless the finding is about the mended order, the stack holds the
         // move; over figures no stack was typed, only the figures' entries and notes.
         const std::vector<int32_t>* stack = f.mended || kifuform(m_diagram) == KifuForm::OVER_FIGURES ? nullptr : stackat(f.point);
         if (stack)
             text += "; the stack " + stacktext(*stack) + " plays " + m + " on it again";
-        out.push_back(line(KifuSeverity::ERROR, f.location, head + text, {f.move, f.moves[0]}, {f.point}));
+        out.push_back(line(KifuSeverity::ERROR, f.location, head + text, {f.move, r.stone}, {f.point}));
         if (!stack)
             return;
         const std::string guess =
-            f.basis == KifuBasis::NO_EARLIER_SLIP
+            r.basis == KifuBasis::NO_EARLIER_SLIP
                 ? "no earlier slip would have captured it, so " + m + " is likely wrong in the stack"
-            : f.basis == KifuBasis::MANY_SLIPS
+            : r.basis == KifuBasis::MANY_SLIPS
                 ? "a wrong number in the stack, or one of several earlier slips that would have captured it"
                 : "a wrong number in the stack, or a capture missed through an earlier slip";
         out.push_back(line(KifuSeverity::NOTE, f.location, guess, {f.move}, {f.point}));
@@ -297,29 +306,29 @@ void Words::rule(const KifuFinding& f, std::vector<KifuDiagnostic>& out) const
     if (f.kind == KifuFindingKind::SUICIDE) {
         std::string text = "suicide: the ";
         text += colourname(m_diagram.game.colour(f.move));
-        if (f.count <= 1) {
+        if (r.groupsize <= 1) {
             text += " stone would have no liberty";
         } else {
-            text += " group of " + number(f.count) + " stones at ";
-            for (size_t i = 0; i < f.points.size(); ++i) {
+            text += " group of " + number(r.groupsize) + " stones at ";
+            for (size_t i = 0; i < r.group.size(); ++i) {
                 text += i > 0 ? ", " : "";
-                text += listed(f.points[i]);
+                text += listed(r.group[i]);
             }
-            if (f.count > static_cast<int32_t>(f.points.size()))
+            if (r.groupsize > static_cast<int32_t>(r.group.size()))
                 text += ", ...";
             text += " would be left without liberties";
         }
         std::vector<int32_t> points = {f.point};
-        points.insert(points.end(), f.points.begin(), f.points.end());
+        points.insert(points.end(), r.group.begin(), r.group.end());
         points.erase(std::unique(points.begin(), points.end()), points.end());
         out.push_back(line(KifuSeverity::ERROR, f.location, head + text + "; the replay leaves the stone out", {f.move},
                            points));
         return;
     }
     out.push_back(line(KifuSeverity::ERROR, f.location,
-                       head + "retakes the ko at once: move " + number(f.moves[0]) +
+                       head + "retakes the ko at once: move " + number(r.taker) +
                            " has just taken a single stone here, and a move elsewhere must come first",
-                       {f.move, f.moves[0]}, {f.point}));
+                       {f.move, r.taker}, {f.point}));
 }
 
 // "figure 2, \"Figure 2 (51-100)\"", or "figure 2" when its caption is empty.
@@ -334,30 +343,30 @@ std::string figurename(const KifuDiagram& d, int32_t figure)
 std::string Words::figure(const KifuFinding& f) const
 {
     const std::string name = figurename(m_diagram, f.figure);
-    const std::string typed(1, f.typedletter == KIFU_WHITE_STONE ? 'W' : 'B');
+    const KifuFigureFacts& g = f.figurefacts();
+    const std::string typed(1, g.typedletter == KIFU_WHITE_STONE ? 'W' : 'B');
     const std::string start = "when " + name + " begins, before move " + number(f.move);
     switch (f.kind) {
     case KifuFindingKind::NO_STONE:
         return typed + " stands for a stone from an earlier figure, but no stone stands here " + start +
-               (f.moves.size() > 1 && f.moves[1] > 0 ? ": the stone of move " + number(f.moves[1]) + " was taken"
-                                                     : "");
+               (g.stone > 0 ? ": the stone of move " + number(g.stone) + " was taken" : "");
     case KifuFindingKind::STONE_COLOUR:
-        return typed + " is typed, but " + stonename(f.moves[1]) + " stands here " + start;
+        return typed + " is typed, but " + stonename(g.stone) + " stands here " + start;
     case KifuFindingKind::STONE_LEFT_OUT:
-        return stonename(f.moves[1]) + " stands here " + start +
+        return stonename(g.stone) + " stands here " + start +
                ", and the figure types its earlier stones as B and W: this one is typed 0";
     case KifuFindingKind::OUT_OF_RANGE: {
-        std::string text = number(f.printed);
-        if (f.move != f.printed)
+        std::string text = number(g.printed);
+        if (f.move != g.printed)
             text += " (move " + number(f.move) + ")";
-        return text + " is outside " + name + ", which plays moves " + number(f.moves[0]) + " to " +
-               number(f.moves[1]) + " by its other numbers; the record leaves it out";
+        return text + " is outside " + name + ", which plays moves " + number(g.firstmove) + " to " +
+               number(g.lastmove) + " by its other numbers; the record leaves it out";
     }
     case KifuFindingKind::NOTE_TARGET:
-        return "the note names " + number(f.printed) + ", which " + name +
-               " prints on no point before it: the record makes " + movelist(f.moves) + " a pass";
+        return "the note names " + number(g.notetarget) + ", which " + name +
+               " prints on no point before it: the record makes " + movelist(g.notemoves) + " a pass";
     default: { // CAPTION_RANGE
-        std::string text = "the caption gives moves " + number(f.captionfirst) + " to " + number(f.captionlast) +
+        std::string text = "the caption gives moves " + number(g.captionfirst) + " to " + number(g.captionlast) +
                            ", but the numbers of " +
                            name + " play moves " + number(f.move) + " to " + number(f.lastmove);
         if (m_diagram.figures.size() >= static_cast<size_t>(f.figure) && f.figure >= 1 &&
@@ -376,26 +385,27 @@ void Words::suggestion(const KifuFinding& f, std::vector<KifuDiagnostic>& out) c
 {
     const std::string m = number(f.move);
     const std::string prefix = f.mended ? mendedprefix(f) : std::string();
+    const KifuGuessFacts& g = f.guessfacts();
     std::string guess;
     std::vector<int32_t> moves = {f.move}, points = {f.point};
     switch (f.kind) {
     case KifuFindingKind::SWAPPED:
         guess = "moves " + m + " and " + number(f.move + 1) + " look swapped (" + number(f.move + 1) + " stands at " +
-                where(f.points[0]) + "): the other way round";
+                where(g.to) + "): the other way round";
         moves.push_back(f.move + 1);
-        points.push_back(f.points[0]);
+        points.push_back(g.to);
         break;
     case KifuFindingKind::PLACED:
         guess = "move " + m + " stands on no point, but may belong here: placed here";
         break;
     case KifuFindingKind::SHIFTED:
-        guess = "move " + m + " looks one point off: at " + where(f.points[0]) + ", next to it";
-        points.push_back(f.points[0]);
+        guess = "move " + m + " looks one point off: at " + where(g.to) + ", next to it";
+        points.push_back(g.to);
         break;
     case KifuFindingKind::OTHER_POINT:
-        guess = "move " + m + " also stands at " + where(f.points[0]) +
+        guess = "move " + m + " also stands at " + where(g.to) +
                 ", and the record plays it here; played there instead";
-        points.push_back(f.points[0]);
+        points.push_back(g.to);
         break;
     default: {
         // A stack's number: the stack itself is the fact.
@@ -406,36 +416,36 @@ void Words::suggestion(const KifuFinding& f, std::vector<KifuDiagnostic>& out) c
                                (kifuform(m_diagram) == KifuForm::OVER_FIGURES
                                     ? "move " + m + " is played"
                                     : "the stack " + (stack ? stacktext(*stack) : std::string("here")) + " plays " + m) +
-                               " on " + stonename(f.broken.other) + ", which was never captured",
-                           {f.move, f.broken.other}, {f.point}));
+                               " on " + stonename(g.broken.other) + ", which was never captured",
+                           {f.move, g.broken.other}, {f.point}));
         if (f.kind == KifuFindingKind::STACK_NUMBER) {
             out.push_back(line(KifuSeverity::NOTE, f.location,
-                               m + " is likely wrong in the stack: on any of " + number(f.count) +
+                               m + " is likely wrong in the stack: on any of " + number(g.emptypoints) +
                                    " points that are empty in the diagram" + cleared(f),
                                {f.move}, {f.point}));
             return;
         }
-        out.push_back(line(KifuSeverity::NOTE, entry(f.points[0]),
-                           m + " may belong at " + where(f.points[0]) + ", empty in the diagram: there" + cleared(f),
-                           {f.move}, {f.points[0], f.point}));
+        out.push_back(line(KifuSeverity::NOTE, entry(g.to),
+                           m + " may belong at " + where(g.to) + ", empty in the diagram: there" + cleared(f),
+                           {f.move}, {g.to, f.point}));
         break;
     }
     }
     if (f.kind != KifuFindingKind::MISPLACED) {
-        std::vector<int32_t> brokenMoves = {f.broken.move};
-        if (f.broken.rule != KifuFindingKind::SUICIDE && f.broken.other > 0)
-            brokenMoves.push_back(f.broken.other);
-        out.push_back(line(KifuSeverity::ERROR, f.broken.location,
-                           prefix + at(f.broken.move, f.broken.point) + " " + rulebreak(f.broken), brokenMoves,
-                           {f.broken.point}));
+        std::vector<int32_t> brokenMoves = {g.broken.move};
+        if (g.broken.rule != KifuFindingKind::SUICIDE && g.broken.other > 0)
+            brokenMoves.push_back(g.broken.other);
+        out.push_back(line(KifuSeverity::ERROR, g.broken.location,
+                           prefix + at(g.broken.move, g.broken.point) + " " + rulebreak(g.broken), brokenMoves,
+                           {g.broken.point}));
         out.push_back(line(KifuSeverity::NOTE, f.location, guess + cleared(f), moves, points));
     }
-    if (f.alternativecount > 0) {
+    if (g.alternativecount > 0) {
         out.back().text +=
-            "; this is one of " + number(f.alternativecount + 1) + " changes that clear as much";
-        for (const KifuChange& other : f.alternatives)
+            "; this is one of " + number(g.alternativecount + 1) + " changes that clear as much";
+        for (const KifuChange& other : g.alternatives)
             out.push_back(alternative(other));
-        if (static_cast<int32_t>(f.alternatives.size()) < f.alternativecount)
+        if (static_cast<int32_t>(g.alternatives.size()) < g.alternativecount)
             out.back().text += ", and others";
     }
 }
@@ -450,9 +460,10 @@ std::vector<KifuDiagnostic> Words::diagnose(const KifuFinding& f) const
     case KifuFindingKind::LONG_HEADER:
     case KifuFindingKind::HEADER_NUL:
     case KifuFindingKind::SINGLE_HANDICAP:
-        out.push_back(line(KifuSeverity::WARNING, f.location, layout(f), {}, f.points));
-        if (f.kind == KifuFindingKind::SINGLE_HANDICAP)
-            out.back().points = {f.point};
+        out.push_back(line(KifuSeverity::WARNING, f.location, layout(f), {},
+                           f.kind == KifuFindingKind::LINE_LENGTH       ? f.layoutfacts().linepoints
+                           : f.kind == KifuFindingKind::SINGLE_HANDICAP ? std::vector<int32_t>{f.point}
+                                                                        : std::vector<int32_t>{}));
         break;
     case KifuFindingKind::DROPPED_HANDICAP:
         out.push_back(line(KifuSeverity::WARNING, f.location,
@@ -467,7 +478,8 @@ std::vector<KifuDiagnostic> Words::diagnose(const KifuFinding& f) const
     case KifuFindingKind::NO_STONE:
     case KifuFindingKind::STONE_COLOUR:
     case KifuFindingKind::STONE_LEFT_OUT:
-        out.push_back(line(severityof(f.kind), f.location, "at " + where(f.point) + ": " + figure(f), f.moves, {f.point}));
+        out.push_back(line(severityof(f.kind), f.location, "at " + where(f.point) + ": " + figure(f),
+                           {f.figurefacts().firstmove, f.figurefacts().stone}, {f.point}));
         break;
     case KifuFindingKind::OUT_OF_RANGE:
         out.push_back(line(severityof(f.kind), f.location,
@@ -475,8 +487,10 @@ std::vector<KifuDiagnostic> Words::diagnose(const KifuFinding& f) const
                            {f.point}));
         break;
     case KifuFindingKind::NOTE_TARGET:
+        out.push_back(line(severityof(f.kind), f.location, figure(f), f.figurefacts().notemoves, {f.point}));
+        break;
     case KifuFindingKind::CAPTION_RANGE:
-        out.push_back(line(severityof(f.kind), f.location, figure(f), f.moves, {f.point}));
+        out.push_back(line(severityof(f.kind), f.location, figure(f), {}, {f.point}));
         break;
     case KifuFindingKind::DUPLICATE:
     case KifuFindingKind::MISTYPED:

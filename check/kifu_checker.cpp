@@ -36,8 +36,7 @@ void sortbymove(std::vector<KifuFinding>& findings)
 
 KifuFinding& KifuChecker::add(KifuFindingKind kind, int32_t move, int32_t point, int32_t lastmove)
 {
-    KifuFinding finding;
-    finding.kind = kind;
+    KifuFinding finding(kind);
     finding.move = move;
     finding.lastmove = lastmove > 0 ? lastmove : move;
     finding.point = point;
@@ -112,7 +111,7 @@ void KifuChecker::checkstacks()
             if (stack[i] > stack[i - 1])
                 continue;
             m_badStack[p] = 1;
-            add(KifuFindingKind::STACK_ORDER, stack[i], p).moves.push_back(stack[i - 1]);
+            add(KifuFindingKind::STACK_ORDER, stack[i], p).numberfacts().writtenbefore = stack[i - 1];
             break;
         }
     }
@@ -165,12 +164,13 @@ void KifuChecker::pairmistyped()
     }
     const int32_t wrong = atB ? b : a, right = atB ? a : b;
     KifuFinding& finding = add(KifuFindingKind::MISTYPED, duplicate, tie ? a : wrong);
-    finding.points = {right, b};
-    finding.moves = {missing};
-    finding.basis = tie                ? KifuBasis::TIE
-                    : withA != withB   ? KifuBasis::FEWER_FINDINGS
-                    : atariA != atariB ? KifuBasis::LESS_SELF_ATARI
-                                       : KifuBasis::NEARER;
+    finding.numberfacts().otherpoint = right;
+    finding.numberfacts().recordpoint = b;
+    finding.numberfacts().meant = missing;
+    finding.numberfacts().basis = tie                ? KifuBasis::TIE
+                                  : withA != withB   ? KifuBasis::FEWER_FINDINGS
+                                  : atariA != atariB ? KifuBasis::LESS_SELF_ATARI
+                                                     : KifuBasis::NEARER;
     m_paired[duplicate] = m_paired[missing] = 1;
 }
 
@@ -197,9 +197,11 @@ void KifuChecker::pairhighest()
         return;
     const int32_t meant = others == 1 ? other : run;
     KifuFinding& finding = add(KifuFindingKind::HIGHEST_ALONE, m_moves, m_table[m_moves - 1]);
-    finding.moves = {meant, run, m_moves - 1};
+    finding.numberfacts().meant = meant;
+    finding.numberfacts().runfirst = run;
+    finding.numberfacts().runlast = m_moves - 1;
     if (others == 1)
-        finding.moves.push_back(other);
+        finding.numberfacts().othermissing = other;
     change(meant, m_table[m_moves - 1], m_moves);
     change(m_moves, PASS_POINT, m_moves);
     for (int32_t m = run; m <= m_moves; ++m)
@@ -228,8 +230,8 @@ void KifuChecker::checknumbers()
             continue;
         const int32_t begin = m_first[m - 1], end = m_first[m];
         if (end - begin > 1) {
-            add(KifuFindingKind::DUPLICATE, m, m_points[begin]).points.assign(m_points.begin() + begin,
-                                                                             m_points.begin() + end);
+            add(KifuFindingKind::DUPLICATE, m, m_points[begin]).numberfacts().movepoints.assign(
+                m_points.begin() + begin, m_points.begin() + end);
         } else if (end == begin) {
             int32_t last = m;
             while (last < m_moves && m_first[last + 1] == m_first[last] && !m_paired[last + 1])
@@ -345,24 +347,23 @@ KifuRuleBreak KifuChecker::rulebreak(const RuleEvent& event) const
 
 KifuFinding KifuChecker::rulefinding(const RuleEvent& event) const
 {
-    KifuFinding finding;
-    finding.kind = event.rule;
+    KifuFinding finding(event.rule);
     finding.move = finding.lastmove = event.move;
     finding.point = event.point;
     if (event.rule == KifuFindingKind::OCCUPIED) {
-        finding.moves = {event.other};
+        finding.rulefacts().stone = event.other;
         auto note = std::find_if(m_unexplained.begin(), m_unexplained.end(),
                                  [&](const std::pair<int32_t, bool>& u) { return u.first == event.move; });
-        finding.basis = note == m_unexplained.end() ? KifuBasis::NOT_SEARCHED
-                        : note->second              ? KifuBasis::NO_EARLIER_SLIP
-                                                    : KifuBasis::MANY_SLIPS;
+        finding.rulefacts().basis = note == m_unexplained.end() ? KifuBasis::NOT_SEARCHED
+                                    : note->second              ? KifuBasis::NO_EARLIER_SLIP
+                                                                : KifuBasis::MANY_SLIPS;
         markmended(finding, {{event.move, event.point}, {event.other, event.point}});
     } else if (event.rule == KifuFindingKind::SUICIDE) {
-        finding.points = event.group;
-        finding.count = event.groupSize;
+        finding.rulefacts().group = event.group;
+        finding.rulefacts().groupsize = event.groupSize;
         markmended(finding, {{event.move, event.point}});
     } else {
-        finding.moves = {event.other};
+        finding.rulefacts().taker = event.other;
         markmended(finding, {{event.move, event.point}});
     }
     return finding;

@@ -1,7 +1,9 @@
 #ifndef KIFU_FINDING_H
 #define KIFU_FINDING_H
 
+#include <cassert>
 #include <cstdint>
+#include <variant>
 #include <vector>
 
 #include "kifu_location.h"
@@ -76,62 +78,175 @@ struct KifuRuleBreak {
     int32_t move = 0;
     int32_t point = -1;
     KifuLocation location;
-    int32_t other = 0; // OCCUPIED: the move of the stone there, 0 a handicap stone; KO: the move that took
+    // The earlier move it is broken against: OCCUPIED the stone's on the point
+    // (0 a handicap stone), KO the one that took; SUICIDE none.
+    int32_t other = 0;
 };
 
-// One mistake found in a diagram, as data; describefinding() puts it in words.
+// The kinds fall in groups, each with facts of its own.
+enum class KifuFindingGroup { LAYOUT, NUMBERS, RULES, FIGURES, GUESSES };
+
+inline KifuFindingGroup groupof(KifuFindingKind kind)
+{
+    return kind <= KifuFindingKind::SINGLE_HANDICAP ? KifuFindingGroup::LAYOUT
+           : kind <= KifuFindingKind::STACK_ORDER   ? KifuFindingGroup::NUMBERS
+           : kind <= KifuFindingKind::KO            ? KifuFindingGroup::RULES
+           : kind <= KifuFindingKind::CAPTION_RANGE ? KifuFindingGroup::FIGURES
+                                                    : KifuFindingGroup::GUESSES;
+}
+
+// The layout of the file.
+struct KifuLayoutFacts {
+    // LINE_LENGTH: the entries on the line, those of a row, and the points
+    // whose entries stand on the line.
+    int32_t lineentries = 0;
+    int32_t rowentries = 0;
+    std::vector<int32_t> linepoints;
+    // TRAILING: the entries after the last point.
+    int32_t trailingentries = 0;
+    // NOTES: the entries of the diagram that the reading took from the notes.
+    int32_t notesentries = 0;
+    // LONG_HEADER and HEADER_NUL: the header, 1 Black's name, 2 White's, 3 the comment.
+    int32_t header = 0;
+};
+
+// The numbers.
+struct KifuNumberFacts {
+    // DUPLICATE: every point of the move, in point order (the record keeps the last).
+    std::vector<int32_t> movepoints;
+    // MISTYPED: the move's other point, and the point the record keeps.
+    int32_t otherpoint = -1;
+    int32_t recordpoint = -1;
+    // MISTYPED and HIGHEST_ALONE: the move on no point that the number likely is.
+    int32_t meant = 0;
+    // HIGHEST_ALONE: the first and the last move of the run on no point
+    // before it, and the other move on no point, 0 for none.
+    int32_t runfirst = 0;
+    int32_t runlast = 0;
+    int32_t othermissing = 0;
+    // STACK_ORDER: the move written before it in the stack.
+    int32_t writtenbefore = 0;
+    // MISTYPED: why the check took the point it did for the wrong one.
+    KifuBasis basis = KifuBasis::NONE;
+};
+
+// The rules, as the replay meets them.
+struct KifuRuleFacts {
+    // OCCUPIED: the move of the stone on the point, 0 a handicap stone.
+    int32_t stone = 0;
+    // KO: the move that took.
+    int32_t taker = 0;
+    // SUICIDE: some stones of the group, and how many it has.
+    std::vector<int32_t> group;
+    int32_t groupsize = 0;
+    // OCCUPIED: why the check guessed as it did.
+    KifuBasis basis = KifuBasis::NONE;
+};
+
+// A game typed over figures, against the replay and the figure's range.
+struct KifuFigureFacts {
+    // The figure's first move, and (OUT_OF_RANGE) its last.
+    int32_t firstmove = 0;
+    int32_t lastmove = 0;
+    // NO_STONE, STONE_COLOUR and STONE_LEFT_OUT: what the figure typed on
+    // the point (a KifuStone), and the move of the stone there when the
+    // figure begins (NO_STONE: the last one there), 0 a handicap stone, -1 none.
+    char typedletter = 0;
+    int32_t stone = -1;
+    // OUT_OF_RANGE: the number as the figure prints it.
+    int32_t printed = 0;
+    // NOTE_TARGET: the number that the note names, and the note's moves.
+    int32_t notetarget = 0;
+    std::vector<int32_t> notemoves;
+    // CAPTION_RANGE: the first and the last move that the caption gives.
+    int32_t captionfirst = 0;
+    int32_t captionlast = 0;
+};
+
+// A guess at the slip behind rule findings: a change that clears them.
+struct KifuGuessFacts {
+    // Where the change plays the move, when not at the finding's point:
+    // SWAPPED the point of move + 1, SHIFTED, OTHER_POINT and MISPLACED the
+    // point it moves to; -1 for PLACED (at the point) and STACK_NUMBER.
+    int32_t to = -1;
+    // STACK_NUMBER: the empty points that would do.
+    int32_t emptypoints = 0;
+    // The first rule finding that it clears, as the file has it.
+    KifuRuleBreak broken;
+    // The moves whose rule findings it clears, and the distinct rules they break.
+    std::vector<int32_t> cleared;
+    std::vector<KifuFindingKind> clearedrules;
+    // Others that clear as much (some of them), and how many there are.
+    std::vector<KifuChange> alternatives;
+    int32_t alternativecount = 0;
+};
+
+// One mistake found in a diagram, as data; describefinding() puts it in
+// words. What all kinds have is here; the facts of its kind's group in
+// facts, read and written through the accessor of the group, which fails
+// for another group than the kind's.
 struct KifuFinding {
-    KifuFindingKind kind = KifuFindingKind::DUPLICATE;
+    explicit KifuFinding(KifuFindingKind kind = KifuFindingKind::DUPLICATE) : kind(kind)
+    {
+        emplacefacts(groupof(kind));
+    }
+
+    KifuFindingKind kind;
     int32_t move = 0;     // the move it is about, the first of a run; 0 for none
     int32_t lastmove = 0; // the last move of a run; otherwise move
     int32_t point = -1;   // where it stands, or -1
     // Where to type the fix: the first byte of the point's entry (the first
     // number of a stack), or of the line's first entry; line 0 for none.
     KifuLocation location;
-    // Points it relates to, by kind: DUPLICATE every point of the move, in
-    // point order (the record keeps the last); MISTYPED the move's other point
-    // and the point the record keeps; SUICIDE some stones of the group;
-    // LINE_LENGTH the points whose entries stand on the line; SWAPPED the
-    // point of move + 1; a change that plays a move elsewhere, that point.
-    std::vector<int32_t> points;
-    // Moves it relates to, by kind: STACK_ORDER the move written before;
-    // NO_STONE, STONE_COLOUR and STONE_LEFT_OUT the figure's first move and
-    // the stone's move (0 a handicap stone, -1 none); NOTE_TARGET the note's moves;
-    // MISTYPED the move on no point; HIGHEST_ALONE the move it likely is,
-    // then the first and last of the run on no point, then the other move on
-    // no point if any; OCCUPIED the stone's move (0 a handicap stone); KO the
-    // move that took; a change, the moves whose rule findings it clears.
-    std::vector<int32_t> moves;
-    // LINE_LENGTH the entries on the line, and size the entries of a row;
-    // NOTES the entries read from the notes, LONG_HEADER and HEADER_NUL the
-    // header's number (1 Black's name, 2 White's, 3 the comment);
-    // TRAILING the entries after the last point; SUICIDE the stones of the
-    // group; STACK_NUMBER the empty points that would do.
-    int32_t count = 0;
-    int32_t size = 0;
-    KifuBasis basis = KifuBasis::NONE;
-    // A change: the first rule finding that it clears, as the file has it.
-    KifuRuleBreak broken;
-    // A change: the distinct rules of the findings it clears.
-    std::vector<KifuFindingKind> clearedrules;
-    // A change: others that clear as much (some of them), and how many there are.
-    std::vector<KifuChange> alternatives;
-    int32_t alternativecount = 0;
     // About the order of play as mended by the changes suggested before it,
     // not the file as typed; mendedby is the first move such a change moved.
     bool mended = false;
     int32_t mendedby = 0;
-    // Of a game typed over figures: the figure it is about, from 1, or 0;
-    // the number as printed there (OUT_OF_RANGE the number, NOTE_TARGET the
-    // one the note names).
+    // Of a game typed over figures: the figure it is about, from 1, or 0.
     int32_t figure = 0;
-    int32_t printed = 0;
-    // NO_STONE, STONE_COLOUR and STONE_LEFT_OUT: what the figure typed on
-    // the point (a KifuStone).
-    char typedletter = 0;
-    // CAPTION_RANGE: the first and the last move that the caption gives.
-    int32_t captionfirst = 0;
-    int32_t captionlast = 0;
+    // By group, in the order of KifuFindingGroup.
+    std::variant<KifuLayoutFacts, KifuNumberFacts, KifuRuleFacts, KifuFigureFacts, KifuGuessFacts> facts;
+
+    KifuLayoutFacts& layoutfacts() { return factsof<KifuLayoutFacts>(KifuFindingGroup::LAYOUT); }
+    const KifuLayoutFacts& layoutfacts() const { return factsof<KifuLayoutFacts>(KifuFindingGroup::LAYOUT); }
+    KifuNumberFacts& numberfacts() { return factsof<KifuNumberFacts>(KifuFindingGroup::NUMBERS); }
+    const KifuNumberFacts& numberfacts() const { return factsof<KifuNumberFacts>(KifuFindingGroup::NUMBERS); }
+    KifuRuleFacts& rulefacts() { return factsof<KifuRuleFacts>(KifuFindingGroup::RULES); }
+    const KifuRuleFacts& rulefacts() const { return factsof<KifuRuleFacts>(KifuFindingGroup::RULES); }
+    KifuFigureFacts& figurefacts() { return factsof<KifuFigureFacts>(KifuFindingGroup::FIGURES); }
+    const KifuFigureFacts& figurefacts() const { return factsof<KifuFigureFacts>(KifuFindingGroup::FIGURES); }
+    KifuGuessFacts& guessfacts() { return factsof<KifuGuessFacts>(KifuFindingGroup::GUESSES); }
+    const KifuGuessFacts& guessfacts() const { return factsof<KifuGuessFacts>(KifuFindingGroup::GUESSES); }
+
+private:
+    void emplacefacts(KifuFindingGroup group)
+    {
+        switch (group) {
+        case KifuFindingGroup::LAYOUT: facts.emplace<KifuLayoutFacts>(); break;
+        case KifuFindingGroup::NUMBERS: facts.emplace<KifuNumberFacts>(); break;
+        case KifuFindingGroup::RULES: facts.emplace<KifuRuleFacts>(); break;
+        case KifuFindingGroup::FIGURES: facts.emplace<KifuFigureFacts>(); break;
+        case KifuFindingGroup::GUESSES: facts.emplace<KifuGuessFacts>(); break;
+        }
+    }
+    // Written, the facts of the kind's group start anew where the kind was
+    // set to it from another group's; read, they must be there. Those of
+    // another group than the kind's fail (std::get throws).
+    template <class Facts>
+    Facts& factsof(KifuFindingGroup group)
+    {
+        assert(groupof(kind) == group);
+        if (groupof(kind) == group && facts.index() != static_cast<size_t>(group))
+            emplacefacts(group);
+        return std::get<Facts>(facts);
+    }
+    template <class Facts>
+    const Facts& factsof(KifuFindingGroup group) const
+    {
+        assert(groupof(kind) == group);
+        (void)group;
+        return std::get<Facts>(facts);
+    }
 };
 
 #endif

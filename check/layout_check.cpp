@@ -182,13 +182,12 @@ void linelengths(int32_t size, const std::vector<KifuLocation>& points, const st
     for (const Line& line : lines) {
         if (line.entries == size || line.trailing == line.entries)
             continue;
-        KifuFinding finding;
-        finding.kind = KifuFindingKind::LINE_LENGTH;
+        KifuFinding finding(KifuFindingKind::LINE_LENGTH);
         finding.location = KifuLocation{line.line, line.column};
-        finding.count = line.entries;
-        finding.size = size;
+        finding.layoutfacts().lineentries = line.entries;
+        finding.layoutfacts().rowentries = size;
         for (int32_t p = line.firstPoint; p >= 0 && p <= line.lastPoint; ++p)
-            finding.points.push_back(p);
+            finding.layoutfacts().linepoints.push_back(p);
         findings.push_back(finding);
     }
 }
@@ -197,10 +196,9 @@ void trailingfindings(const std::vector<KifuLocation>& trailing, std::vector<Kif
 {
     if (trailing.empty())
         return;
-    KifuFinding finding;
-    finding.kind = KifuFindingKind::TRAILING;
+    KifuFinding finding(KifuFindingKind::TRAILING);
     finding.location = trailing[0];
-    finding.count = static_cast<int32_t>(trailing.size());
+    finding.layoutfacts().trailingentries = static_cast<int32_t>(trailing.size());
     findings.push_back(finding);
 }
 
@@ -208,11 +206,10 @@ void notesfinding(const Entries& entries, int32_t pointsFromNotes, std::vector<K
 {
     if (entries.notesAt.line == 0)
         return;
-    KifuFinding finding;
-    finding.kind = KifuFindingKind::NOTES;
+    KifuFinding finding(KifuFindingKind::NOTES);
     finding.location = entries.notesAt;
     finding.move = finding.lastmove = entries.notesNumber;
-    finding.count = pointsFromNotes;
+    finding.layoutfacts().notesentries = pointsFromNotes;
     findings.push_back(finding);
 }
 
@@ -251,23 +248,20 @@ std::vector<KifuFinding> checklayout(const KifuDiagram& diagram)
         if (start.line == 0)
             continue;
         if (const void* nul = memchr(header, '\0', static_cast<size_t>(length))) {
-            KifuFinding finding;
-            finding.kind = KifuFindingKind::HEADER_NUL;
+            KifuFinding finding(KifuFindingKind::HEADER_NUL);
             finding.location = KifuLocation{start.line, start.column + (static_cast<const char*>(nul) - header)};
-            finding.count = i + 1;
+            finding.layoutfacts().header = i + 1;
             findings.push_back(finding);
         }
         if (length == KIFU_HEADER_SIZE - 1) {
-            KifuFinding finding;
-            finding.kind = KifuFindingKind::LONG_HEADER;
+            KifuFinding finding(KifuFindingKind::LONG_HEADER);
             finding.location = KifuLocation{start.line, start.column + length};
-            finding.count = i + 1;
+            finding.layoutfacts().header = i + 1;
             findings.push_back(finding);
         }
     }
     if (diagram.handicaps.size() == 1 && diagram.handicaps[0] >= 0 && diagram.handicaps[0] < points) {
-        KifuFinding finding;
-        finding.kind = KifuFindingKind::SINGLE_HANDICAP;
+        KifuFinding finding(KifuFindingKind::SINGLE_HANDICAP);
         finding.point = diagram.handicaps[0];
         finding.location = diagram.locations[finding.point];
         findings.push_back(finding);
@@ -280,8 +274,7 @@ std::vector<KifuFinding> checklayout(const KifuDiagram& diagram)
     for (int32_t p : diagram.droppedhandicaps) {
         if (p < 0 || p >= points || static_cast<size_t>(p) >= cells.size() || locations.size() != cells.size())
             continue;
-        KifuFinding finding;
-        finding.kind = KifuFindingKind::DROPPED_HANDICAP;
+        KifuFinding finding(KifuFindingKind::DROPPED_HANDICAP);
         const int32_t code = cells[p];
         finding.move = finding.lastmove =
             code >= 0 ? code : static_cast<size_t>(~code) < stacks.size() ? stacks[~code][0] : 0;

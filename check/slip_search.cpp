@@ -67,9 +67,10 @@ void addcleared(KifuFinding& finding, const std::vector<RuleEvent>& before, cons
             ++next;
         if (next < after.size() && same(after[next], e))
             continue;
-        finding.moves.push_back(e.move);
-        if (std::find(finding.clearedrules.begin(), finding.clearedrules.end(), e.rule) == finding.clearedrules.end())
-            finding.clearedrules.push_back(e.rule);
+        KifuGuessFacts& guess = finding.guessfacts();
+        guess.cleared.push_back(e.move);
+        if (std::find(guess.clearedrules.begin(), guess.clearedrules.end(), e.rule) == guess.clearedrules.end())
+            guess.clearedrules.push_back(e.rule);
     }
 }
 
@@ -293,35 +294,34 @@ void KifuChecker::dropaccountedfor(const KifuChange& chosen)
 KifuFinding KifuChecker::explanation(const KifuChange& change, const std::vector<KifuChange>& others,
                                      const RuleEvent& target)
 {
-    KifuFinding finding;
-    finding.kind = change.kind;
+    KifuFinding finding(change.kind);
+    KifuGuessFacts& guess = finding.guessfacts();
     finding.move = finding.lastmove = change.move;
     finding.point = m_table[change.move - 1];
-    finding.broken = rulebreak(target);
-    finding.alternativecount = static_cast<int32_t>(others.size());
+    guess.broken = rulebreak(target);
+    guess.alternativecount = static_cast<int32_t>(others.size());
     switch (change.kind) {
     case KifuFindingKind::SWAPPED:
-        finding.points = {m_table[change.move]};
+        guess.to = m_table[change.move];
         break;
     case KifuFindingKind::PLACED:
         finding.point = change.point;
         break;
     case KifuFindingKind::MISPLACED:
-        finding.points = {change.point};
-        finding.moves.clear();
+        guess.to = change.point;
         if (others.size() > MAX_ALTERNATIVES) {
             finding.kind = KifuFindingKind::STACK_NUMBER;
-            finding.count = static_cast<int32_t>(others.size() + 1);
-            finding.points.clear();
-            finding.alternativecount = 0;
+            guess.emptypoints = static_cast<int32_t>(others.size() + 1);
+            guess.to = -1;
+            guess.alternativecount = 0;
             return finding;
         }
         break;
     default:
-        finding.points = {change.point};
+        guess.to = change.point;
         break;
     }
-    finding.alternatives.assign(others.begin(), others.begin() + std::min(others.size(), MAX_ALTERNATIVES));
+    guess.alternatives.assign(others.begin(), others.begin() + std::min(others.size(), MAX_ALTERNATIVES));
     // The first finding that it clears may stand where only the order as
     // mended by earlier changes has it.
     KifuFinding named;

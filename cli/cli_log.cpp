@@ -2,20 +2,15 @@
 
 #include <cstdio>
 
+#include "log_words.h"
+
 namespace {
 
-// "FILE: ", "FILE:LINE: " or "FILE:LINE:COLUMN: ", as compilers name places.
-std::string placeprefix(const std::string& file, KifuLocation location)
+// One write a line: standard error is unbuffered.
+void printline(std::string line)
 {
-    if (file.empty())
-        return "";
-    std::string prefix = file;
-    if (location.line > 0) {
-        prefix += ":" + std::to_string(location.line);
-        if (location.column > 0)
-            prefix += ":" + std::to_string(location.column);
-    }
-    return prefix + ": ";
+    line += '\n';
+    fwrite(line.data(), 1, line.size(), stderr);
 }
 
 } // namespace
@@ -23,12 +18,11 @@ std::string placeprefix(const std::string& file, KifuLocation location)
 void CliLog::write(const KifuLogRecord& record)
 {
     if (record.level == KifuLogLevel::ERROR) {
-        fprintf(stderr, "kifu2sgf: error: %s%s\n", placeprefix(m_file, record.location).c_str(), record.text);
+        printline(formatlogtext(m_file, LogLineKind::ERROR, record.location, record.text));
         if (record.note != nullptr)
-            fprintf(stderr, "kifu2sgf: note: %s%s\n", placeprefix(m_file, record.noteLocation).c_str(),
-                    record.note);
+            printline(formatlogtext(m_file, LogLineKind::NOTE, record.noteLocation, record.note));
     } else if (m_verbose) {
-        fprintf(stderr, "kifu2sgf: %s%s\n", placeprefix(m_file, KifuLocation{}).c_str(), record.text);
+        printline(formatlogtext(m_file, LogLineKind::MESSAGE, KifuLocation{}, record.text));
     }
 }
 

@@ -77,6 +77,7 @@ NO_COVERAGE void checkfindings(const uint8_t* data, size_t size, long end, const
             expect(f.move >= lastMove, "findings out of move order");
             lastMove = f.move;
         }
+        expect(f.facts.index() == static_cast<size_t>(groupof(f.kind)), "a finding's facts are not its kind's");
         const std::string words = describefinding(d, f);
         expect(!words.empty(), "a finding without words");
         // A fact first, an error or a warning; then notes; each line its
@@ -115,7 +116,8 @@ NO_COVERAGE void checkfindings(const uint8_t* data, size_t size, long end, const
             expect(f.location == d.locations[f.point], "a finding's place is not its point's entry");
         } else if (f.kind == KifuFindingKind::LINE_LENGTH) {
             expect(isentrybyte(places.offset(f.location), data, size), "a line's place holds no entry");
-            expect(f.points.empty() || f.location == d.locations[f.points[0]], "a line's place is not its first entry");
+            const std::vector<int32_t>& onLine = f.layoutfacts().linepoints;
+            expect(onLine.empty() || f.location == d.locations[onLine[0]], "a line's place is not its first entry");
         } else if (f.kind == KifuFindingKind::TRAILING) {
             const long at = places.offset(f.location);
             expect(at >= end && isentrybyte(at, data, size), "an entry after the last point is not one");
@@ -152,11 +154,11 @@ NO_COVERAGE void checkfindings(const uint8_t* data, size_t size, long end, const
             expect(holds(d, f.move, f.point), "a finding names a move where the file does not have it");
         }
         if (f.kind == KifuFindingKind::OCCUPIED)
-            expect(holds(d, f.moves.at(0), f.point), "a finding names a stone where the file does not have it");
+            expect(holds(d, f.rulefacts().stone, f.point), "a finding names a stone where the file does not have it");
         if (f.kind == KifuFindingKind::SWAPPED)
-            expect(holds(d, f.move + 1, f.points.at(0)), "a swap names a move where the file does not have it");
+            expect(holds(d, f.move + 1, f.guessfacts().to), "a swap names a move where the file does not have it");
         if (ischange(f.kind)) {
-            const KifuRuleBreak& b = f.broken;
+            const KifuRuleBreak& b = f.guessfacts().broken;
             expect(b.point >= 0 && b.point < points && (d.extended || b.location == d.locations[b.point]),
                    "a change's illegal move is not placed on its entry");
             expect(holds(d, b.move, b.point), "a change's illegal move is not where the file has it");
@@ -168,7 +170,8 @@ NO_COVERAGE void checkfindings(const uint8_t* data, size_t size, long end, const
                        (itself && (words.find("this move") != std::string::npos ||
                                    f.kind == KifuFindingKind::MISPLACED || f.kind == KifuFindingKind::STACK_NUMBER)),
                    "a change's line does not name the illegal move it clears");
-            expect(std::find(f.moves.begin(), f.moves.end(), b.move) != f.moves.end(),
+            const std::vector<int32_t>& cleared = f.guessfacts().cleared;
+            expect(std::find(cleared.begin(), cleared.end(), b.move) != cleared.end(),
                    "a change does not clear the illegal move it names");
         }
     }
@@ -183,6 +186,7 @@ NO_COVERAGE void checkrefused(const uint8_t* data, size_t size, const KifuRun& r
     KifuLocation lastPlace;
     for (const KifuFinding& f : run.findings) {
         expect(islayout(f.kind), "a refused file has a finding that is not of its layout");
+        expect(f.facts.index() == static_cast<size_t>(KifuFindingGroup::LAYOUT), "a layout finding without its facts");
         expect(f.location.line > lastPlace.line ||
                    (f.location.line == lastPlace.line && f.location.column >= lastPlace.column),
                "findings of a refused file's layout out of file order");

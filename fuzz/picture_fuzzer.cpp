@@ -20,6 +20,7 @@
 
 #include "board_layout.h"
 #include "diagram_findings.h"
+#include "finding_words.h"
 #include "figure_layout.h"
 #include "fuzz_support.h"
 #include "kifu_reader.h"
@@ -214,8 +215,6 @@ NO_COVERAGE void checkmovesnamed(const std::vector<TextElement>& texts, const Ki
 }
 
 const std::regex PRINTED_AS(" \\(move [0-9]+ is printed [0-9]+ in this figure\\)");
-const char GO_WORDS[] = "words in Go's names";
-const char SGF_WORDS[] = "words in SGF's names";
 
 // For a picture of one figure of several: which findings it lists is its
 // figure's business, not counted here.
@@ -224,11 +223,12 @@ constexpr size_t LISTED_UNKNOWN = static_cast<size_t>(-1);
 // Each line and column of every figure drawn labelled on both sides,
 // unless no labels were asked for; with labels, every finding listed in
 // the words of their system, and all listed findings there when known.
-NO_COVERAGE void checklabels(const std::vector<TextElement>& texts, const KifuDiagram& diagram, size_t figures,
-                             size_t listed, CoordinateLabels coordinates)
+NO_COVERAGE void checklabels(const std::vector<TextElement>& texts, const KifuDiagram& diagram,
+                             const DiagramFindings& findings, size_t figures, size_t listed,
+                             CoordinateLabels coordinates)
 {
     size_t labels = 0, named = 0, otherwise = 0;
-    const std::string words = coordinates == CoordinateLabels::GO ? GO_WORDS : SGF_WORDS;
+    const PointNames names = coordinates == CoordinateLabels::GO ? PointNames::GO : PointNames::SGF;
     // Where a finding's line puts the ". " after its number, npos on a line
     // it wraps onto.
     const auto numberend = [](const std::string& text) {
@@ -251,8 +251,12 @@ NO_COVERAGE void checklabels(const std::vector<TextElement>& texts, const KifuDi
     for (const std::string& text : listings) {
         const size_t dot = numberend(text);
         const std::string rest = dot != std::string::npos ? text.substr(dot + 2) : std::string();
+        std::string words;
+        for (const DiagramFinding& finding : findings.first)
+            if (dot != std::string::npos && std::to_string(finding.number) == text.substr(0, dot))
+                words = describefinding(diagram, finding, names);
         // A figure that prints its moves otherwise adds how it prints the finding's.
-        const bool inWords = dot != std::string::npos && rest.compare(0, words.size(), words) == 0 &&
+        const bool inWords = !words.empty() && rest.compare(0, words.size(), words) == 0 &&
                              (rest.size() == words.size() || std::regex_match(rest.substr(words.size()), PRINTED_AS));
         if (inWords)
             ++named;
@@ -269,21 +273,20 @@ NO_COVERAGE void checklabels(const std::vector<TextElement>& texts, const KifuDi
 }
 
 // Findings from the input itself: one on every seventh point with a move
-// or a stack, one on no point, and words holding the headers' bytes.
+// or a stack, one on no point, and lines whose words hold the headers'
+// bytes. A picture labelled in a system words the findings anew, so that
+// no header can pass for their words there.
 NO_COVERAGE DiagramFindings inputfindings(const KifuDiagram& diagram)
 {
     DiagramFindings findings;
     const std::string words = std::string(diagram.player1) + " <&\"> " + diagram.comment;
     auto add = [&](int32_t move, int32_t point, const std::string& text) {
         DiagramFinding finding;
+        finding.kind = point >= 0 ? KifuFindingKind::DROPPED_HANDICAP : KifuFindingKind::HEADER_NUL;
         finding.number = static_cast<int32_t>(findings.first.size() + 1);
         finding.move = move;
         finding.point = point;
         finding.lines = {KifuDiagnostic{KifuSeverity::ERROR, KifuLocation{}, text, {}, {}, {}}};
-        // Words without header bytes for the pictures labelled in a system,
-        // so that no header can pass for them.
-        finding.goText = GO_WORDS;
-        finding.sgfText = SGF_WORDS;
         findings.first.push_back(finding);
     };
     for (size_t p = 0; p < diagram.cells.size(); p += 7) {
@@ -353,7 +356,7 @@ double fuzzone(const uint8_t* data, size_t size)
     const bool everyFigure = !figures || (size > 1 && data[1] % 4 == 0);
     if (!figures || (absolute && everyFigure))
         checkmovesnamed(texts, diagram);
-    checklabels(texts, diagram, drawn, everyFigure ? findings.first.size() : LISTED_UNKNOWN,
+    checklabels(texts, diagram, findings, drawn, everyFigure ? findings.first.size() : LISTED_UNKNOWN,
                 options.picture.coordinates);
     return drawing;
 }

@@ -56,13 +56,15 @@ void coordinatelabels(int32_t size, CoordinateLabels labels, std::vector<std::st
     }
 }
 
-// The words of a finding, its points named as the picture's labels name them.
-std::string findingwords(const DiagramFinding& finding, CoordinateLabels labels)
+// The words of a finding, its points named as the picture's labels name
+// them ("Q16" or "pd"); unlabelled, as the check words them.
+std::string findingwords(const KifuDiagram& diagram, const DiagramFinding& finding, CoordinateLabels labels)
 {
-    const std::string* named = labels == CoordinateLabels::GO    ? &finding.goText
-                               : labels == CoordinateLabels::SGF ? &finding.sgfText
-                                                                 : nullptr;
-    return named && !named->empty() ? *named : describelines(finding.lines);
+    switch (labels) {
+    case CoordinateLabels::GO: return describefinding(diagram, finding, PointNames::GO);
+    case CoordinateLabels::SGF: return describefinding(diagram, finding, PointNames::SGF);
+    default: return describelines(finding.lines);
+    }
 }
 
 // Points of the star points (hoshi) on a board of the size.
@@ -385,12 +387,13 @@ void drawstones(Drawing& d, const BoardStones& stones, const KifuGame& game)
 // Each finding's line, in the order of findings.first: its words, which
 // name the game's moves, and, where the board prints the finding's move
 // otherwise, how it prints it.
-std::vector<std::string> findinglines(const DiagramFindings& findings, const FigureView& view, int32_t offset,
-                                      CoordinateLabels coordinates)
+std::vector<std::string> findinglines(const KifuDiagram& diagram, const DiagramFindings& findings,
+                                      const FigureView& view, int32_t offset, CoordinateLabels coordinates)
 {
     std::vector<std::string> lines;
     for (const DiagramFinding& finding : findings.first) {
-        std::string line = std::to_string(finding.number) + ". " + displaytext(findingwords(finding, coordinates));
+        std::string line =
+            std::to_string(finding.number) + ". " + displaytext(findingwords(diagram, finding, coordinates));
         if (offset != 0 && finding.move >= view.firstmove && finding.move <= view.lastmove)
             line += " (move " + std::to_string(finding.move) + " is printed " +
                     std::to_string(finding.move - offset) + " in this figure)";
@@ -477,7 +480,7 @@ BoardLayout drawfigure(const KifuDiagram& diagram, const FigureView& view, const
     const std::string black = displaytext(diagram.player1);
     const std::string white = displaytext(diagram.player2);
     const std::string comment = displaytext(diagram.comment);
-    const std::vector<std::string> lines = findinglines(findings, view, stones.offset, coordinates);
+    const std::vector<std::string> lines = findinglines(diagram, findings, view, stones.offset, coordinates);
 
     Drawing d(diagram.size, view.number, options.picture.style);
     d.layout.title = black.empty() && white.empty() ? "Kifu diagram" : "Black: " + black + ", White: " + white;

@@ -15,19 +15,13 @@ DiagramFindings diagramfindings(const KifuDiagram& diagram, const std::vector<Ki
     result.total = findings.size();
     for (size_t i = 0; i < findings.size() && i < limit; ++i) {
         DiagramFinding shown;
+        static_cast<KifuFinding&>(shown) = findings[i];
         shown.number = static_cast<int32_t>(i + 1);
-        shown.kind = findings[i].kind;
-        shown.move = findings[i].move;
-        shown.point = findings[i].point;
-        shown.location = findings[i].location;
         shown.lines = diagnosefinding(diagram, findings[i]);
-        shown.goText = describefinding(diagram, findings[i], PointNames::GO);
-        shown.sgfText = describefinding(diagram, findings[i], PointNames::SGF);
         // A number on two points and another on none, where neither reading
         // is the likelier: either point may be the one to fix.
-        if (findings[i].kind == KifuFindingKind::MISTYPED && findings[i].basis == KifuBasis::TIE &&
-            !findings[i].points.empty())
-            shown.candidates.push_back(findings[i].points[0]);
+        if (shown.kind == KifuFindingKind::MISTYPED && shown.numberfacts().basis == KifuBasis::TIE)
+            shown.candidates.push_back(shown.numberfacts().otherpoint);
         result.first.push_back(shown);
     }
     return result;

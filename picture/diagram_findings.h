@@ -11,13 +11,10 @@
 #include "kifu_finding.h"
 
 // One finding of the rules check, as the log, the board window and the
-// picture show it.
-struct DiagramFinding {
+// picture show it: the finding itself, which a picture words anew with its
+// points named as its labels name them, and what showing it adds.
+struct DiagramFinding : KifuFinding {
     int32_t number = 0; // 1 for the first finding: the label of its mark
-    KifuFindingKind kind = KifuFindingKind::DUPLICATE;
-    int32_t move = 0;
-    int32_t point = -1;     // -1 when the finding stands on no point
-    KifuLocation location;  // where to type the fix; line 0 for none
     // Other points that may be the one to fix, as the finding names them
     // ("one of the two is probably 116"); marked as its point is.
     std::vector<int32_t> candidates;
@@ -26,10 +23,6 @@ struct DiagramFinding {
     // (describelines); formatted with a file name, what kifu2sgf --check
     // prints (formatlines).
     std::vector<KifuDiagnostic> lines;
-    // The same words with the points named as a picture labelled in Go's
-    // coordinates ("Q16") or in SGF letters ("pd") names them.
-    std::string goText;
-    std::string sgfText;
 };
 
 // The first findings of a diagram and how many there are in all. A hostile

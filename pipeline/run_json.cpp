@@ -1,6 +1,8 @@
 #include "run_json.h"
 
+#include "finding_words.h"
 #include "findings_json.h"
+#include "log_words.h"
 #include "picture_text.h"
 
 namespace {
@@ -44,7 +46,8 @@ void appendplace(std::string& json, const char* line, const char* column, KifuLo
 } // namespace
 
 // The conversion's messages, and the lines of the findings shown as
-// kifu2sgf --check --format json prints them (findings_json.h).
+// kifu2sgf --check --format json prints them (findings_json.h); each also
+// as kifu2sgf prints it, so that the page words nothing itself.
 std::string runjson(const std::string& name, const KifuRun& run)
 {
     const KifuConversion& conversion = run.conversion;
@@ -63,7 +66,17 @@ std::string runjson(const std::string& name, const KifuRun& run)
             appendtext(json, line.note);
             appendplace(json, "noteLine", "noteColumn", line.noteLocation);
         }
-        json += '}';
+        json += ",\"lines\":[";
+        // The name is the page's UTF-8: only the file's bytes are read as text.
+        KifuLogLine shown = line;
+        shown.text = displaytext(line.text);
+        shown.note = displaytext(line.note);
+        const std::vector<std::string> printed = formatlogline(name, shown);
+        for (size_t k = 0; k < printed.size(); ++k) {
+            json += k == 0 ? "" : ",";
+            appendtext(json, printed[k]);
+        }
+        json += "]}";
     }
     json += "],\"findings\":[";
     bool first = true;
@@ -75,7 +88,15 @@ std::string runjson(const std::string& name, const KifuRun& run)
         }
     json += ']';
     appendnumber(json, "total", static_cast<long long>(run.findings.size()));
-    json += '}';
+    json += ",\"findingTexts\":[";
+    for (size_t i = 0; i < run.shown.first.size(); ++i) {
+        std::vector<KifuDiagnostic> lines = run.shown.first[i].lines;
+        for (KifuDiagnostic& line : lines)
+            line.text = displaytext(line.text);
+        json += i == 0 ? "" : ",";
+        appendtext(json, formatlines(name, lines));
+    }
+    json += "]}";
     return json;
 }
 

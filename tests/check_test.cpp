@@ -67,6 +67,7 @@ void expecttrue(const KifuDiagram& d, const std::vector<KifuFinding>& findings)
     for (const KifuFinding& f : findings) {
         const std::string line = formatfinding("game.kifu", d, f);
         SCOPED_TRACE(line);
+        EXPECT_EQ(f.facts.index(), static_cast<size_t>(groupof(f.kind)));
         const std::vector<KifuDiagnostic> told = diagnosefinding(d, f);
         ASSERT_FALSE(told.empty());
         // A fact first, then the guesses.
@@ -81,16 +82,17 @@ void expecttrue(const KifuDiagram& d, const std::vector<KifuFinding>& findings)
             EXPECT_TRUE(filehas(d, f.move, f.point));
         }
         if (f.kind == KifuFindingKind::OCCUPIED) {
-            EXPECT_TRUE(filehas(d, f.moves[0], f.point));
+            EXPECT_TRUE(filehas(d, f.rulefacts().stone, f.point));
         }
         if (f.kind == KifuFindingKind::SWAPPED) {
-            EXPECT_TRUE(filehas(d, f.move + 1, f.points[0]));
+            EXPECT_TRUE(filehas(d, f.move + 1, f.guessfacts().to));
         }
         if (ischange(f.kind)) {
-            EXPECT_TRUE(filehas(d, f.broken.move, f.broken.point));
-            const bool itself = f.broken.move == f.move && f.broken.point == f.point;
-            EXPECT_TRUE(itself || line.find("move " + std::to_string(f.broken.move) + " at " +
-                                            pointname(f.broken.point, d.size)) != std::string::npos);
+            const KifuRuleBreak& broken = f.guessfacts().broken;
+            EXPECT_TRUE(filehas(d, broken.move, broken.point));
+            const bool itself = broken.move == f.move && broken.point == f.point;
+            EXPECT_TRUE(itself || line.find("move " + std::to_string(broken.move) + " at " +
+                                            pointname(broken.point, d.size)) != std::string::npos);
         }
     }
 }
@@ -275,7 +277,8 @@ TEST(Check, SlipsPlantedInRealGames)
         ASSERT_FALSE(told.empty());
         EXPECT_EQ(told[0].severity, KifuSeverity::ERROR) << lines(diagram, findings);
         if (ischange(findings[0].kind) && findings[0].kind != KifuFindingKind::MISPLACED) {
-            EXPECT_EQ(told[0].location, diagram.locations[findings[0].broken.point]) << lines(diagram, findings);
+            EXPECT_EQ(told[0].location, diagram.locations[findings[0].guessfacts().broken.point])
+                << lines(diagram, findings);
             ASSERT_GE(told.size(), 2u);
             EXPECT_EQ(told[1].severity, KifuSeverity::NOTE);
             EXPECT_EQ(told[1].location, findings[0].location) << lines(diagram, findings);

@@ -123,14 +123,14 @@
   }
 
   // The lines of the findings, as kifu2sgf --check --format json prints
-  // them, gathered into findings: an error or a warning, then its notes.
-  function findingsof(lines) {
+  // them, gathered into findings (an error or a warning, then its notes),
+  // each with its text as kifu2sgf --check prints it.
+  function findingsof(lines, texts) {
     const findings = [];
     for (const line of lines) {
-      if (line.kind === 'note' && findings.length > 0)
-        findings[findings.length - 1].words += `; ${line.text}`;
-      else
-        findings.push({ number: findings.length + 1, line: line.line, column: line.column, kind: line.finding, words: line.text });
+      if (line.kind !== 'note' || findings.length === 0)
+        findings.push({ number: findings.length + 1, line: line.line, column: line.column, kind: line.finding,
+                        text: texts[findings.length] });
     }
     return findings;
   }
@@ -154,7 +154,7 @@
         return null;
       }
       const result = JSON.parse(m.UTF8ToString(m._tovaline_json()));
-      result.findings = findingsof(result.findings);
+      result.findings = findingsof(result.findings, result.findingTexts);
       const recordPointer = m._tovaline_record();
       result.record = m.HEAPU8.slice(recordPointer, recordPointer + m._tovaline_record_size());
       const svgPointer = m._tovaline_svg();
@@ -180,32 +180,21 @@
     });
   }
 
-  function place(name, line, column) {
-    if (!line)
-      return `${name}: `;
-    return column ? `${name}:${line}:${column}: ` : `${name}:${line}: `;
-  }
-
-  function showlog(result, name) {
+  // Each message as kifu2sgf prints it: an error, then its note.
+  function showlog(result) {
     logList.textContent = '';
     for (const line of result.log) {
-      const item = document.createElement('li');
-      if (line.level === 'error') {
-        item.className = 'tv-error';
-        item.textContent = `${place(name, line.line, line.column)}error: ${line.text}`;
-      } else {
-        item.textContent = `${name}: ${line.text}`;
-      }
-      logList.appendChild(item);
-      if (line.note !== undefined) {
-        const note = document.createElement('li');
-        note.textContent = `${place(name, line.noteLine, line.noteColumn)}note: ${line.note}`;
-        logList.appendChild(note);
-      }
+      line.lines.forEach((printed, k) => {
+        const item = document.createElement('li');
+        if (line.level === 'error' && k === 0)
+          item.className = 'tv-error';
+        item.textContent = printed;
+        logList.appendChild(item);
+      });
     }
   }
 
-  function showfindings(result, name) {
+  function showfindings(result) {
     findingsList.textContent = '';
     for (const finding of result.findings) {
       const item = document.createElement('li');
@@ -215,7 +204,7 @@
       item.dataset.kind = finding.kind;
       const button = document.createElement('button');
       button.type = 'button';
-      button.textContent = `${place(name, finding.line, finding.column)}${finding.words}`;
+      button.textContent = finding.text;
       button.addEventListener('click', () => choose(finding.number));
       item.appendChild(button);
       findingsList.appendChild(item);
@@ -277,8 +266,8 @@
   }
 
   function show(result, name) {
-    showlog(result, name);
-    showfindings(result, name);
+    showlog(result);
+    showfindings(result);
     board.innerHTML = result.svg;
     showfigure(figureShown);
     showrecord(result, name);

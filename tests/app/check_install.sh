@@ -53,4 +53,32 @@ done
 for doc in copyright changelog.gz README.md docs/kifu-format.md docs/check.md; do
     [ -f "$prefix/share/doc/tovaline/$doc" ] || fail "share/doc/tovaline/$doc is not installed"
 done
+# The table of docs/install.md names every file installed and nothing else:
+# each a path, a folder (ending in /) or icons of every size (NxN).
+guide=$(dirname "$0")/../../docs/install.md
+[ -f "$guide" ] || fail "no $guide"
+patterns=()
+while IFS= read -r named; do
+    rel=${named#/usr/}
+    rel=${rel//./\\.}
+    rel=${rel//NxN/[0-9]+x[0-9]+}
+    [[ $rel == */ ]] && rel="$rel.+"
+    patterns+=("^$rel\$")
+done < <(grep '^| `/usr/' "$guide" | grep -o '`/usr/[^`]*`' | tr -d '`')
+[ ${#patterns[@]} -gt 0 ] || fail "install.md's table names no file"
+mapfile -t installed < <(cd "$prefix" && find . -type f -printf '%P\n' | sort)
+for file in "${installed[@]}"; do
+    found=no
+    for pattern in "${patterns[@]}"; do
+        [[ $file =~ $pattern ]] && found=yes && break
+    done
+    [ $found = yes ] || fail "docs/install.md doesn't name /usr/$file, which is installed"
+done
+for pattern in "${patterns[@]}"; do
+    found=no
+    for file in "${installed[@]}"; do
+        [[ $file =~ $pattern ]] && found=yes && break
+    done
+    [ $found = yes ] || fail "docs/install.md names $pattern, which no installed file is"
+done
 echo "check_install: ok"

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,7 @@ TEST_F(DropTarget, AConversionErrorStandsBetweenParsingAndFailed)
     wxTEST_DIALOG(drop({bad, good}), SaveAs(&seenBad), SaveAs(&seenGood));
     EXPECT_EQ(logged(), "Parsing " + bad + "...\n"
                         "TIME: Error: error in kifu file: unknown char x\n"
+                        "kifu2sgf: error: " + bad + ":5:3: error in kifu file: unknown char x\n"
                         "Conversion failed\n"
                         "Parsing " + good + "...\n"
                         "TIME: Found 7 moves\n"
@@ -227,11 +229,13 @@ TEST_F(DropTarget, TheExtensionTestTakesTheLastFiveCharacters)
     EXPECT_EQ(m_log->GetValue(), "kifu is not a kifu file\n is not a kifu file\n");
 }
 
-// What kifu2sgf --check prints for the file at path.
-std::string checkoutput(const std::string& path)
+// What kifu2sgf --check prints for the file at path: on standard output
+// (the findings) or, with errors, on standard error (why it can't be read).
+std::string checkoutput(const std::string& path, bool errors = false)
 {
     std::string output;
-    FILE* check = popen(("'" KIFU2SGF_PATH "' --check '" + path + "'").c_str(), "r");
+    const std::string streams = errors ? " 2>&1 >/dev/null" : "";
+    FILE* check = popen(("'" KIFU2SGF_PATH "' --check '" + path + "'" + streams).c_str(), "r");
     if (!check)
         return output;
     char buffer[4096];
@@ -315,8 +319,54 @@ TEST_F(DropTarget, ASaveDialogThatNamesNoFileIsSaidSo)
     EXPECT_EQ(m_dir.names(), std::vector<std::string>{"caf\xe9.kifu"});
 }
 
+// The guides' examples of the log, about a slip (/games/g1.kifu) and a file
+// that can't be read (/games/g2.kifu), are lines that the window writes for
+// such files; an example that ends in "..." as far as it goes.
+TEST_F(DropTarget, TheGuidesShowTheLogAsTheWindowWritesIt)
+{
+    const struct {
+        const char* name;
+        const char* fixture;
+    } games[] = {{"/games/g1.kifu", "/slips/gnugo-19-typed-101-for-100.kifu"},
+                 {"/games/g2.kifu", "/refused/short-line-then-letter.kifu"}};
+    std::vector<std::string> written;
+    for (const auto& game : games) {
+        m_log->SetValue("");
+        const std::string kifu = m_dir.write("game.kifu", readfile(std::string(TEST_DATA_DIR) + game.fixture));
+        SaveDialogSeen seen;
+        wxTEST_DIALOG(drop({kifu}), SaveAs(&seen));
+        std::istringstream log(logtext());
+        for (std::string line; std::getline(log, line);) {
+            for (size_t at; (at = line.find(kifu)) != std::string::npos;)
+                line.replace(at, kifu.size(), game.name);
+            written.push_back(line);
+        }
+    }
+    std::string all;
+    for (const std::string& line : written)
+        all += line + "\n";
+    size_t examples = 0;
+    for (const char* guide : {DESKTOP_GUIDE_PATH, MANUAL_PAGE_PATH}) {
+        std::istringstream text(readfile(guide));
+        for (std::string line; std::getline(text, line);) {
+            if (line.find("/games/g") == std::string::npos)
+                continue;
+            SCOPED_TRACE(std::string(guide) + ": " + line);
+            ++examples;
+            const bool cut = line.size() >= 3 && line.compare(line.size() - 3, 3, "...") == 0;
+            const std::string shown = cut ? line.substr(0, line.size() - 3) : line;
+            EXPECT_TRUE(std::any_of(written.begin(), written.end(), [&](const std::string& w) {
+                return cut ? w.compare(0, shown.size(), shown) == 0 : w == shown;
+            })) << "the window wrote:\n" << all;
+        }
+    }
+    EXPECT_GE(examples, 4u);
+}
+
 // Every fixture, refused files included, checked again in the window: the
-// log lists the findings that kifu2sgf --check prints, line for line.
+// log lists the findings that kifu2sgf --check prints, line for line, and
+// after each "Error: ..." of the reading the line that names its place, as
+// kifu2sgf --check prints it.
 TEST_F(DropTarget, EveryFixtureHasTheFindingsOfTheCommandLine)
 {
     std::vector<std::string> files;
@@ -336,6 +386,13 @@ TEST_F(DropTarget, EveryFixtureHasTheFindingsOfTheCommandLine)
         std::string log = logtext();
         const size_t done = std::min(log.find("Check done\n"), log.find("Check failed\n"));
         ASSERT_NE(done, std::string::npos) << log;
+        std::string reading;
+        for (size_t begin = log.find('\n') + 1, end; begin < done; begin = end + 1) {
+            end = log.find('\n', begin);
+            if (log.compare(begin, 6, "TIME: ") != 0)
+                reading += log.substr(begin, end + 1 - begin);
+        }
+        EXPECT_EQ(reading, checkoutput(kifu, true));
         log = log.substr(log.find('\n', done) + 1);
         EXPECT_EQ(log, checkoutput(kifu));
     }

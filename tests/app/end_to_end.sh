@@ -226,6 +226,7 @@ $files/黒 白.kifu:7:3: error: move 7 at B3 (bc): the point holds the white sto
 $files/黒 白.kifu:7:3: note: no earlier slip would have captured it, so 7 is likely wrong in the stack
 Parsing $files/bad.kifu...
 TIME: Error: error in kifu file: unknown char x
+kifu2sgf: error: $files/bad.kifu:5:3: error in kifu file: unknown char x
 Conversion failed
 Parsing $files/slipped.kifu...
 TIME: Found 216 moves

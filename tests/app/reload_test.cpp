@@ -190,7 +190,8 @@ TEST_F(Reload, EachSaveOfTheLastFileIsCheckedAgain)
         save(broken);
         log = logtext();
         EXPECT_EQ(log.substr(log.rfind("Checking ")),
-                  "Checking " + m_kifu + "...\nTIME: Error: error in kifu file: unknown char x\nCheck failed\n");
+                  "Checking " + m_kifu + "...\nTIME: Error: error in kifu file: unknown char x\n"
+                  "kifu2sgf: error: " + m_kifu + ":5:3: error in kifu file: unknown char x\nCheck failed\n");
         EXPECT_EQ(items(board->findings()),
                   (std::vector<std::string>{"The file could not be read: error in kifu file: unknown char x"}));
         EXPECT_TRUE(board->canvas()->layout().shapes.empty()) << "the board still shows the game";

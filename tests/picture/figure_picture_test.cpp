@@ -383,6 +383,12 @@ TEST(FigurePicture, EveryFigureFollowsTheCoordinatesAndTheStyleAskedFor)
     const DiagramFinding& slip = findings.first[0];
     ASSERT_EQ(slip.move, 121);
     const std::string text = describelines(slip.lines);
+    // The check names a point both ways; a labelled picture as its labels do.
+    const std::string goWords = describefinding(*slipped, slip, PointNames::GO);
+    const std::string sgfWords = describefinding(*slipped, slip, PointNames::SGF);
+    ASSERT_NE(goWords, text);
+    ASSERT_NE(sgfWords, text);
+    ASSERT_NE(goWords, sgfWords);
     struct Case {
         CoordinateLabels coordinates;
         PictureStyle style;
@@ -390,9 +396,9 @@ TEST(FigurePicture, EveryFigureFollowsTheCoordinatesAndTheStyleAskedFor)
         const char* row;
         const std::string& words; // of the finding in figure 3
     } cases[] = {
-        {CoordinateLabels::GO, PictureStyle::BOOK, "A", "19", slip.goText},
-        {CoordinateLabels::SGF, PictureStyle::BOOK, "a", "a", slip.sgfText},
-        {CoordinateLabels::SGF, PictureStyle::DEFAULT, "a", "a", slip.sgfText},
+        {CoordinateLabels::GO, PictureStyle::BOOK, "A", "19", goWords},
+        {CoordinateLabels::SGF, PictureStyle::BOOK, "a", "a", sgfWords},
+        {CoordinateLabels::SGF, PictureStyle::DEFAULT, "a", "a", sgfWords},
         {CoordinateLabels::NONE, PictureStyle::BOOK, nullptr, nullptr, text},
     };
     for (const Case& c : cases) {

@@ -95,6 +95,7 @@ function nativebatch(inputs, scratch) {
   return names.map((name) => {
     const base = path.join(scratch, name.slice(0, -5));
     return {
+      name,
       record: read(`${base}.sgf`),
       picture: read(`${base}.svg`),
       errors: errors.filter((line) => line.includes(`${name}:`)).join('\n'),
@@ -106,26 +107,20 @@ function nativebatch(inputs, scratch) {
 // One file as the module and as the command line see it.
 function compare(converter, file, expected) {
   const bytes = fs.readFileSync(file);
-  const result = converter.convert(path.basename(file), bytes, true);
+  // Named as the command line's copy, so that their lines can be compared.
+  const result = converter.convert(expected.name, bytes, true);
   assert.ok(result, 'the module ran out of memory');
   assert.equal(result.converted, expected.record !== null,
                `the module ${result.converted ? 'converts' : 'refuses'} it, the command line says ${expected.errors}`);
   if (!result.converted) {
-    // The error, at the same place with the same words (bytes of the file
-    // in them aside, which the page shows as text).
+    // The errors and their notes, printed as the command line prints them:
+    // the same lines, the same places, the same words (bytes of the file in
+    // them aside, which the page shows as text).
     const error = result.log.find((line) => line.level === 'error');
     assert.ok(error, 'a failure without an error');
-    if (error.line)
-      assert.ok(expected.errors.includes(`:${error.line}:${error.column}: `),
-                `${expected.errors} has no place ${error.line}:${error.column}`);
-    // A byte of the file may stand anywhere in the words: compare the
-    // printable runs around it, in order.
-    let from = 0;
-    for (const words of error.text.split(/[^\x20-\x7e]+/).filter((run) => run.length > 0)) {
-      const at = expected.errors.indexOf(words, from);
-      assert.ok(at >= 0, `${expected.errors} lacks "${words}"`);
-      from = at + words.length;
-    }
+    const printable = (text) => text.replace(/[^\x20-\x7e\n]+/g, '?');
+    const printed = result.log.filter((line) => line.level === 'error').flatMap((line) => line.lines).join('\n');
+    assert.equal(printable(printed), printable(expected.errors));
     return;
   }
   if (!result.record.equals(expected.record))

@@ -3,10 +3,12 @@
 // what the native kifu2sgf writes; a file dropped on the page; edits of
 // files that are not UTF-8, or start with a byte order mark, which keep the
 // bytes they leave alone; a diagram with a slip typed, its finding found at
-// its line and chosen from the keyboard; a game over figures shown figure
-// by figure; a file that doesn't read and one too large for memory, after
-// which the page still converts; the page at phone width; and not one
-// request leaving the page.
+// its line, as the command line prints it, and chosen from the keyboard; a
+// game over figures shown figure by figure; a file that doesn't read and the
+// refused fixtures, their errors and layout findings as the command line
+// prints them; a finding that wraps, numbered at its first line; a file too
+// large for memory, after which the page still converts; the page at phone
+// width; and not one request leaving the page.
 //
 // node page_test.js PAGE KIFU2SGF DATA_DIR [--screenshot PNG]
 
@@ -39,6 +41,22 @@ if (!fs.existsSync(kifu2sgf)) {
 function native(args) {
   const run = spawnSync(kifu2sgf, args, { maxBuffer: 64 << 20 });
   return { status: run.status, out: run.stdout, err: run.stderr.toString('latin1') };
+}
+
+// The lines that the native kifu2sgf prints with args for file, the file
+// named as the page names it.
+function nativelines(args, file, name) {
+  const run = native([...args, file]);
+  const lines = (text) => text.split(file).join(name).split('\n').filter((line) => line !== '');
+  return { out: lines(run.out.toString('utf8')), err: lines(run.err) };
+}
+
+// The page's log, a message a line, and its findings, each with its lines.
+async function shownwords(page) {
+  return page.evaluate(() => ({
+    log: [...document.querySelectorAll('#log li')].map((li) => li.textContent),
+    findings: [...document.querySelectorAll('#findings li')].map((li) => li.textContent),
+  }));
 }
 
 // Every real game, and the slips, as the native build converts and draws them.
@@ -252,14 +270,14 @@ check('a typed diagram with a slip shows the finding at its line, chosen from th
 
   const typed = path.join(os.tmpdir(), `typed-${process.pid}.kifu`);
   fs.writeFileSync(typed, kifu);
-  const expected = native(['--check', typed]).out.toString('utf8').trim().split('\n');
+  const name = await page.$eval('#kifu-name', (e) => e.textContent);
+  const expected = nativelines(['--check'], typed, name).out;
   fs.unlinkSync(typed);
-  assert.equal(items.length, expected.length, `the page lists ${JSON.stringify(items)}, the command line ${expected.join(" / ")}`);
-  const place = expected[0].slice(typed.length).match(/^:(\d+):(\d+): /);
+  // Each finding as the command line prints it, its kind named.
+  assert.deepEqual(items.map((item) => item.text).join('\n'), expected.join('\n'));
+  const place = expected[0].slice(name.length).match(/^:(\d+):(\d+): error: /);
   assert.ok(place, expected[0]);
   assert.deepEqual([items[0].line, items[0].column], [Number(place[1]), Number(place[2])]);
-  const name = await page.$eval('#kifu-name', (e) => e.textContent);
-  assert.ok(items[0].text.startsWith(`${name}:${place[1]}:${place[2]}: `), items[0].text);
 
   // Tab to the finding and press Enter: its entry is selected in the text
   // and its mark rung on the board.
@@ -285,13 +303,50 @@ check('a file that does not read says where, and the next one converts', async (
   const bad = path.join(scratch, 'bad.kifu');
   fs.writeFileSync(bad, Buffer.from('Black\nWhite\nC\n3\n1 2 x\n0 0 0\n0 0 0\n', 'latin1'));
   await upload(page, bad);
-  const log = await page.$eval('#log', (e) => e.textContent);
-  assert.ok(log.includes('bad.kifu:5:5: error: error in kifu file: unknown char x'), log);
+  // As the command line prints it, converting and checking alike.
+  const shown = await shownwords(page);
+  assert.deepEqual(shown.log, ['kifu2sgf: error: bad.kifu:5:5: error in kifu file: unknown char x']);
+  assert.deepEqual(shown.log, nativelines([], bad, 'bad.kifu').err);
+  assert.deepEqual(shown.log, nativelines(['--check'], bad, 'bad.kifu').err);
   assert.equal(await page.$eval('#download-sgf', (e) => e.getAttribute('aria-disabled')), 'true');
   assert.equal(await page.$eval('#sgf', (e) => e.textContent), '');
 
   await upload(page, path.join(dataDir, 'golden', 'teaching.kifu'));
   assert.match(await page.$eval('#sgf', (e) => e.textContent), /^\(;FF\[4\]/);
+});
+
+check('a refused file shows its layout and its reading error as the command line does', async ({ page }) => {
+  for (const name of fs.readdirSync(path.join(dataDir, 'refused')).filter((n) => n.endsWith('.kifu')).sort()) {
+    const file = path.join(dataDir, 'refused', name);
+    await upload(page, file);
+    const expected = nativelines(['--check'], file, name);
+    assert.ok(expected.out.length > 0, `${name} has no finding of its layout`);
+    const shown = await shownwords(page);
+    assert.deepEqual(shown.findings, expected.out, name);
+    assert.deepEqual(shown.log, expected.err, name);
+  }
+});
+
+// A finding's number is the list's own marker, which stands on the item's
+// first line box, where an inline probe put first in the item stands too.
+check('a finding that wraps has its number beside its first line', async ({ page }) => {
+  await page.setViewport({ width: 360, height: 740 });
+  await upload(page, path.join(dataDir, 'slips', 'gnugo-19-typed-101-for-100.kifu'));
+  const at = await page.evaluate(() => {
+    const item = document.querySelector('#findings li');
+    const button = item.querySelector('button');
+    const probe = document.createElement('span');
+    probe.textContent = '\u200b';
+    item.prepend(probe);
+    const probed = probe.getBoundingClientRect();
+    probe.remove();
+    const box = button.getBoundingClientRect();
+    return { probe: probed.top, top: box.top, bottom: box.bottom,
+             line: parseFloat(getComputedStyle(button).lineHeight) };
+  });
+  await page.setViewport({ width: 1200, height: 900 });
+  assert.ok(at.bottom - at.top > 3 * at.line, `the finding does not wrap: ${JSON.stringify(at)}`);
+  assert.ok(at.probe < at.top + at.line, `the number stands below the first line: ${JSON.stringify(at)}`);
 });
 
 check('a file too large for memory is refused with a message, and the page goes on', async ({ page, scratch }) => {
