@@ -6,13 +6,17 @@
 #include "figure_check.h"
 #include "kifu_checker.h"
 #include "layout_check.h"
+#include "text_check.h"
 
 std::vector<KifuFinding> checkkifu(const KifuDiagram& diagram)
 {
     if (diagram.size < 1 || diagram.size > KIFU_MAX_SIZE ||
         diagram.cells.size() != static_cast<size_t>(diagram.size) * diagram.size || diagram.movecount < 0)
         return {};
-    std::vector<KifuFinding> findings = kifucheck::checklayout(diagram);
+    // The text's findings first: a byte-order mark stands before everything.
+    std::vector<KifuFinding> findings = kifucheck::checktext(diagram);
+    std::vector<KifuFinding> layout = kifucheck::checklayout(diagram);
+    findings.insert(findings.end(), std::make_move_iterator(layout.begin()), std::make_move_iterator(layout.end()));
     std::vector<KifuFinding> others = kifucheck::KifuChecker(diagram).run();
     // Every finding on a point is placed where the point's entry was typed.
     for (KifuFinding& finding : others)

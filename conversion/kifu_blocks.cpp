@@ -391,6 +391,7 @@ void readcomment(const std::string& line, KifuLocation at, KifuFigure& figure)
         comment.printed = std::stoi(line.substr(0, digits));
         comment.text = line.substr(begin, end - begin);
         comment.location = at;
+        comment.lines.emplace_back(0, shifted(at, begin));
         figure.comments.push_back(std::move(comment));
         return;
     }
@@ -398,13 +399,15 @@ void readcomment(const std::string& line, KifuLocation at, KifuFigure& figure)
         KifuComment comment;
         comment.location = at;
         comment.text = line;
+        comment.lines.emplace_back(0, at);
         figure.comments.push_back(std::move(comment));
         return;
     }
-    std::string& text = figure.comments.back().text;
-    if (!text.empty())
-        text += '\n';
-    text += line;
+    KifuComment& comment = figure.comments.back();
+    if (!comment.text.empty())
+        comment.text += '\n';
+    comment.lines.emplace_back(comment.text.size(), at);
+    comment.text += line;
 }
 
 // Reads the lines of a block to the next '@' line (true, its place in

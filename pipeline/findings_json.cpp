@@ -39,8 +39,8 @@ const char* findingkindname(KifuFindingKind kind)
         "single-handicap", "duplicate", "no-point",    "mistyped",     "highest-alone",  "stack-order",
         "occupied",    "suicide",  "ko",               "no-stone",     "stone-colour",   "stone-left-out",
         "out-of-range", "note-target", "caption-range", "swapped",     "shifted",        "placed",
-        "other-point", "misplaced", "stack-number"};
-    static_assert(sizeof names / sizeof names[0] == static_cast<size_t>(KifuFindingKind::STACK_NUMBER) + 1,
+        "other-point", "misplaced", "stack-number", "byte-order-mark", "not-utf8", "fact-in-comment"};
+    static_assert(sizeof names / sizeof names[0] == static_cast<size_t>(KifuFindingKind::FACT_IN_COMMENT) + 1,
                   "a name for every kind");
     return names[static_cast<size_t>(kind)];
 }
