@@ -10,7 +10,9 @@
 // ReplayFromSavedNear only to 20 moves after it; the latter two report
 // "against_start", their CPU time as a share of the first's. Both
 // restore a kept position into one replay, whose storage is reused, as a
-// search does.
+// search does. LineEntry checks the game with a 0 left out of line 12 (the
+// reader refuses it) or typed twice there, as --check does, the trials of
+// the line's fix included, and reports "against_file_conversion".
 
 #include <algorithm>
 #include <chrono>
@@ -28,6 +30,7 @@
 #include "go_board.h"
 #include "kifu2sgf.h"
 #include "kifu_check.h"
+#include "line_fix.h"
 
 namespace {
 
@@ -67,6 +70,7 @@ KifuDiagram readgame(const std::string& text)
 }
 
 double g_checkSeconds = 0;
+double g_fileConversionSeconds = 0;
 
 void Check(benchmark::State& state)
 {
@@ -118,6 +122,7 @@ void FileConversion(benchmark::State& state)
     }
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / runs;
     state.counters["check_share"] = g_checkSeconds / seconds;
+    g_fileConversionSeconds = seconds;
     remove(kifuPath.c_str());
     remove(sgfPath.c_str());
 }
@@ -244,9 +249,46 @@ void ReplayFromSaved(benchmark::State& state, const char* file) { replayfromsave
 // The change and the next 20 moves: where most slips show.
 void ReplayFromSavedNear(benchmark::State& state, const char* file) { replayfromsaved(state, file, 20); }
 
+// The game with the first 0 of line 12 left out, or typed twice.
+std::string withlineslip(bool twice)
+{
+    std::string text = gametext();
+    size_t line = 0;
+    for (int l = 1; l < 12; ++l)
+        line = text.find('\n', line) + 1;
+    size_t zero = line;
+    while (text.compare(zero, 2, "0 ") != 0 || (zero > 0 && text[zero - 1] != ' ' && text[zero - 1] != '\n'))
+        ++zero;
+    return twice ? text.insert(zero, "0 ") : text.erase(zero, 2);
+}
+
+void LineEntry(benchmark::State& state, bool twice)
+{
+    const std::string text = withlineslip(twice);
+    size_t found = 0;
+    auto start = std::chrono::steady_clock::now();
+    int64_t runs = 0;
+    for (auto _ : state) {
+        KifuDiagram diagram;
+        const bool read = readkifu(text.data(), text.size(), diagram);
+        int32_t size = 0;
+        std::vector<KifuFinding> findings = read ? checkkifu(diagram) : checkunreadablekifu(text, size);
+        fixlinelengths(text.data(), text.size(), !read, findings);
+        found = findings.size();
+        benchmark::DoNotOptimize(findings);
+        ++runs;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / runs;
+    if (g_fileConversionSeconds > 0)
+        state.counters["against_file_conversion"] = seconds / g_fileConversionSeconds;
+    state.counters["findings"] = static_cast<double>(found);
+}
+
 BENCHMARK(Check);
 BENCHMARK(Conversion);
 BENCHMARK(FileConversion);
+BENCHMARK_CAPTURE(LineEntry, left_out, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LineEntry, typed_twice, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SlipSearch, many_findings, manyfindings)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SlipSearch, fuzz_slowest, [] { return regressioninput("slip-search-real-game.kifu"); })
     ->Unit(benchmark::kMillisecond);

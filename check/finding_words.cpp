@@ -5,6 +5,7 @@
 #include <string>
 
 #include "finding_words.h"
+#include "kifu_fix.h"
 
 #include "kifu_facts.h"
 
@@ -56,7 +57,45 @@ private:
     {
         return m_names == PointNames::BOTH ? pointname(point, m_diagram.size, PointNames::SGF) : where(point);
     }
-    std::string at(int32_t move, int32_t point) const { return "move " + number(move) + " at " + where(point); }
+    // The number as a figure that numbers its moves otherwise prints it, or 0.
+    int32_t printedof(int32_t move, int32_t figure) const
+    {
+        if (kifuform(m_diagram) != KifuForm::OVER_FIGURES || figure < 0 ||
+            static_cast<size_t>(figure) >= m_diagram.figures.size() || m_diagram.figures[figure].offset == 0)
+            return 0;
+        return move - m_diagram.figures[figure].offset;
+    }
+    int32_t printedof(int32_t move) const { return printedof(move, figureplaying(m_diagram.figures, move)); }
+    // "move 97"; in a figure numbered from 1 or modulo 100, the number as
+    // printed there first: "47 (move 97)".
+    std::string movename(int32_t move) const
+    {
+        const int32_t printed = printedof(move);
+        return printed > 0 ? number(printed) + " (move " + number(move) + ")" : "move " + number(move);
+    }
+    // "moves 93 and 94"; "43 and 44 (moves 93 and 94)".
+    std::string movepair(int32_t a, int32_t b) const
+    {
+        const int32_t pa = printedof(a), pb = printedof(b);
+        const std::string moves = "moves " + number(a) + " and " + number(b);
+        return pa > 0 && pb > 0 ? number(pa) + " and " + number(pb) + " (" + moves + ")" : moves;
+    }
+    // The number of move as typed, of meant as it would be typed in its place.
+    int32_t typedas(int32_t move, int32_t of) const
+    {
+        const int32_t printed = printedof(move, figureplaying(m_diagram.figures, of));
+        return printed > 0 ? printed : move;
+    }
+    // "this 68 is probably 86"; "this 18 is probably 36 (moves 68 and 86)".
+    std::string probably(int32_t move, int32_t meant) const
+    {
+        const int32_t typed = typedas(move, move), other = typedas(meant, move);
+        std::string text = "this " + number(typed) + " is probably " + number(other);
+        if (typed != move)
+            text += " (moves " + number(move) + " and " + number(meant) + ")";
+        return text;
+    }
+    std::string at(int32_t move, int32_t point) const { return movename(move) + " at " + where(point); }
     KifuLocation entry(int32_t point) const
     {
         if (point < 0 || static_cast<size_t>(point) >= m_diagram.locations.size())
@@ -84,7 +123,7 @@ private:
     {
         if (move == 0)
             return "a black handicap stone";
-        return std::string("the ") + colourname(m_diagram.game.colour(move)) + " stone of move " + number(move);
+        return std::string("the ") + colourname(m_diagram.game.colour(move)) + " stone of " + movename(move);
     }
     std::string mendedprefix(const KifuFinding& f) const
     {
@@ -93,9 +132,15 @@ private:
         return "once the changes suggested above are made, ";
     }
     std::string rulebreak(const KifuRuleBreak& broken) const;
+    // ": as typed, move 187 at S14 (rf) is played on ... (and 2 more that this change mends)"
+    std::string astyped(const KifuFinding& f) const;
+    // " (and 2 more that this change mends)": the findings it clears but told's.
+    std::string mends(const KifuFinding& f, int32_t told) const;
+    void certain(const KifuFinding& f, std::vector<KifuDiagnostic>& out) const;
     std::string change(const KifuChange& change) const;
     KifuDiagnostic alternative(const KifuChange& change) const;
     std::string layout(const KifuFinding& f) const;
+    KifuDiagnostic linechange(const KifuFinding& f) const;
     void numbers(const KifuFinding& f, std::vector<KifuDiagnostic>& out) const;
     void rule(const KifuFinding& f, std::vector<KifuDiagnostic>& out) const;
     void suggestion(const KifuFinding& f, std::vector<KifuDiagnostic>& out) const;
@@ -151,7 +196,10 @@ KifuDiagnostic Words::alternative(const KifuChange& c) const
     std::vector<int32_t> moves = {c.move};
     if (c.kind == KifuFindingKind::SWAPPED)
         moves.push_back(c.move + 1);
-    return line(KifuSeverity::NOTE, entry(takesPoint ? c.point : from), "so would " + change(c), moves, {from, to});
+    KifuDiagnostic note = line(KifuSeverity::NOTE, entry(takesPoint ? c.point : from), "so would " + change(c), moves,
+                               {from, to});
+    note.fix = changefix(m_diagram, c);
+    return note;
 }
 
 std::string Words::layout(const KifuFinding& f) const
@@ -248,6 +296,39 @@ std::string Words::text(const KifuFinding& f) const
     }
 }
 
+// "a 0 is probably missing here: so mended, the file checks clean (and 40
+// more that this change mends)", with the change as the fix.
+KifuDiagnostic Words::linechange(const KifuFinding& f) const
+{
+    const KifuLineChange& c = f.layoutfacts().linechange;
+    const std::string upto = " from here to column " + std::to_string(c.runlast.column);
+    std::string text;
+    if (f.layoutfacts().lineentries > f.layoutfacts().rowentries)
+        text = c.runlast.line > 0
+                   ? "one of the " + number(c.runlength) + " equal entries" + upto + " is probably one too many"
+                   : "this entry is probably one too many";
+    else if (c.atlineend)
+        text = "a 0 is probably missing at the end of the line";
+    else if (c.runlast.line == 0)
+        text = "a 0 is probably missing here";
+    else if (c.runlength == 1)
+        text = "a 0 is probably missing beside the 0 here";
+    else
+        text = "a 0 is probably missing among the " + number(c.runlength) + " 0s" + upto;
+    const std::string left = number(c.left) + (c.left == 1 ? " finding" : " findings");
+    if (c.left == 0)
+        text += ": so mended, the file checks clean";
+    else if (c.refused)
+        text += ": so mended, the file reads, with " + left;
+    else
+        text += ": so mended, the check has " + left + ", not " + number(c.before);
+    if (c.mended > 0)
+        text += " (and " + number(c.mended) + " more that this change mends)";
+    KifuDiagnostic note = line(KifuSeverity::NOTE, c.place, text, {}, {});
+    note.fix = {c.edit};
+    return note;
+}
+
 // ", the replay has no finding at moves 187 and 202 (a stone never captured)"
 std::string Words::cleared(const KifuFinding& f) const
 {
@@ -268,12 +349,11 @@ void Words::numbers(const KifuFinding& f, std::vector<KifuDiagnostic>& out) cons
     const KifuNumberFacts& n = f.numberfacts();
     switch (f.kind) {
     case KifuFindingKind::DUPLICATE: {
-        const std::vector<int32_t>& points = n.movepoints;
-        std::string text = "move " + m + " stands on " + number(static_cast<int32_t>(points.size())) + " points: here";
-        for (size_t i = 1; i < points.size(); ++i)
-            text += (i + 1 == points.size() ? " and at " : ", at ") + where(points[i]);
-        text += "; the record keeps " + where(points.back());
-        out.push_back(line(KifuSeverity::ERROR, f.location, at(f.move, f.point) + ": " + text, {f.move}, points));
+        std::string text = movename(f.move) + " stands on " + number(static_cast<int32_t>(n.movepoints.size())) + " points: here";
+        for (size_t i = 1; i < n.movepoints.size(); ++i)
+            text += (i + 1 == n.movepoints.size() ? " and at " : ", at ") + where(n.movepoints[i]);
+        text += "; the record keeps " + where(n.movepoints.back());
+        out.push_back(line(KifuSeverity::ERROR, f.location, at(f.move, f.point) + ": " + text, {f.move}, n.movepoints));
         return;
     }
     case KifuFindingKind::NO_POINT: {
@@ -290,19 +370,25 @@ void Words::numbers(const KifuFinding& f, std::vector<KifuDiagnostic>& out) cons
         // The fact at the first of the two points, the guess at the one it would change.
         const std::string missing = number(n.meant);
         const int32_t other = n.otherpoint, first = std::min(f.point, other);
-        out.push_back(line(KifuSeverity::ERROR, entry(first),
-                           at(f.move, first) + ": move " + m + " also stands at " + where(std::max(f.point, other)) +
-                               ", and move " + missing + " stands on no point; the record keeps " +
-                               where(n.recordpoint) + " and makes " + missing + " a pass",
-                           {f.move, n.meant}, {first, std::max(f.point, other)}));
+        // When the replay tells which of the two is wrong, the error is there.
+        const bool told = n.basis != KifuBasis::TIE;
+        const int32_t named = told ? f.point : first, also = told ? other : std::max(f.point, other);
+        out.push_back(line(KifuSeverity::ERROR, told ? f.location : entry(first),
+                           at(f.move, named) + ": " + movename(f.move) + " also stands at " + where(also) + ", and " +
+                               movename(n.meant) +
+                               " stands on no point; the record keeps " + where(n.recordpoint) + " and makes " +
+                               (printedof(n.meant) > 0 ? movename(n.meant) : missing) + " a pass",
+                           {f.move, n.meant}, {named, also}));
         std::string guess =
-            n.basis == KifuBasis::TIE
+            !told
                 ? "one of the two is probably " + missing
-                : "this " + m + " is probably " + missing +
+                : probably(f.move, n.meant) +
                       (n.basis == KifuBasis::FEWER_FINDINGS    ? ", as the replay has fewer findings that way"
                        : n.basis == KifuBasis::LESS_SELF_ATARI ? ", as fewer moves then put their own stones in atari"
                                                                : ", as both then stand nearer the moves before and after them");
         out.push_back(line(KifuSeverity::NOTE, f.location, guess, {f.move, n.meant}, {f.point}));
+        if (told)
+            out.back().fix = retypefix(m_diagram, f.move, f.point, n.meant);
         return;
     }
     case KifuFindingKind::HIGHEST_ALONE: {
@@ -313,15 +399,16 @@ void Words::numbers(const KifuFinding& f, std::vector<KifuDiagnostic>& out) cons
         out.push_back(line(KifuSeverity::ERROR, f.location,
                            at(f.move, f.point) + ": " + text + "; the record makes moves " + run + " passes",
                            {f.move, n.runfirst, n.runlast}, {f.point}));
-        out.push_back(line(KifuSeverity::NOTE, f.location, "this " + m + " is probably " + number(n.meant),
-                           {f.move, n.meant}, {f.point}));
+        out.push_back(line(KifuSeverity::NOTE, f.location, probably(f.move, n.meant), {f.move, n.meant},
+                           {f.point}));
+        out.back().fix = retypefix(m_diagram, f.move, f.point, n.meant);
         return;
     }
     default: { // STACK_ORDER
         const std::vector<int32_t>* stack = stackat(f.point);
         out.push_back(line(KifuSeverity::ERROR, f.location,
                            at(f.move, f.point) + ": the stack " + (stack ? stacktext(*stack) : std::string("here")) +
-                               " does not rise: move " + m + " is written after move " + number(n.writtenbefore) +
+                               " does not rise: " + movename(f.move) + " is written after " + movename(n.writtenbefore) +
                                "; the record plays them in number order",
                            {f.move, n.writtenbefore}, {f.point}));
         return;
@@ -376,7 +463,7 @@ void Words::rule(const KifuFinding& f, std::vector<KifuDiagnostic>& out) const
         return;
     }
     out.push_back(line(KifuSeverity::ERROR, f.location,
-                       head + "retakes the ko at once: move " + number(r.taker) +
+                       head + "retakes the ko at once: " + movename(r.taker) +
                            " has just taken a single stone here, and a move elsewhere must come first",
                        {f.move, r.taker}, {f.point}));
 }
@@ -395,11 +482,12 @@ std::string Words::figure(const KifuFinding& f) const
     const std::string name = figurename(m_diagram, f.figure);
     const KifuFigureFacts& g = f.figurefacts();
     const std::string typed(1, g.typedletter == KIFU_WHITE_STONE ? 'W' : 'B');
-    const std::string start = "when " + name + " begins, before move " + number(f.move);
+    const std::string start = "when " + name + " begins, before " + movename(f.move);
     switch (f.kind) {
     case KifuFindingKind::NO_STONE:
         return typed + " stands for a stone from an earlier figure, but no stone stands here " + start +
-               (g.stone > 0 ? ": the stone of move " + number(g.stone) + " was taken" : "");
+               (g.stone > 0 ? ": the stone of " + movename(g.stone) + " was taken"
+                                                     : "");
     case KifuFindingKind::STONE_COLOUR:
         return typed + " is typed, but " + stonename(g.stone) + " stands here " + start;
     case KifuFindingKind::STONE_LEFT_OUT:
@@ -428,11 +516,96 @@ std::string Words::figure(const KifuFinding& f) const
     }
 }
 
+// The change a finding suggests, as the search tried it.
+KifuChange changeof(const KifuFinding& f)
+{
+    KifuChange c{f.kind, f.move, f.kind == KifuFindingKind::PLACED ? f.point : -1};
+    if (f.kind != KifuFindingKind::SWAPPED && f.kind != KifuFindingKind::PLACED && f.guessfacts().to >= 0)
+        c.point = f.guessfacts().to;
+    return c;
+}
+
+std::string Words::mends(const KifuFinding& f, int32_t told) const
+{
+    const int32_t more = static_cast<int32_t>(f.guessfacts().cleared.size()) -
+                         (std::find(f.guessfacts().cleared.begin(), f.guessfacts().cleared.end(), told) != f.guessfacts().cleared.end() ? 1 : 0);
+    return more > 0 ? " (and " + number(more) + " more that this change mends)" : std::string();
+}
+
+std::string Words::astyped(const KifuFinding& f) const
+{
+    const KifuRuleBreak& b = f.guessfacts().broken;
+    return ": as typed, " + (b.move == f.move && b.point == f.point ? std::string("it ") : at(b.move, b.point) + " ") +
+           rulebreak(b) + mends(f, b.move);
+}
+
+// The one change that mends the replay: one error at the entry the typist
+// got wrong, with what it broke, and the change as a note there, with its
+// fix; what else it mends is only counted.
+void Words::certain(const KifuFinding& f, std::vector<KifuDiagnostic>& out) const
+{
+    const std::string prefix = f.mended ? mendedprefix(f) : std::string();
+    const int32_t typed = typedas(f.move, f.move);
+    std::string error, change;
+    std::vector<int32_t> moves = {f.move}, points = {f.point};
+    switch (f.kind) {
+    case KifuFindingKind::SWAPPED:
+        error = at(f.move, f.point) + ": " + movepair(f.move, f.move + 1) + " look swapped (" +
+                number(typedas(f.move + 1, f.move + 1)) + " stands at " + where(f.guessfacts().to) + ")";
+        change = "swap them: " + number(typedas(f.move + 1, f.move)) + " here, and " +
+                 number(typedas(f.move, f.move + 1)) + " at " + where(f.guessfacts().to);
+        moves.push_back(f.move + 1);
+        points.push_back(f.guessfacts().to);
+        break;
+    case KifuFindingKind::PLACED:
+        error = "at " + where(f.point) + ": " + movename(f.move) + " stands on no point, and belongs here";
+        change = "type " + number(typed) + " here";
+        break;
+    case KifuFindingKind::SHIFTED:
+        error = at(f.move, f.point) + ": " + movename(f.move) + " looks one point off, at " + where(f.guessfacts().to) +
+                " next to it";
+        change = "type " + number(typed) + " at " + where(f.guessfacts().to) + " instead";
+        points.push_back(f.guessfacts().to);
+        break;
+    case KifuFindingKind::OTHER_POINT:
+        error = at(f.move, f.point) + ": " + movename(f.move) + " also stands at " + where(f.guessfacts().to) +
+                ", and the record plays it here";
+        change = "take " + number(typed) + " off here, so that it is played at " + where(f.guessfacts().to);
+        points.push_back(f.guessfacts().to);
+        break;
+    default: { // MISPLACED
+        const std::vector<int32_t>* stack = stackat(f.point);
+        error = at(f.move, f.point) + ": " +
+                (kifuform(m_diagram) == KifuForm::OVER_FIGURES || !stack
+                     ? movename(f.move) + " is played"
+                     : "the stack " + stacktext(*stack) + " plays " + number(f.move)) +
+                " on " + stonename(f.guessfacts().broken.other) + ", which was never captured";
+        change = number(typed) + " belongs at " + where(f.guessfacts().to) + ", empty in the diagram: type it there";
+        points.push_back(f.guessfacts().to);
+        break;
+    }
+    }
+    // A stack's number names what it broke already.
+    const bool itself = f.kind == KifuFindingKind::MISPLACED;
+    std::vector<int32_t> errorMoves = moves;
+    if (!itself && f.guessfacts().broken.move != f.move && f.guessfacts().broken.move != f.move + 1)
+        errorMoves.push_back(f.guessfacts().broken.move);
+    out.push_back(line(KifuSeverity::ERROR, f.location, prefix + error + (itself ? mends(f, f.move) : astyped(f)),
+                       errorMoves, points));
+    out.push_back(line(KifuSeverity::NOTE, f.location, change, moves, points));
+    out.back().fix = changefix(m_diagram, changeof(f));
+}
+
 // The fact at the entry of the move that breaks the rules as typed; the
 // guess at the entry that the change would change, and each other change
-// that clears as much at its own.
+// that clears as much at its own. One change that the search is sure of
+// is told as one error at its entry instead.
 void Words::suggestion(const KifuFinding& f, std::vector<KifuDiagnostic>& out) const
 {
+    if (f.guessfacts().certain) {
+        certain(f, out);
+        return;
+    }
     const std::string m = number(f.move);
     const std::string prefix = f.mended ? mendedprefix(f) : std::string();
     const KifuGuessFacts& g = f.guessfacts();
@@ -440,20 +613,20 @@ void Words::suggestion(const KifuFinding& f, std::vector<KifuDiagnostic>& out) c
     std::vector<int32_t> moves = {f.move}, points = {f.point};
     switch (f.kind) {
     case KifuFindingKind::SWAPPED:
-        guess = "moves " + m + " and " + number(f.move + 1) + " look swapped (" + number(f.move + 1) + " stands at " +
-                where(g.to) + "): the other way round";
+        guess = movepair(f.move, f.move + 1) + " look swapped (" + number(typedas(f.move + 1, f.move + 1)) +
+                " stands at " + where(f.guessfacts().to) + "): the other way round";
         moves.push_back(f.move + 1);
         points.push_back(g.to);
         break;
     case KifuFindingKind::PLACED:
-        guess = "move " + m + " stands on no point, but may belong here: placed here";
+        guess = movename(f.move) + " stands on no point, but may belong here: placed here";
         break;
     case KifuFindingKind::SHIFTED:
-        guess = "move " + m + " looks one point off: at " + where(g.to) + ", next to it";
-        points.push_back(g.to);
+        guess = movename(f.move) + " looks one point off: at " + where(f.guessfacts().to) + ", next to it";
+        points.push_back(f.guessfacts().to);
         break;
     case KifuFindingKind::OTHER_POINT:
-        guess = "move " + m + " also stands at " + where(g.to) +
+        guess = movename(f.move) + " also stands at " + where(f.guessfacts().to) +
                 ", and the record plays it here; played there instead";
         points.push_back(g.to);
         break;
@@ -464,20 +637,22 @@ void Words::suggestion(const KifuFinding& f, std::vector<KifuDiagnostic>& out) c
         out.push_back(line(KifuSeverity::ERROR, f.location,
                            prefix + at(f.move, f.point) + ": " +
                                (kifuform(m_diagram) == KifuForm::OVER_FIGURES
-                                    ? "move " + m + " is played"
+                                    ? movename(f.move) + " is played"
                                     : "the stack " + (stack ? stacktext(*stack) : std::string("here")) + " plays " + m) +
                                " on " + stonename(g.broken.other) + ", which was never captured",
                            {f.move, g.broken.other}, {f.point}));
         if (f.kind == KifuFindingKind::STACK_NUMBER) {
             out.push_back(line(KifuSeverity::NOTE, f.location,
-                               m + " is likely wrong in the stack: on any of " + number(g.emptypoints) +
-                                   " points that are empty in the diagram" + cleared(f),
+                               number(typedas(f.move, f.move)) + " is likely wrong in the stack: on any of " +
+                                   number(f.guessfacts().emptypoints) + " points that are empty in the diagram" + cleared(f),
                                {f.move}, {f.point}));
             return;
         }
-        out.push_back(line(KifuSeverity::NOTE, entry(g.to),
-                           m + " may belong at " + where(g.to) + ", empty in the diagram: there" + cleared(f),
-                           {f.move}, {g.to, f.point}));
+        out.push_back(line(KifuSeverity::NOTE, entry(f.guessfacts().to),
+                           number(typedas(f.move, f.move)) + " may belong at " + where(f.guessfacts().to) +
+                               ", empty in the diagram: there" + cleared(f),
+                           {f.move}, {f.guessfacts().to, f.point}));
+        out.back().fix = changefix(m_diagram, changeof(f));
         break;
     }
     }
@@ -489,6 +664,7 @@ void Words::suggestion(const KifuFinding& f, std::vector<KifuDiagnostic>& out) c
                            prefix + at(g.broken.move, g.broken.point) + " " + rulebreak(g.broken), brokenMoves,
                            {g.broken.point}));
         out.push_back(line(KifuSeverity::NOTE, f.location, guess + cleared(f), moves, points));
+        out.back().fix = changefix(m_diagram, changeof(f));
     }
     if (g.alternativecount > 0) {
         out.back().text +=
@@ -514,6 +690,8 @@ std::vector<KifuDiagnostic> Words::diagnose(const KifuFinding& f) const
                            f.kind == KifuFindingKind::LINE_LENGTH       ? f.layoutfacts().linepoints
                            : f.kind == KifuFindingKind::SINGLE_HANDICAP ? std::vector<int32_t>{f.point}
                                                                         : std::vector<int32_t>{}));
+        if (f.kind == KifuFindingKind::LINE_LENGTH && f.layoutfacts().linechange.edit.location.line > 0)
+            out.push_back(linechange(f));
         break;
     case KifuFindingKind::DROPPED_HANDICAP:
         out.push_back(line(KifuSeverity::WARNING, f.location,
@@ -575,6 +753,12 @@ const char* severityname(KifuSeverity severity)
 std::vector<KifuDiagnostic> diagnosefinding(const KifuDiagram& diagram, const KifuFinding& finding, PointNames names)
 {
     return Words(diagram, names).diagnose(finding);
+}
+
+KifuLocation findingplace(const KifuDiagram& diagram, const KifuFinding& finding)
+{
+    const std::vector<KifuDiagnostic> lines = diagnosefinding(diagram, finding);
+    return lines.empty() ? KifuLocation{} : lines[0].location;
 }
 
 std::string describelines(const std::vector<KifuDiagnostic>& lines)

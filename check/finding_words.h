@@ -14,6 +14,10 @@
 std::vector<KifuDiagnostic> diagnosefinding(const KifuDiagram& diagram, const KifuFinding& finding,
                                             PointNames names = PointNames::BOTH);
 
+// Where a finding's first line stands: the place the check's report is
+// ordered by.
+KifuLocation findingplace(const KifuDiagram& diagram, const KifuFinding& finding);
+
 // The words of all its lines, without places, joined by "; ".
 std::string describefinding(const KifuDiagram& diagram, const KifuFinding& finding,
                             PointNames names = PointNames::BOTH);

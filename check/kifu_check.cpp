@@ -2,34 +2,81 @@
 
 #include <algorithm>
 #include <iterator>
+#include <tuple>
 
 #include "figure_check.h"
+#include "finding_words.h"
 #include "kifu_checker.h"
 #include "layout_check.h"
 #include "text_check.h"
+
+namespace {
+
+// Whether a finding of the layout shifts every point after it: until it
+// is mended, the other findings may all be its consequences.
+bool shifts(const KifuFinding& f)
+{
+    return f.kind == KifuFindingKind::LINE_LENGTH || f.kind == KifuFindingKind::TRAILING ||
+           f.kind == KifuFindingKind::NOTES;
+}
+
+// In the order of the file, by the place of each finding's first line, as
+// a compiler reports, the lines about no single place (moves on no point)
+// first, by move; but where the layout shifts points, its lines before all.
+void sortbyplace(const KifuDiagram& diagram, std::vector<KifuFinding>& findings)
+{
+    const bool shifted = std::any_of(findings.begin(), findings.end(), shifts);
+    std::vector<std::pair<KifuLocation, size_t>> order;
+    order.reserve(findings.size());
+    for (size_t i = 0; i < findings.size(); ++i)
+        order.emplace_back(findingplace(diagram, findings[i]), i);
+    auto key = [&](const std::pair<KifuLocation, size_t>& placed) {
+        const KifuFinding& f = findings[placed.second];
+        const int rank = shifted && groupof(f.kind) == KifuFindingGroup::LAYOUT ? 0 : placed.first.line > 0 ? 2 : 1;
+        return std::make_tuple(rank, placed.first.line, rank != 1 ? placed.first.column : f.move);
+    };
+    std::stable_sort(order.begin(), order.end(), [&](const auto& a, const auto& b) { return key(a) < key(b); });
+    std::vector<KifuFinding> sorted;
+    sorted.reserve(findings.size());
+    for (const auto& placed : order)
+        sorted.push_back(std::move(findings[placed.second]));
+    findings = std::move(sorted);
+}
+
+} // namespace
 
 std::vector<KifuFinding> checkkifu(const KifuDiagram& diagram)
 {
     if (diagram.size < 1 || diagram.size > KIFU_MAX_SIZE ||
         diagram.cells.size() != static_cast<size_t>(diagram.size) * diagram.size || diagram.movecount < 0)
         return {};
-    // The text's findings first: a byte-order mark stands before everything.
     std::vector<KifuFinding> findings = kifucheck::checktext(diagram);
     std::vector<KifuFinding> layout = kifucheck::checklayout(diagram);
     findings.insert(findings.end(), std::make_move_iterator(layout.begin()), std::make_move_iterator(layout.end()));
-    std::vector<KifuFinding> others = kifucheck::KifuChecker(diagram).run();
+    kifucheck::KifuChecker checker(diagram);
+    std::vector<KifuFinding> others = checker.run();
     // Every finding on a point is placed where the point's entry was typed.
     for (KifuFinding& finding : others)
         if (finding.point >= 0 && static_cast<size_t>(finding.point) < diagram.locations.size())
             finding.location = diagram.locations[finding.point];
-    // Over figures, where the move was typed; and what the figures alone show.
+    // A shift of the layout makes the search's changes guesses at best.
+    if (std::any_of(findings.begin(), findings.end(), shifts))
+        for (KifuFinding& finding : others)
+            if (groupof(finding.kind) == KifuFindingGroup::GUESSES)
+                finding.guessfacts().certain = false;
+    // Over figures, where the move was typed; and what the figures alone
+    // show, in the game as the slips found mend it, unless the mended game
+    // fits the stones that the figures type worse than the game as typed.
     kifucheck::placefindings(diagram, others);
-    std::vector<KifuFinding> figures = kifucheck::checkfigures(diagram);
-    if (!figures.empty()) {
-        others.insert(others.end(), std::make_move_iterator(figures.begin()), std::make_move_iterator(figures.end()));
-        kifucheck::sortbymove(others);
+    std::vector<KifuFinding> figures = kifucheck::checkfigures(diagram, checker.mendedorder());
+    if (!figures.empty() && checker.mendedorder() != diagram.game.points) {
+        std::vector<KifuFinding> astyped = kifucheck::checkfigures(diagram, diagram.game.points);
+        if (astyped.size() < figures.size())
+            figures = std::move(astyped);
     }
+    others.insert(others.end(), std::make_move_iterator(figures.begin()), std::make_move_iterator(figures.end()));
     findings.insert(findings.end(), std::make_move_iterator(others.begin()), std::make_move_iterator(others.end()));
+    sortbyplace(diagram, findings);
     return findings;
 }
 

@@ -9,9 +9,11 @@
 #include "kifu_finding.h"
 
 // Replays the diagram by the rules of Go, in the order and with the colours
-// that the SGF record gets, and returns its findings: those of the file's
-// layout first, by line, then the others by move; entries past the last
-// point are found in the bytes after it (diagram.after).
+// that the SGF record gets, and returns its findings in the order of the
+// file, by the place of their first line (those about no single place
+// first; where the layout shifts every point after a line, its findings
+// before all); entries past the last point are found in the bytes after it
+// (diagram.after).
 std::vector<KifuFinding> checkkifu(const KifuDiagram& diagram);
 
 // The findings of the layout of a file that the reader refused, from its

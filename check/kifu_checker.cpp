@@ -24,14 +24,7 @@ std::vector<KifuFinding> KifuChecker::run()
     pairhighest();
     checknumbers();
     explain();
-    sortbymove(m_findings);
     return std::move(m_findings);
-}
-
-void sortbymove(std::vector<KifuFinding>& findings)
-{
-    std::stable_sort(findings.begin(), findings.end(),
-                     [](const KifuFinding& a, const KifuFinding& b) { return a.move < b.move; });
 }
 
 KifuFinding& KifuChecker::add(KifuFindingKind kind, int32_t move, int32_t point, int32_t lastmove)

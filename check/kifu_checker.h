@@ -43,6 +43,8 @@ public:
     }
 
     std::vector<KifuFinding> run();
+    // After run: the order of play as mended by the changes suggested.
+    const std::vector<int32_t>& mendedorder() const { return m_table; }
 
 private:
     void collectpoints();
@@ -116,8 +118,6 @@ private:
     std::vector<std::pair<int32_t, bool>> m_unexplained;
 };
 
-// Orders findings by their move, keeping the order of those of one move.
-void sortbymove(std::vector<KifuFinding>& findings);
 
 } // namespace kifucheck
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kifu_location.h"
+#include "line_change.h"
 
 enum class KifuFindingKind {
     // The layout of the file.
@@ -116,6 +117,8 @@ struct KifuLayoutFacts {
     int32_t notesentries = 0;
     // LONG_HEADER and HEADER_NUL: the header, 1 Black's name, 2 White's, 3 the comment.
     int32_t header = 0;
+    // LINE_LENGTH: the change of the line that makes the file check cleanest, if any.
+    KifuLineChange linechange;
 };
 
 // The numbers.
@@ -187,6 +190,9 @@ struct KifuGuessFacts {
     // Others that clear as much (some of them), and how many there are.
     std::vector<KifuChange> alternatives;
     int32_t alternativecount = 0;
+    // No other change matches it, and after it the replay has no finding it
+    // did not have: the slip itself, told as one error at its entry.
+    bool certain = false;
 };
 
 // The file's text.

@@ -33,8 +33,8 @@ bool isnotetarget(const std::string& bytes, size_t i)
 // CR each end a line.
 class Runs {
 public:
-    Runs(const std::string& bytes, size_t from, KifuLocation start)
-        : m_bytes(bytes), m_begin(from), m_end(from), m_at(start)
+    Runs(const std::string& bytes, size_t from, size_t limit, KifuLocation start)
+        : m_bytes(bytes), m_limit(std::min(limit, bytes.size())), m_begin(from), m_end(from), m_at(start)
     {
     }
 
@@ -43,7 +43,7 @@ public:
     {
         m_afterSlash = m_end > m_begin && m_bytes[m_end - 1] == '/';
         size_t i = m_end;
-        while (i < m_bytes.size() && isseparator(m_bytes[i])) {
+        while (i < m_limit && isseparator(m_bytes[i])) {
             const char c = m_bytes[i];
             if (islineend(c)) {
                 if (endsline(i > 0 ? m_bytes[i - 1] : 0, c))
@@ -54,10 +54,10 @@ public:
             }
             ++i;
         }
-        if (i >= m_bytes.size())
+        if (i >= m_limit)
             return false;
         m_begin = m_end = i;
-        while (m_end < m_bytes.size() && !isseparator(m_bytes[m_end]))
+        while (m_end < m_limit && !isseparator(m_bytes[m_end]))
             ++m_end;
         m_here = m_at;
         m_at.column += static_cast<int64_t>(m_end - m_begin);
@@ -72,13 +72,14 @@ public:
     size_t peek() const
     {
         size_t j = m_end;
-        while (j < m_bytes.size() && isseparator(m_bytes[j]))
+        while (j < m_limit && isseparator(m_bytes[j]))
             ++j;
         return j;
     }
 
 private:
     const std::string& m_bytes;
+    const size_t m_limit;
     size_t m_begin, m_end;
     KifuLocation m_at;
     KifuLocation m_here;
@@ -128,17 +129,17 @@ struct Entries {
     int32_t notesNumber = 0;
 };
 
-Entries scanentries(const std::string& bytes, size_t from, KifuLocation start, bool strict, KifuLocation lastNumberAt,
-                    int32_t lastNumber)
+Entries scanentries(const std::string& bytes, size_t from, size_t limit, KifuLocation start, bool strict,
+                    KifuLocation lastNumberAt, int32_t lastNumber)
 {
     Entries entries;
-    Runs runs(bytes, from, start);
+    Runs runs(bytes, from, limit, start);
     while (runs.next()) {
         const char c = bytes[runs.begin()];
         if (runs.continues() && !entries.places.empty())
             continue;
-        if (isat(bytes, runs.begin(), runs.end()) && isnotetarget(bytes, runs.peek()) && lastNumberAt.line > 0 &&
-            lastNumberAt.line == runs.at().line) {
+        if (isat(bytes, runs.begin(), runs.end()) && runs.peek() < limit && isnotetarget(bytes, runs.peek()) &&
+            lastNumberAt.line > 0 && lastNumberAt.line == runs.at().line) {
             entries.notesAt = lastNumberAt;
             entries.notesNumber = lastNumber;
             // The number before "at" belongs to the notes.
@@ -211,6 +212,65 @@ void notesfinding(const Entries& entries, int32_t pointsFromNotes, std::vector<K
     finding.move = finding.lastmove = entries.notesNumber;
     finding.layoutfacts().notesentries = pointsFromNotes;
     findings.push_back(finding);
+}
+
+// A grid's findings: the first points entries its points, the rest after the last point.
+void gridfindings(int32_t size, const Entries& entries, std::vector<KifuFinding>& findings)
+{
+    const size_t points = static_cast<size_t>(size) * size;
+    const size_t typed = std::min(entries.places.size(), points);
+    const std::vector<KifuLocation> places(entries.places.begin(), entries.places.begin() + typed);
+    const std::vector<KifuLocation> trailing(entries.places.begin() + typed, entries.places.end());
+    linelengths(size, places, trailing, findings);
+    trailingfindings(trailing, findings);
+}
+
+// The offset of the next line from offset from on whose first byte is an @,
+// which opens a block; the end when there is none.
+size_t nextblock(const std::string& bytes, size_t from)
+{
+    for (size_t i = std::max<size_t>(from, 1); i < bytes.size(); ++i)
+        if (bytes[i] == '@' && islineend(bytes[i - 1]))
+            return i;
+    return bytes.size();
+}
+
+// Whether the block at offset at is an @figure, its keyword in any case.
+bool isfigureblock(const std::string& bytes, size_t at)
+{
+    static const char keyword[] = "figure";
+    size_t i = at + 1;
+    for (const char* k = keyword; *k != '\0'; ++k, ++i)
+        if (i >= bytes.size() || (bytes[i] | 0x20) != *k)
+            return false;
+    return i == bytes.size() || isseparator(bytes[i]);
+}
+
+// The bytes with each line from offset from whose first byte is a # (a
+// remark) blanked to its line end.
+std::string withoutremarks(const std::string& bytes, size_t from)
+{
+    std::string text = bytes;
+    for (size_t i = std::max<size_t>(from, 1); i < text.size(); ++i)
+        if (text[i] == '#' && islineend(text[i - 1]))
+            for (; i < text.size() && !islineend(text[i]); ++i)
+                text[i] = ' ';
+    return text;
+}
+
+// The place of offset to, from that of offset from.
+KifuLocation advance(const std::string& bytes, size_t from, size_t to, KifuLocation at)
+{
+    for (size_t i = from; i < to; ++i) {
+        if (islineend(bytes[i])) {
+            if (endsline(i > 0 ? bytes[i - 1] : 0, bytes[i]))
+                ++at.line;
+            at.column = 1;
+        } else {
+            ++at.column;
+        }
+    }
+    return at;
 }
 
 bool before(KifuLocation a, KifuLocation b) { return a.line != b.line ? a.line < b.line : a.column < b.column; }
@@ -299,7 +359,8 @@ std::vector<KifuFinding> checklayout(const KifuDiagram& diagram)
         const int32_t code = diagram.cells[points - 1];
         lastNumber = code > 0 ? code : static_cast<size_t>(~code) < diagram.stacks.size() ? diagram.stacks[~code][0] : 0;
     }
-    const Entries trailing = scanentries(diagram.after, 0, diagram.end, true, lastNumberAt, lastNumber);
+    const Entries trailing =
+        scanentries(diagram.after, 0, diagram.after.size(), diagram.end, true, lastNumberAt, lastNumber);
     int32_t fromNotes = 0;
     if (trailing.notesAt.line > 0)
         for (int32_t p = points - 1; p >= 0 && !before(diagram.locations[p], trailing.notesAt); --p)
@@ -340,23 +401,41 @@ std::vector<KifuFinding> checklayoutleniently(const std::string& bytes, int32_t&
     if (size < 1 || size > KIFU_MAX_SIZE || (i < bytes.size() && isdigitbyte(bytes[i])))
         return findings;
     boardSize = size;
+    const size_t points = static_cast<size_t>(size) * size;
     // A game typed over figures: its first grid ends where its first block
     // begins, and the blocks are no entries.
-    size_t end = i;
-    while (end < bytes.size() && !(bytes[end] == '@' && (bytes[end - 1] == '\n' || bytes[end - 1] == '\r')))
-        ++end;
-    const Entries entries = scanentries(end < bytes.size() ? bytes.substr(0, end) : bytes, i, at, false,
-                                        KifuLocation{}, 0);
-    const size_t points = static_cast<size_t>(size) * size;
-    const size_t typed = std::min(entries.places.size(), points);
-    std::vector<KifuLocation> places(entries.places.begin(), entries.places.begin() + typed);
-    std::vector<KifuLocation> trailing(entries.places.begin() + typed, entries.places.end());
-    linelengths(size, places, trailing, findings);
-    trailingfindings(trailing, findings);
-    // Without the notes the grid may be short: then the reader took their
-    // numbers for points.
-    const size_t missing = points - typed;
-    notesfinding(entries, static_cast<int32_t>(std::min<size_t>(missing, 1000000)), findings);
+    size_t end = nextblock(bytes, i);
+    if (end == bytes.size()) {
+        const Entries entries = scanentries(bytes, i, end, at, false, KifuLocation{}, 0);
+        gridfindings(size, entries, findings);
+        // Without the notes the grid may be short: then the reader took their
+        // numbers for points.
+        const size_t missing = points - std::min(entries.places.size(), points);
+        notesfinding(entries, static_cast<int32_t>(std::min<size_t>(missing, 1000000)), findings);
+        byplace(findings);
+        return findings;
+    }
+    // Remarks between the rows are no entries; blanked, every place stays.
+    const std::string text = withoutremarks(bytes, i);
+    const Entries first = scanentries(text, i, end, at, false, KifuLocation{}, 0);
+    gridfindings(size, first, findings);
+    notesfinding(first, static_cast<int32_t>(points - std::min(first.places.size(), points)), findings);
+    // Every figure's grid: from the line after its @figure to the next block.
+    size_t from = i;
+    while (end < text.size()) {
+        at = advance(text, from, end, at);
+        from = end;
+        const bool figure = isfigureblock(text, end);
+        size_t grid = end;
+        while (grid < text.size() && !islineend(text[grid]))
+            ++grid;
+        end = nextblock(text, grid);
+        if (figure) {
+            at = advance(text, from, grid, at);
+            from = grid;
+            gridfindings(size, scanentries(text, grid, end, at, false, KifuLocation{}, 0), findings);
+        }
+    }
     byplace(findings);
     return findings;
 }

@@ -74,6 +74,19 @@ void addcleared(KifuFinding& finding, const std::vector<RuleEvent>& before, cons
     }
 }
 
+// Whether after has no finding that before lacks: a change that only clears.
+bool onlyclears(const std::vector<RuleEvent>& before, const std::vector<RuleEvent>& after)
+{
+    size_t next = 0;
+    for (const RuleEvent& e : after) {
+        while (next < before.size() && before[next].move < e.move)
+            ++next;
+        if (next == before.size() || !same(before[next], e))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 // Moves that an earlier suggestion changed are left as it has them: the
@@ -184,6 +197,8 @@ void KifuChecker::explain()
         std::vector<RuleEvent> before = std::move(base);
         base = replay(SIZE_MAX, false);
         addcleared(finding, before, base);
+        finding.guessfacts().certain = finding.kind != KifuFindingKind::STACK_NUMBER &&
+                                       finding.guessfacts().alternativecount == 0 && onlyclears(before, base);
         dropaccountedfor(chosen);
         m_findings.push_back(std::move(finding));
     }

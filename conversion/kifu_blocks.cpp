@@ -253,6 +253,7 @@ bool readnote(const std::string& text, KifuLocation at, int32_t size, KifuFigure
                         KIFU_MAX_MOVE);
         note.moves.push_back(move);
         note.movelocations.push_back(shifted(at, start));
+        note.movelengths.push_back(static_cast<int32_t>(i - start));
         skip();
         if (i < text.size() && text[i] == ',') {
             ++i;
@@ -285,6 +286,7 @@ bool readnote(const std::string& text, KifuLocation at, int32_t size, KifuFigure
         if (isdigitat(text, i)) {
             note.kind = KifuNoteKind::AT_MOVE;
             numberat(text, i, note.target);
+            note.targetlength = static_cast<int32_t>(i - start);
             if (note.target < 1)
                 return FAIL(note.targetlocation, "error in kifu file: a note names a move from 1 to %d",
                             KIFU_MAX_MOVE);
@@ -292,6 +294,7 @@ bool readnote(const std::string& text, KifuLocation at, int32_t size, KifuFigure
             while (i < text.size() && !isblankbyte(text[i]))
                 ++i;
             note.kind = KifuNoteKind::AT_POINT;
+            note.targetlength = static_cast<int32_t>(i - start);
             size_t length = 0;
             note.target = readgopoint(text.c_str() + start, size, length);
             if (length != i - start)
@@ -458,6 +461,7 @@ void firstfigure(KifuDiagram& d, std::vector<KifuLocation>& trailing)
     f.cells = d.cells;
     f.stacks = d.stacks;
     f.locations = d.locations;
+    f.lengths = d.lengths;
     f.stones.assign(d.cells.size(), KIFU_NO_STONE);
     for (int32_t p : d.handicaps)
         f.stones[p] = KIFU_HANDICAP_STONE;

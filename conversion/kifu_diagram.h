@@ -37,6 +37,9 @@ struct KifuDiagram {
     // Where the file says it, for messages that name the place to type a fix.
     // The first byte of each point's entry, by point index.
     std::vector<KifuLocation> locations;
+    // The bytes of each point's entry, by point index, of a plain file; over
+    // figures, of figure 1 (each figure has its own).
+    std::vector<int32_t> lengths;
     // Points whose number was ended by an H, which the format drops ("12H").
     std::vector<int32_t> droppedhandicaps;
     // Just after the last byte that the reading consumed: of a plain file,

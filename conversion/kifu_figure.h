@@ -37,9 +37,11 @@ struct KifuNote {
     // printed from 1 or modulo 100 may list a later move in the game's
     // numbering ("198 at 45" under moves 101-200 printed 1-100).
     std::vector<int32_t> gamemoves;
+    std::vector<int32_t> movelengths; // the bytes of each
     // AT_MOVE: the printed number named; AT_POINT: a point index; PASS: 0.
     int32_t target = 0;
     KifuLocation targetlocation;
+    int32_t targetlength = 0;
     KifuLocation location; // the first byte of the note
 };
 
@@ -88,6 +90,7 @@ struct KifuFigure {
     std::vector<std::vector<int32_t>> stacks;
     std::vector<char> stones;             // by point: a KifuStone
     std::vector<KifuLocation> locations;  // by point: the first byte of its entry
+    std::vector<int32_t> lengths;         // by point: the bytes of its entry
     std::vector<KifuLocation> trailing;   // entries typed after the last point
     std::vector<KifuNote> notes;
     std::vector<KifuComment> comments;

@@ -125,6 +125,7 @@ public:
         m_f.stacks.clear();
         m_f.stones.assign(points, KIFU_NO_STONE);
         m_f.locations.resize(points);
+        m_f.lengths.resize(points);
         // Most stacks hold two or three numbers.
         std::vector<int32_t> numbers;
         numbers.reserve(4);
@@ -132,6 +133,7 @@ public:
         m_cells = m_f.cells.data();
         m_stones = m_f.stones.data();
         m_locations = m_f.locations.data();
+        m_lengths = m_f.lengths.data();
         int32_t highest = 0;
         for (int32_t p = 0; p < points; ++p) {
             const int c = m_in.skipseparators();
@@ -220,6 +222,7 @@ private:
             return Letter::REFUSED;
         }
         m_locations[p] = at;
+        m_lengths[p] = 1;
         if (c == 'H' && m_rules.letters == GridLetters::HANDICAP) {
             m_f.stones[p] = KIFU_HANDICAP_STONE;
             const int next = in.get();
@@ -337,6 +340,7 @@ private:
             if (next == end || !isseparatorbyte(*next) || value > static_cast<uint32_t>(KIFU_MAX_MOVE))
                 return false;
             m_locations[p] = m_in.locationof(c);
+            m_lengths[p] = static_cast<int32_t>(next - m_in.ahead()) + 1;
             m_cells[p] = static_cast<int32_t>(value);
             highest = std::max(highest, static_cast<int32_t>(value));
         } else {
@@ -344,6 +348,7 @@ private:
             if (!letter || next == end || !isseparatorbyte(*next))
                 return false;
             m_locations[p] = m_in.locationof(c);
+            m_lengths[p] = 1;
             m_stones[p] = static_cast<char>(c);
             // The plain format reads the next entry from the byte after an H.
             if (c == 'H' && m_plain)
@@ -378,7 +383,8 @@ private:
                 return refuse(problem, problem, c, in.locationof(c));
             }
             highest = std::max(highest, first.value);
-            // Most entries are one number.
+            // Most entries are one number, its digits all the entry.
+            m_lengths[p] = first.digits.zeros + first.digits.significant;
             if (c != '/' && endsentry(c)) {
                 m_cells[p] = first.value;
                 return true;
@@ -386,29 +392,36 @@ private:
             if (first.value > 0)
                 numbers.push_back(first.value);
         }
-        while (c == '/') {
-            KifuLocation numberAt;
-            do {
-                numberAt = in.location();
-                c = in.get();
-            } while (isblankbyte(c));
-            if (!isdigitbyte(c)) {
-                if (!m_plain)
-                    return refuse(GridFault{}, missingnumber(numberAt), c, numberAt);
-                // The plain format reads the number as "%d": white space
-                // (line ends too) skipped, a sign taken.
-                figurerefuses(missingnumber(numberAt), c, numberAt);
-                while (isscanspace(c))
+        if (c == '/') {
+            // The stack's first byte: before the '/' just read, its first
+            // number's digits or its letter.
+            const int64_t begin = in.offset() - 1 - (letter == Letter::NUMBER ? m_lengths[p] : 1);
+            while (c == '/') {
+                KifuLocation numberAt;
+                do {
+                    numberAt = in.location();
                     c = in.get();
+                } while (isblankbyte(c));
+                if (!isdigitbyte(c)) {
+                    if (!m_plain)
+                        return refuse(GridFault{}, missingnumber(numberAt), c, numberAt);
+                    // The plain format reads the number as "%d": white space
+                    // (line ends too) skipped, a sign taken.
+                    figurerefuses(missingnumber(numberAt), c, numberAt);
+                    while (isscanspace(c))
+                        c = in.get();
+                }
+                Number next;
+                c = readdigits(in, c, next);
+                if (!ismovenumber(next, 1)) {
+                    const GridFault problem = numberfault(next, 1);
+                    return refuse(problem, m_figure ? problem : GridFault{}, c, in.locationof(c));
+                }
+                numbers.push_back(next.value);
+                highest = std::max(highest, next.value);
             }
-            Number next;
-            c = readdigits(in, c, next);
-            if (!ismovenumber(next, 1)) {
-                const GridFault problem = numberfault(next, 1);
-                return refuse(problem, m_figure ? problem : GridFault{}, c, in.locationof(c));
-            }
-            numbers.push_back(next.value);
-            highest = std::max(highest, next.value);
+            // The byte that ends it is consumed, but for the end of the file.
+            m_lengths[p] = static_cast<int32_t>(in.offset() - (c != EOF) - begin);
         }
         if (endsentry(c))
             return true;
@@ -430,6 +443,7 @@ private:
     int32_t* m_cells = nullptr;
     char* m_stones = nullptr;
     KifuLocation* m_locations = nullptr;
+    int32_t* m_lengths = nullptr;
 };
 
 } // namespace

@@ -68,6 +68,7 @@ bool readentries(const GridRules& rules, Reading& reading, KifuDiagram& diagram,
     diagram.cells = std::move(first.cells);
     diagram.stacks = std::move(first.stacks);
     diagram.locations = std::move(first.locations);
+    diagram.lengths = std::move(first.lengths);
     for (int32_t p = 0; p < static_cast<int32_t>(first.stones.size()); ++p)
         if (first.stones[p] == KIFU_HANDICAP_STONE)
             diagram.handicaps.push_back(p);
@@ -165,6 +166,7 @@ bool readkifuwith(ByteReader& in, KifuDiagram& diagram)
     diagram.stacks.clear();
     diagram.handicaps.clear();
     diagram.locations.clear();
+    diagram.lengths.clear();
     diagram.droppedhandicaps.clear();
     diagram.movecount = 0;
     diagram.end = KifuLocation{};

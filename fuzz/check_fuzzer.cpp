@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "findings_json.h"
@@ -61,22 +62,19 @@ NO_COVERAGE void checkfindings(const uint8_t* data, size_t size, long end, const
 {
     const InputPlaces places(data, size);
     const int32_t points = d.size * d.size;
-    bool layoutDone = false;
-    int32_t lastMove = 0;
-    KifuLocation lastPlace;
+    // In file order by each finding's first line, those of no place first
+    // by move; where the layout shifts points, its findings before all.
+    const bool shifted = std::any_of(findings.begin(), findings.end(), [](const KifuFinding& f) {
+        return f.kind == KifuFindingKind::LINE_LENGTH || f.kind == KifuFindingKind::TRAILING ||
+               f.kind == KifuFindingKind::NOTES;
+    });
+    std::tuple<int, int64_t, int64_t> lastKey{0, 0, 0};
     for (const KifuFinding& f : findings) {
-        // Layout first, in file order; the others by move.
-        if (islayout(f.kind)) {
-            expect(!layoutDone, "a finding of the layout after the others");
-            expect(f.location.line > lastPlace.line ||
-                       (f.location.line == lastPlace.line && f.location.column >= lastPlace.column),
-                   "findings of the layout out of file order");
-            lastPlace = f.location;
-        } else {
-            layoutDone = true;
-            expect(f.move >= lastMove, "findings out of move order");
-            lastMove = f.move;
-        }
+        const KifuLocation first = findingplace(d, f);
+        const int rank = shifted && islayout(f.kind) ? 0 : first.line > 0 ? 2 : 1;
+        const std::tuple<int, int64_t, int64_t> key{rank, first.line, rank != 1 ? first.column : f.move};
+        expect(key >= lastKey, "findings out of the order of the file");
+        lastKey = key;
         expect(f.facts.index() == static_cast<size_t>(groupof(f.kind)), "a finding's facts are not its kind's");
         const std::string words = describefinding(d, f);
         expect(!words.empty(), "a finding without words");
@@ -96,6 +94,16 @@ NO_COVERAGE void checkfindings(const uint8_t* data, size_t size, long end, const
             expect(formatdiagnostic("f", line) == "f" + place + ": " + kind + ": " + line.text,
                    "a line is not its place, its kind and its words");
             expect(line.location.line == 0 || places.offset(line.location) >= 0, "a line's place is off the input");
+            // A fix's edits stand in the input, in its order, apart.
+            expect(line.fix.empty() || line.severity == KifuSeverity::NOTE, "a fix on a line that is no note");
+            long previousEnd = -1;
+            for (const KifuEdit& edit : line.fix) {
+                const long at = places.offset(edit.location);
+                expect(at >= 0 && edit.length >= 0 && static_cast<size_t>(at + edit.length) <= size,
+                       "a fix's edit is off the input");
+                expect(at >= previousEnd, "a fix's edits overlap or are out of order");
+                previousEnd = at + static_cast<long>(edit.length);
+            }
         }
 
         if (f.kind == KifuFindingKind::LONG_HEADER || f.kind == KifuFindingKind::HEADER_NUL) {
@@ -165,9 +173,11 @@ NO_COVERAGE void checkfindings(const uint8_t* data, size_t size, long end, const
             expect(b.rule != KifuFindingKind::OCCUPIED || holds(d, b.other, b.point),
                    "a change's illegal move names a stone where the file does not have it");
             const bool itself = b.move == f.move && b.point == f.point;
-            expect(words.find("move " + std::to_string(b.move) + " at " + pointname(b.point, d.size)) !=
-                           std::string::npos ||
+            const std::string at = " at " + pointname(b.point, d.size);
+            expect(words.find("move " + std::to_string(b.move) + at) != std::string::npos ||
+                       words.find("(move " + std::to_string(b.move) + ")" + at) != std::string::npos ||
                        (itself && (words.find("this move") != std::string::npos ||
+                                   words.find("as typed, it ") != std::string::npos ||
                                    f.kind == KifuFindingKind::MISPLACED || f.kind == KifuFindingKind::STACK_NUMBER)),
                    "a change's line does not name the illegal move it clears");
             const std::vector<int32_t>& cleared = f.guessfacts().cleared;

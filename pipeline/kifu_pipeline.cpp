@@ -5,6 +5,7 @@
 #include "figure_layout.h"
 #include "kifu_check.h"
 #include "kifu_reader.h"
+#include "line_fix.h"
 #include "sgf_writer.h"
 #include "svg_writer.h"
 
@@ -15,15 +16,17 @@ void checkrefused(KifuRun& run, const char* bytes, size_t size)
 {
     try {
         run.findings = checkunreadablekifu(std::string(bytes, size), run.layout.size);
+        fixlinelengths(bytes, size, true, run.findings);
     } catch (const std::bad_alloc&) {
         run.findings.clear();
     }
 }
 
-bool check(KifuRun& run)
+bool check(KifuRun& run, const char* bytes, size_t size)
 {
     try {
         run.findings = checkkifu(*run.conversion.diagram);
+        fixlinelengths(bytes, size, false, run.findings);
     } catch (const std::bad_alloc&) {
         run.findings = std::vector<KifuFinding>();
         kifulogerror("out of memory checking the kifu file");
@@ -83,7 +86,7 @@ KifuRun runkifu(const char* name, const char* bytes, size_t size, const KifuRequ
         return run;
     }
     // A check short of memory leaves the record to be written, not drawn.
-    const bool checked = !request.check || (check(run) && showfindings(run, request));
+    const bool checked = !request.check || (check(run, bytes, size) && showfindings(run, request));
     try {
         if (!splitfigures(*conversion.diagram, request.split))
             return run;

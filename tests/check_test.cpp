@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <string>
 #include <vector>
@@ -151,9 +152,9 @@ TEST(Check, FindingLines)
     KifuDiagram numbers = diagramof("b\nw\nc\n3\n1 3 0\n0 0 3\n0 10 9\n");
     EXPECT_EQ(lines(numbers, checkkifu(numbers)),
               "game.kifu: error: move 2 stands on no point; the record makes it a pass\n"
+              "game.kifu: error: moves 4 to 8 stand on no point; the record makes them passes\n"
               "game.kifu:5:3: error: move 3 at B3 (ba): move 3 stands on 2 points: here and at C2 (cb); the record keeps "
-              "C2 (cb)\n"
-              "game.kifu: error: moves 4 to 8 stand on no point; the record makes them passes\n");
+              "C2 (cb)\n");
     KifuDiagram highest = diagramof("b\nw\nc\n3\n1 0 0\n0 2 0\n0 0 9\n");
     EXPECT_EQ(lines(highest, checkkifu(highest)),
               "game.kifu:7:5: error: move 9 at C1 (cc): move 9 stands alone after moves 3 to 8, which stand on no "
@@ -272,13 +273,18 @@ TEST(Check, SlipsPlantedInRealGames)
         EXPECT_EQ(findings[0].move, slip.move) << lines(diagram, findings);
         EXPECT_EQ(findings[0].point, slip.point(clean, diagram)) << lines(diagram, findings);
         // The fact is an error at the entry of the move that breaks the
-        // replay; the guess a note at the entry it would change.
+        // replay; the guess a note at the entry it would change. A change
+        // that alone mends the replay is one error at the entry to change,
+        // and the change a note there.
         const std::vector<KifuDiagnostic> told = diagnosefinding(diagram, findings[0]);
         ASSERT_FALSE(told.empty());
         EXPECT_EQ(told[0].severity, KifuSeverity::ERROR) << lines(diagram, findings);
-        if (ischange(findings[0].kind) && findings[0].kind != KifuFindingKind::MISPLACED) {
-            EXPECT_EQ(told[0].location, diagram.locations[findings[0].guessfacts().broken.point])
-                << lines(diagram, findings);
+        if ((groupof(findings[0].kind) == KifuFindingGroup::GUESSES && findings[0].guessfacts().certain)) {
+            ASSERT_EQ(told.size(), 2u);
+            EXPECT_EQ(told[0].location, findings[0].location) << lines(diagram, findings);
+            EXPECT_EQ(told[1].location, findings[0].location) << lines(diagram, findings);
+        } else if (ischange(findings[0].kind) && findings[0].kind != KifuFindingKind::MISPLACED) {
+            EXPECT_EQ(told[0].location, diagram.locations[findings[0].guessfacts().broken.point]) << lines(diagram, findings);
             ASSERT_GE(told.size(), 2u);
             EXPECT_EQ(told[1].severity, KifuSeverity::NOTE);
             EXPECT_EQ(told[1].location, findings[0].location) << lines(diagram, findings);
@@ -294,10 +300,10 @@ TEST(Check, SuggestionLines)
     swapnumbers(swapped, 93, 94);
     buildgame(swapped);
     EXPECT_EQ(lines(swapped, checkkifu(swapped)),
-              "game.kifu:10:192: error: move 187 at S14 (rf) is played on the black stone of move 93, which was never "
-              "captured\n"
-              "game.kifu:10:192: note: moves 93 and 94 look swapped (94 stands at M12 (lh)): the other way round, the "
-              "replay has no finding at moves 187 and 202 (a stone never captured)\n");
+              "game.kifu:10:192: error: move 93 at S14 (rf): moves 93 and 94 look swapped (94 stands at M12 (lh)): as "
+              "typed, move 187 at S14 (rf) is played on the black stone of move 93, which was never captured (and 1 "
+              "more that this change mends)\n"
+              "game.kifu:10:192: note: swap them: 94 here, and 93 at M12 (lh)\n");
     KifuDiagram left = gamediagram("gnugo-19-h0-s2.kifu");
     // The number taken out of the diagram, not out of the text: the place is
     // where 180 was typed.
@@ -311,7 +317,8 @@ TEST(Check, SuggestionLines)
               "game.kifu:13:195: note: so would playing move 182 at T11 (si), next to its point\n");
 }
 
-// Several slips in one game: each gets its own line, at its own move.
+// Several slips in one game: each gets its own line, in the order of the
+// file, the moves on no point first.
 TEST(Check, SeveralSlipsInOneGame)
 {
     KifuDiagram diagram = gamediagram("gnugo-19-h0-s2.kifu");
@@ -326,8 +333,8 @@ TEST(Check, SeveralSlipsInOneGame)
     buildgame(diagram);
     std::vector<KifuFinding> findings = checkkifu(diagram);
     const std::vector<std::pair<KifuFindingKind, int32_t>> expected = {
-        {KifuFindingKind::DUPLICATE, 57}, {KifuFindingKind::SWAPPED, 93}, {KifuFindingKind::NO_POINT, 100},
-        {KifuFindingKind::NO_POINT, 150}, {KifuFindingKind::MISPLACED, 180}};
+        {KifuFindingKind::NO_POINT, 100}, {KifuFindingKind::NO_POINT, 150}, {KifuFindingKind::SWAPPED, 93},
+        {KifuFindingKind::DUPLICATE, 57}, {KifuFindingKind::MISPLACED, 180}};
     ASSERT_EQ(findings.size(), expected.size()) << lines(diagram, findings);
     for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(findings[i].kind, expected[i].first) << lines(diagram, findings);
@@ -335,7 +342,7 @@ TEST(Check, SeveralSlipsInOneGame)
     }
     EXPECT_EQ(findings[4].point, stack);
     // The stack's number is sent back where it was played.
-    EXPECT_NE(describefinding(diagram, findings[4]).find("may belong at " + pointname(home, diagram.size)), std::string::npos)
+    EXPECT_NE(describefinding(diagram, findings[4]).find("belongs at " + pointname(home, diagram.size)), std::string::npos)
         << lines(diagram, findings);
 }
 
@@ -535,6 +542,20 @@ TEST(Check, TheLayoutOfAnUnreadableFileIsNamed)
     const size_t first = row12.find_first_not_of(' '), second = row12.find(' ', first);
     const std::string shorter = row12.substr(0, first) + row12.substr(second);
     const std::string shorterAgain = shorter.substr(0, first) + shorter.substr(shorter.find(' ', first + 1));
+    // A figure 2 of 0s after the game's 23 lines, from line 25 on, a remark
+    // between its rows; line has entries entries.
+    auto figure2 = [](size_t line, size_t entries) {
+        std::string grid = "@figure Figure 2\n";
+        for (size_t row = 25; row < 25 + 19; ++row) {
+            if (row == 30)
+                grid += "# a remark, no row\n";
+            const size_t n = row + (row >= 30 ? 1 : 0) == line ? entries : 19;
+            for (size_t e = 0; e < n; ++e)
+                grid += e > 0 ? " 0" : "0";
+            grid += "\n";
+        }
+        return grid;
+    };
     struct UnreadableCase {
         const char* name;
         std::string text;
@@ -550,6 +571,13 @@ TEST(Check, TheLayoutOfAnUnreadableFileIsNamed)
         {"a fact that is no fact, in a game over figures", game + "@notes\n300 at 1\n@info\nKM: six\n", {}},
         {"a line too short, in a game over figures", with(12, shorter) + "@info\nKM: six\n",
          {{KifuFindingKind::LINE_LENGTH, 12}}},
+        // Every figure's grid is read, from its @figure line to the next block.
+        {"a 0 left out of figure 2", game + figure2(41, 18) + "@notes\n300 at 1\n",
+         {{KifuFindingKind::LINE_LENGTH, 41}}},
+        {"an entry too many in figure 2", game + figure2(33, 20) + "@info\nKM: six\n",
+         {{KifuFindingKind::LINE_LENGTH, 33}, {KifuFindingKind::TRAILING, 44}}},
+        {"lines too short in figures 1 and 2", with(12, shorter) + figure2(26, 18),
+         {{KifuFindingKind::LINE_LENGTH, 12}, {KifuFindingKind::LINE_LENGTH, 26}}},
     };
     for (const UnreadableCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -961,5 +989,95 @@ TEST(CheckFigures, AStackWithLaterMovesInTheNotesIsSilent)
             EXPECT_EQ(found.compare(0, c.expected.size(), c.expected), 0) << found;
             EXPECT_NE(found.find("does not rise"), std::string::npos) << found;
         }
+    }
+}
+
+namespace {
+
+// text with the field-th entry (from 0) of line (from 1) typed as now.
+std::string retyped(std::string text, int64_t line, size_t field, const std::string& now)
+{
+    size_t i = offsetat(text, KifuLocation{line, 1});
+    for (size_t k = 0;; ++k) {
+        while (text[i] == ' ' || text[i] == '\t')
+            ++i;
+        const size_t end = text.find_first_of(" \t\r\n", i);
+        if (k == field)
+            return text.replace(i, end - i, now);
+        i = end;
+    }
+}
+
+// The file with a fix's edits made, from the last back.
+std::string fixed(std::string text, const std::vector<KifuEdit>& fix)
+{
+    for (auto edit = fix.rbegin(); edit != fix.rend(); ++edit)
+        text.replace(offsetat(text, edit->location), static_cast<size_t>(edit->length), edit->text);
+    return text;
+}
+
+struct Retype {
+    int64_t line;
+    size_t field;
+    const char* now;
+};
+
+} // namespace
+
+// One slip typed into a real game's file: one error at the entry typed
+// wrong, the change as a note there, and its fix gives back the file as
+// the book has it, which the check finds clean. In a figure that prints
+// its own numbers, the number as printed comes first.
+TEST(Check, OneSlipOneErrorAndItsFix)
+{
+    const struct {
+        const char* name;
+        const char* file; // under tests/data
+        std::vector<Retype> slip;
+        const char* error; // the error's place and words, up to their end or a colon
+        const char* note;  // the note's words
+    } cases[] = {
+        {"swapped pair", "games/gnugo-19-h0-s2.kifu", {{10, 17, "93/187"}, {12, 11, "94/202"}},
+         "game.kifu:10:192: error: move 93 at S14 (rf): moves 93 and 94 look swapped (94 stands at M12 (lh)): as "
+         "typed, move 187 at S14 (rf) is played on the black stone of move 93, which was never captured (and 1 more "
+         "that this change mends)",
+         "swap them: 94 here, and 93 at M12 (lh)"},
+        {"number written on a second point", "games/gnugo-19-h0-s2.kifu", {{23, 18, "40"}},
+         "game.kifu:23:208: error: move 40 at T1 (ss): move 40 also stands at S12 (rh), and the record plays it here: "
+         "as typed, move 186 at T13 (sg) is a suicide (and 1 more that this change mends)",
+         "take 40 off here, so that it is played at S12 (rh)"},
+        {"stack's number that belongs on an empty point", "games/gnugo-19-h0-s2.kifu",
+         {{13, 18, "0"}, {15, 4, "30/180"}},
+         "game.kifu:15:53: error: move 180 at E9 (ek): the stack 30/180 plays 180 on the white stone of move 30, which "
+         "was never captured (and 2 more that this change mends)",
+         "180 belongs at T11 (si), empty in the diagram: type it there"},
+        {"number typed for another", "figures/ear-reddening.absolute.kifu", {{45, 8, "68"}},
+         "game.kifu:45:19: error: move 68 at J3 (iq): move 68 also stands at J17 (ic), and move 86 stands on no point; "
+         "the record keeps J3 (iq) and makes 86 a pass",
+         "this 68 is probably 86, as both then stand nearer the moves before and after them"},
+        {"number typed for another, printed from 1", "figures/ear-reddening.restarted.kifu", {{45, 8, "18"}},
+         "game.kifu:45:19: error: 18 (move 68) at J3 (iq): 18 (move 68) also stands at J17 (ic), and 36 (move 86) "
+         "stands on no point; the record keeps J3 (iq) and makes 36 (move 86) a pass",
+         "this 18 is probably 36 (moves 68 and 86), as both then stand nearer the moves before and after them"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string clean = readfile(std::string(TEST_DATA_DIR) + "/" + c.file);
+        std::string typed = clean;
+        for (const Retype& r : c.slip)
+            typed = retyped(typed, r.line, r.field, r.now);
+        ASSERT_NE(typed, clean);
+        const KifuDiagram diagram = diagramof(typed);
+        const std::vector<KifuFinding> findings = checkkifu(diagram);
+        ASSERT_EQ(findings.size(), 1u) << lines(diagram, findings);
+        const std::vector<KifuDiagnostic> told = diagnosefinding(diagram, findings[0]);
+        ASSERT_EQ(told.size(), 2u) << lines(diagram, findings);
+        const std::string error = formatdiagnostic("game.kifu", told[0]);
+        EXPECT_EQ(error.substr(0, strlen(c.error)), c.error) << error;
+        EXPECT_EQ(told[1].severity, KifuSeverity::NOTE);
+        EXPECT_EQ(told[1].location, told[0].location);
+        EXPECT_EQ(told[1].text.substr(0, strlen(c.note)), c.note) << told[1].text;
+        ASSERT_FALSE(told[1].fix.empty());
+        EXPECT_EQ(fixed(typed, told[1].fix), clean);
     }
 }

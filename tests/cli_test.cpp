@@ -182,7 +182,8 @@ TEST(Cli, CheckPlacesWhatFollowsTheDiagram)
 } // namespace
 
 // When the reader refuses a file, the check still names the lines of its
-// layout, on standard output, before the reading's error.
+// layout, on standard output, before the reading's error, and the 0 that
+// makes it read.
 TEST(Cli, CheckNamesTheLayoutOfAFileThatCantBeRead)
 {
     TempDir dir;
@@ -192,6 +193,8 @@ TEST(Cli, CheckNamesTheLayoutOfAFileThatCantBeRead)
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "short.kifu:6:1: warning: line 6 holds 2 entries; a row has 3: an entry left out, or two run "
                        "together, shifts every point after it\n"
+                       "short.kifu:6:1: note: a 0 is probably missing among the 2 0s from here to column 3: so "
+                       "mended, the file checks clean\n"
                        "notes.kifu:6:1: warning: line 6 holds 1 entry; a row has 3: an entry left out, or two run "
                        "together, shifts every point after it\n"
                        "notes.kifu:8:1: warning: the rest of the file holds what looks like notes (\"93 at ...\"), "

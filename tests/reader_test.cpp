@@ -63,7 +63,8 @@ bool samereading(const Reading& a, const Reading& b)
            strcmp(x.comment, y.comment) == 0 && x.size == y.size && x.cells == y.cells && x.stacks == y.stacks &&
            x.handicaps == y.handicaps && x.movecount == y.movecount && x.droppedhandicaps == y.droppedhandicaps &&
            x.end == y.end &&
-           std::equal(x.locations.begin(), x.locations.end(), y.locations.begin(), y.locations.end());
+           std::equal(x.locations.begin(), x.locations.end(), y.locations.begin(), y.locations.end()) &&
+           x.lengths == y.lengths;
 }
 
 // Reads bytes from a stream over them and from memory: the two sources
@@ -237,17 +238,21 @@ TEST(ReadKifu, BadTextsStopWithAClearError)
     }
 }
 
-// Where each entry was typed, as an editor counts lines and columns.
+// Where each entry was typed, as an editor counts lines and columns, and
+// its bytes, which a fix types again (a stack that goes on over a line end
+// spans it; the byte the plain format drops after a number is not the entry's).
 TEST(ReadKifu, EveryEntryKnowsWhereItWasTyped)
 {
     struct Case {
         std::string bytes;
         std::vector<KifuLocation> at;
+        std::vector<int32_t> length;
     } cases[] = {
-        {"B\nW\nC\n2\n1 0\n\t3/4  H\n", {{5, 1}, {5, 3}, {6, 2}, {6, 7}}},
-        {"B\r\nW\r\nC\r\n2\r\n1 0\r\n\r\n3/4 H", {{5, 1}, {5, 3}, {7, 1}, {7, 5}}},
-        {"B\rW\rC\r2 1\r0 3/\r4\rH", {{4, 3}, {5, 1}, {5, 3}, {7, 1}}},
-        {"B\n\nW\nC\n2 1,0,3\n\n\nH", {{5, 3}, {5, 5}, {5, 7}, {8, 1}}},
+        {"B\nW\nC\n2\n1 0\n\t3/4  H\n", {{5, 1}, {5, 3}, {6, 2}, {6, 7}}, {1, 1, 3, 1}},
+        {"B\r\nW\r\nC\r\n2\r\n1 0\r\n\r\n3/4 H", {{5, 1}, {5, 3}, {7, 1}, {7, 5}}, {1, 1, 3, 1}},
+        {"B\rW\rC\r2 1\r0 3/\r4\rH", {{4, 3}, {5, 1}, {5, 3}, {7, 1}}, {1, 1, 4, 1}},
+        {"B\n\nW\nC\n2 1,0,3\n\n\nH", {{5, 3}, {5, 5}, {5, 7}, {8, 1}}, {1, 1, 1, 1}},
+        {"B\nW\nC\n2\n007 12/ 3\n0 10/11", {{5, 1}, {5, 5}, {6, 1}, {6, 3}}, {3, 5, 1, 5}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);
@@ -258,6 +263,7 @@ TEST(ReadKifu, EveryEntryKnowsWhereItWasTyped)
             EXPECT_EQ(r.diagram.locations[p].line, c.at[p].line) << "point " << p;
             EXPECT_EQ(r.diagram.locations[p].column, c.at[p].column) << "point " << p;
         }
+        EXPECT_EQ(r.diagram.lengths, c.length);
     }
 
     Reading dropped = readbytes(headers("2\n5H 1/2H 0 H"));

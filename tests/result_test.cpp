@@ -83,6 +83,165 @@ TEST(KifuRun, TheCheckSeesTheBytesAfterTheDiagram)
     EXPECT_TRUE(trailing);
 }
 
+// The file with the entry-th entry of line (from 0) left out, or typed twice.
+std::string slipped(const std::string& bytes, size_t line, size_t entry, bool twice)
+{
+    size_t begin = 0;
+    for (size_t l = 1; l < line; ++l)
+        begin = bytes.find('\n', begin) + 1;
+    const size_t end = bytes.find('\n', begin);
+    std::vector<std::pair<size_t, size_t>> entries;
+    for (size_t i = begin; i < end;) {
+        const size_t first = bytes.find_first_not_of(" \t", i);
+        if (first >= end)
+            break;
+        const size_t last = std::min(bytes.find_first_of(" \t\n", first), end);
+        entries.push_back({first, last});
+        i = last;
+    }
+    const std::pair<size_t, size_t> e = entries.at(entry);
+    if (twice)
+        return bytes.substr(0, e.first) + bytes.substr(e.first, e.second - e.first) + " " + bytes.substr(e.first);
+    if (entry + 1 < entries.size())
+        return bytes.substr(0, e.first) + bytes.substr(entries[entry + 1].first);
+    return bytes.substr(0, entries[entry - 1].second) + bytes.substr(e.second);
+}
+
+std::string withedit(const std::string& bytes, const KifuEdit& edit)
+{
+    size_t at = 0;
+    for (int64_t l = 1; l < edit.location.line; ++l)
+        at = bytes.find('\n', at) + 1;
+    at += static_cast<size_t>(edit.location.column - 1);
+    return bytes.substr(0, at) + edit.text + bytes.substr(at + static_cast<size_t>(edit.length));
+}
+
+// A line one entry short or one too long, in a plain file, in figure 1 of a
+// game over figures and in figure 2, refused or read: the line's warning,
+// then the change that makes the file check clean as a note with it as the
+// fix, the findings that the shift caused only counted; of a refused file,
+// the reading's error after them. The fix makes a file that checks clean.
+TEST(KifuRun, ALineAnEntryShortOrLongGetsTheChangeThatMendsIt)
+{
+    const std::string data = std::string(TEST_DATA_DIR) + "/figures/";
+    const std::string plain = readfile(data + "ear-reddening.kifu");
+    const std::string figures = readfile(data + "ear-reddening.absolute.kifu");
+    ASSERT_FALSE(plain.empty());
+    ASSERT_FALSE(figures.empty());
+    const char* const shortline = ": an entry left out, or two run together, shifts every point after it";
+    const char* const longline =
+        ": an entry typed twice, or one split in two (\"2 4\" for 24), shifts every point after it";
+    const struct Case {
+        const char* name;
+        const std::string& file;
+        size_t line, entry;
+        bool twice;
+        std::vector<std::string> lines; // the findings' lines, then the reading's error
+    } cases[] = {
+        {"a plain file, a 0 left out", plain, 10, 0, false,
+         {"game.kifu:10:1: warning: line 10 holds 18 entries; a row has 19" + std::string(shortline),
+          "game.kifu:10:1: note: a 0 is probably missing beside the 0 here: so mended, the file checks clean",
+          "error in kifu file: unknown char \xff"}},
+        {"a plain file, a 0 typed twice", plain, 10, 1, true,
+         {"game.kifu:10:1: warning: line 10 holds 20 entries; a row has 19" + std::string(longline),
+          "game.kifu:10:1: note: one of the 3 equal entries from here to column 5 is probably one too many: so "
+          "mended, the file checks clean (and 6 more that this change mends)"}},
+        {"figure 1, a 0 left out", figures, 10, 0, false,
+         {"game.kifu:10:1: warning: line 10 holds 18 entries; a row has 19" + std::string(shortline),
+          "game.kifu:10:1: note: a 0 is probably missing beside the 0 here: so mended, the file checks clean",
+          "error in kifu file: a block begins after 360 of the 361 entries of figure 1"}},
+        {"figure 1, a 0 typed twice", figures, 10, 0, true,
+         {"game.kifu:10:1: warning: line 10 holds 20 entries; a row has 19" + std::string(longline),
+          "game.kifu:10:1: note: one of the 3 equal entries from here to column 5 is probably one too many: so "
+          "mended, the file checks clean (and 84 more that this change mends)"}},
+        {"figure 2, a 0 left out among 0s", figures, 41, 4, false,
+         {"game.kifu:41:1: warning: line 41 holds 18 entries; a row has 19" + std::string(shortline),
+          "game.kifu:41:1: note: a 0 is probably missing among the 11 0s from here to column 21: so mended, the "
+          "file checks clean",
+          "error in kifu file: a block begins after 360 of the 361 entries of figure 2"}},
+        {"figure 2, the 0 between 58 and W left out", figures, 41, 13, false,
+         {"game.kifu:41:1: warning: line 41 holds 18 entries; a row has 19" + std::string(shortline),
+          "game.kifu:41:28: note: a 0 is probably missing here: so mended, the file checks clean",
+          "error in kifu file: a block begins after 360 of the 361 entries of figure 2"}},
+        {"figure 2, the last 0 of the line left out", figures, 41, 18, false,
+         {"game.kifu:41:1: warning: line 41 holds 18 entries; a row has 19" + std::string(shortline),
+          "game.kifu:41:37: note: a 0 is probably missing at the end of the line: so mended, the file checks clean",
+          "error in kifu file: a block begins after 360 of the 361 entries of figure 2"}},
+        {"figure 2, a 0 typed twice", figures, 41, 2, true,
+         {"game.kifu:41:1: warning: line 41 holds 20 entries; a row has 19" + std::string(longline),
+          "game.kifu:41:1: note: one of the 13 equal entries from here to column 25 is probably one too many: so "
+          "mended, the file checks clean (and 99 more that this change mends)"}},
+        {"figure 2, a W typed twice", figures, 41, 16, true,
+         {"game.kifu:41:1: warning: line 41 holds 20 entries; a row has 19" + std::string(longline),
+          "game.kifu:41:34: note: one of the 3 equal entries from here to column 38 is probably one too many: so "
+          "mended, the file checks clean (and 90 more that this change mends)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string bytes = slipped(c.file, c.line, c.entry, c.twice);
+        const KifuRun run = runkifu("game.kifu", bytes.data(), bytes.size());
+        std::vector<std::string> lines;
+        std::vector<KifuEdit> fix;
+        for (const KifuFinding& finding : run.findings)
+            for (const KifuDiagnostic& d : diagnosefinding(run.worded(), finding)) {
+                lines.push_back(formatdiagnostic("game.kifu", d));
+                fix.insert(fix.end(), d.fix.begin(), d.fix.end());
+            }
+        if (!run.firsterror().empty())
+            lines.push_back(run.firsterror());
+        EXPECT_EQ(lines, c.lines);
+        ASSERT_EQ(fix.size(), 1u);
+        // The JSON carries the fix as data.
+        const std::vector<std::string> json = findingjson("game.kifu", run.worded(), run.findings.at(0));
+        ASSERT_EQ(json.size(), 2u);
+        EXPECT_NE(json[1].find("\"fix\":[{\"line\":" + std::to_string(fix[0].location.line) +
+                               ",\"column\":" + std::to_string(fix[0].location.column)),
+                  std::string::npos)
+            << json[1];
+        const std::string mended = withedit(bytes, fix[0]);
+        const KifuRun again = runkifu("game.kifu", mended.data(), mended.size());
+        EXPECT_TRUE(again.conversion.converted);
+        EXPECT_TRUE(again.findings.empty()) << again.findings.size();
+    }
+}
+
+// With a second slip elsewhere, the change still mends the line, but the
+// findings that remain are kept, and the note says how many they are.
+TEST(KifuRun, ALineChangeThatLeavesFindingsKeepsThem)
+{
+    std::string bytes = slipped(readfile(std::string(TEST_DATA_DIR) + "/figures/ear-reddening.absolute.kifu"), 41, 2,
+                                true);
+    const size_t typo = bytes.find(" 268 ");
+    ASSERT_NE(typo, std::string::npos);
+    bytes.replace(typo, 5, " 286 ");
+    const KifuRun run = runkifu("game.kifu", bytes.data(), bytes.size());
+    ASSERT_GT(run.findings.size(), 2u);
+    const std::vector<KifuDiagnostic> lines = diagnosefinding(run.worded(), run.findings[0]);
+    ASSERT_EQ(lines.size(), 2u);
+    const std::string before = std::to_string(run.findings.size());
+    EXPECT_EQ(lines[1].text.rfind("one of the 13 equal entries from here to column 25 is probably one too many: so "
+                                  "mended, the check has ",
+                                  0),
+              0u)
+        << lines[1].text;
+    EXPECT_EQ(lines[1].text.substr(lines[1].text.size() - before.size() - 6), ", not " + before) << lines[1].text;
+    EXPECT_EQ(lines[1].text.find("this change mends"), std::string::npos);
+    EXPECT_EQ(lines[1].fix.size(), 1u);
+}
+
+// Two lines an entry too long: taking an entry out of either mends only
+// that line's own warning, which is no fix worth a note.
+TEST(KifuRun, ALineChangeThatMendsOnlyItsLineIsNoFix)
+{
+    const std::string bytes = "b\nw\nc\n4\n0 0 0 0 0\n0 0 0 0 0\n0 0 0 0\n0 0 0 0\n0 0 0 0\n";
+    const KifuRun run = runkifu("game.kifu", bytes.data(), bytes.size());
+    ASSERT_EQ(run.findings.size(), 3u);
+    for (const KifuFinding& finding : run.findings) {
+        EXPECT_EQ(finding.layoutfacts().linechange.edit.location.line, 0);
+        EXPECT_EQ(diagnosefinding(run.worded(), finding).size(), 1u);
+    }
+}
+
 // JSON holds UTF-8 only: a file name that is anything else, however near,
 // is written as Latin-1, each byte a character of its own.
 TEST(FindingsJson, NamesAFileThatIsNotUtf8ByItsBytes)
