@@ -93,46 +93,91 @@ const char* textcharsetnames()
     return "UTF-8, Shift_JIS, EUC-JP, GB18030 (GBK, GB2312), EUC-KR, Big5, ISO-8859-1 (Latin-1) or Windows-1252";
 }
 
+namespace {
+
+// Where the lines after the three headers begin: each header takes the run
+// of line ends after it, as the reader reads them.
+size_t afterheaders(const char* bytes, size_t size)
+{
+    int headers = 0;
+    size_t after = size;
+    eachline(bytes, size, [&](const Line& line) {
+        if (headers > 0 && line.begin == line.end)
+            return true;
+        if (headers == 3) {
+            after = static_cast<size_t>(line.begin - bytes);
+            return false;
+        }
+        ++headers;
+        return true;
+    });
+    return after;
+}
+
+// The line that starts at p (its number unknown, 0).
+Line lineat(const char* p, const char* end)
+{
+    const char* stop = p;
+    while (stop < end && !islineend(static_cast<unsigned char>(*stop)))
+        ++stop;
+    return Line{p, stop, 0};
+}
+
+// The start of the line after the one at p: CR LF ends one line.
+const char* nextline(const char* p, const char* end)
+{
+    p = lineat(p, end).end;
+    if (p < end && *p == '\r' && p + 1 < end && p[1] == '\n')
+        ++p;
+    return p < end ? p + 1 : p;
+}
+
+// Whether the line, which starts with '@', opens the block @info.
+bool opensinfo(const Line& line)
+{
+    const char* name = line.begin + 1;
+    const char* stop = name;
+    while (stop < line.end && !isblankbyte(*stop))
+        ++stop;
+    bool info = stop - name == 4;
+    for (int k = 0; info && k < 4; ++k)
+        info = (name[k] | 0x20) == "info"[k];
+    return info;
+}
+
+} // namespace
+
 DeclaredCharset declaredcharset(const char* bytes, size_t size)
 {
     DeclaredCharset declared;
-    // The three headers come first, each with the run of line ends after
-    // it, as the reader takes them: a header "@info" is a player's name.
-    int headers = 0;
-    bool lineEndsRun = false, inInfo = false;
-    eachline(bytes, size, [&](const Line& line) {
-        if (headers < 3) {
-            if (line.begin == line.end && lineEndsRun)
-                return true;
-            ++headers;
-            lineEndsRun = true;
-            return true;
+    const char* const end = bytes + size;
+    const char* const start = bytes + afterheaders(bytes, size);
+    // After the headers a block starts at an '@' that starts a line. Most
+    // files have none: the search for one is memchr's.
+    const char* from = start;
+    while (from < end) {
+        const char* at = static_cast<const char*>(memchr(from, '@', static_cast<size_t>(end - from)));
+        if (at == nullptr)
+            break;
+        from = at + 1;
+        if ((at != start && !islineend(static_cast<unsigned char>(at[-1]))) || !opensinfo(lineat(at, end)))
+            continue;
+        for (const char* p = nextline(at, end); p < end && *p != '@'; p = nextline(p, end)) {
+            const Line line = lineat(p, end);
+            const char* colon = static_cast<const char*>(memchr(line.begin, ':', line.end - line.begin));
+            if (colon == nullptr)
+                continue;
+            const char* id = factid(trimmed(line.begin, colon));
+            if (id == nullptr || strcmp(id, "CA") != 0)
+                continue;
+            const char* value = colon + 1;
+            while (value < line.end && isblankbyte(*value))
+                ++value;
+            declared.value = trimmed(value, line.end);
+            declared.location = locationat(bytes, static_cast<size_t>(value - bytes));
+            return declared;
         }
-        if (line.begin < line.end && *line.begin == '@') {
-            const char* name = line.begin + 1;
-            const char* stop = name;
-            while (stop < line.end && !isblankbyte(*stop))
-                ++stop;
-            inInfo = stop - name == 4;
-            for (int k = 0; inInfo && k < 4; ++k)
-                inInfo = (name[k] | 0x20) == "info"[k];
-            return true;
-        }
-        if (!inInfo)
-            return true;
-        const char* colon = static_cast<const char*>(memchr(line.begin, ':', line.end - line.begin));
-        if (colon == nullptr)
-            return true;
-        const char* id = factid(trimmed(line.begin, colon));
-        if (id == nullptr || strcmp(id, "CA") != 0)
-            return true;
-        const char* value = colon + 1;
-        while (value < line.end && isblankbyte(*value))
-            ++value;
-        declared.value = trimmed(value, line.end);
-        declared.location = KifuLocation{line.number, value - line.begin + 1};
-        return false;
-    });
+    }
     return declared;
 }
 
