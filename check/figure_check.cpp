@@ -133,7 +133,9 @@ void checknumbers(const KifuDiagram& d, const KifuFigure& f, int32_t figure, std
 
 } // namespace
 
-std::vector<KifuFinding> checkfigures(const KifuDiagram& d, const std::vector<int32_t>& order)
+std::vector<KifuFinding> checkfigures(const KifuDiagram& d) { return checkfigures(d, d.game); }
+
+std::vector<KifuFinding> checkfigures(const KifuDiagram& d, const KifuGame& game)
 {
     std::vector<KifuFinding> findings;
     if (!d.extended || d.figures.empty())
@@ -143,13 +145,13 @@ std::vector<KifuFinding> checkfigures(const KifuDiagram& d, const std::vector<in
         if (f.cells.size() != static_cast<size_t>(points) || f.stones.size() != f.cells.size() ||
             f.locations.size() != f.cells.size())
             return findings;
-    // The replay of the order of play, as the rules check mended it, stopped
-    // at each figure's first move: a slip found there makes no stone wrong later.
-    GameReplay replay(d.game);
+    // The replay of the record, as the rules check makes it, stopped at
+    // each figure's first move.
+    GameReplay replay(game);
     std::vector<char> wrong(points, false);
     for (size_t k = 0; k < d.figures.size(); ++k) {
         const KifuFigure& f = d.figures[k];
-        replay.runto(order, f.firstmove - 1);
+        replay.runto(game.points, f.firstmove - 1);
         if (k > 0)
             checkstones(f, static_cast<int32_t>(k), replay.board(), wrong, findings);
         checknumbers(d, f, static_cast<int32_t>(k), findings);

@@ -6,6 +6,7 @@
 
 #include "finding_words.h"
 #include "kifu_fix.h"
+#include "retyping.h"
 
 #include "kifu_facts.h"
 
@@ -144,6 +145,8 @@ private:
     void numbers(const KifuFinding& f, std::vector<KifuDiagnostic>& out) const;
     void rule(const KifuFinding& f, std::vector<KifuDiagnostic>& out) const;
     void suggestion(const KifuFinding& f, std::vector<KifuDiagnostic>& out) const;
+    void retyped(const KifuFinding& f, std::vector<KifuDiagnostic>& out) const;
+    void handicap(const KifuFinding& f, std::vector<KifuDiagnostic>& out) const;
     std::string figure(const KifuFinding& f) const;
     std::string cleared(const KifuFinding& f) const;
     std::string text(const KifuFinding& f) const;
@@ -181,6 +184,8 @@ std::string Words::change(const KifuChange& c) const
         return "playing move " + m + " at its other point " + where(c.point);
     case KifuFindingKind::MISPLACED:
         return "playing the stack's " + m + " at " + where(c.point) + ", empty in the diagram";
+    case KifuFindingKind::RETARGETED:
+        return "the note of move " + m + " naming " + number(c.typed) + " (at " + where(c.point) + ")";
     default:
         return "playing move " + m + " at " + where(c.point) + ", next to its point";
     }
@@ -196,9 +201,14 @@ KifuDiagnostic Words::alternative(const KifuChange& c) const
     std::vector<int32_t> moves = {c.move};
     if (c.kind == KifuFindingKind::SWAPPED)
         moves.push_back(c.move + 1);
-    KifuDiagnostic note = line(KifuSeverity::NOTE, entry(takesPoint ? c.point : from), "so would " + change(c), moves,
-                               {from, to});
-    note.fix = changefix(m_diagram, c);
+    const kifucheck::NoteTyping typing = kifucheck::notetyping(m_diagram, c.move);
+    const bool retarget = c.kind == KifuFindingKind::RETARGETED && typing.note;
+    KifuDiagnostic note = line(KifuSeverity::NOTE, retarget ? typing.note->targetlocation : entry(takesPoint ? c.point : from),
+                               "so would " + change(c), moves, {from, to});
+    if (retarget)
+        note.fix = {kifucheck::retype(typing.note->targetlocation, typing.note->target, number(c.typed))};
+    else
+        note.fix = changefix(m_diagram, c);
     return note;
 }
 
@@ -596,13 +606,63 @@ void Words::certain(const KifuFinding& f, std::vector<KifuDiagnostic>& out) cons
     out.back().fix = changefix(m_diagram, changeof(f));
 }
 
+// A number past its figure's range: the fact and the number meant, both at
+// the entry, where the fix is typed.
+void Words::retyped(const KifuFinding& f, std::vector<KifuDiagnostic>& out) const
+{
+    const std::string name = figurename(m_diagram, f.figure);
+    const KifuFigureFacts& g = f.figurefacts();
+    const std::string typed = number(g.printed), meant = number(g.meant);
+    const std::string range = "moves " + number(g.firstmove) + " to " + number(g.lastmove);
+    out.push_back(line(KifuSeverity::ERROR, f.location,
+                       (f.point >= 0 ? "at " + where(f.point) + ": " : std::string()) + typed + " is past " + name +
+                           ", which its other numbers make " + range,
+                       {f.move}, {f.point}));
+    out.push_back(line(KifuSeverity::NOTE, f.location,
+                       "this " + typed + " is probably " + meant +
+                           (f.move != g.meant ? " (move " + number(f.move) + ")" : std::string()) +
+                           ": typed so, the figure plays " + range + ", and the game has fewer findings",
+                       {f.move}, {f.point}));
+    out.back().fix = {kifucheck::retype(f.location, g.printed, meant)};
+}
+
+// A handicap game typed without its H: said once, at the first star point
+// that held a stone, with the H of every one as the fix.
+void Words::handicap(const KifuFinding& f, std::vector<KifuDiagnostic>& out) const
+{
+    const KifuGuessFacts& g = f.guessfacts();
+    std::string text = "at " + where(f.point) +
+                       ": no H is typed, but the game replays as a handicap game whose stones were typed 0: with H "
+                       "here";
+    std::vector<KifuEdit> fix;
+    for (size_t i = 0; i < g.starpoints.size(); ++i) {
+        if (i > 0)
+            text += (i + 1 == g.starpoints.size() ? " and at " : ", at ") + where(g.starpoints[i]);
+        fix.push_back(KifuEdit{entry(g.starpoints[i]), 1, "H"});
+    }
+    text += ", White moves first";
+    if (!g.cleared.empty())
+        text += cleared(f);
+    if (g.stonesmended > 0)
+        text += std::string(g.cleared.empty() ? ", and " : ", and ") + number(g.stonesmended) +
+                (g.stonesmended == 1 ? " earlier stone" : " earlier stones") +
+                " that later figures type as B and W stand as typed";
+    out.push_back(line(KifuSeverity::ERROR, f.location, text, g.cleared, g.starpoints));
+    out.push_back(line(KifuSeverity::NOTE, f.location,
+                       "these " + number(static_cast<int32_t>(g.starpoints.size())) +
+                           " star points typed 0 are probably H",
+                       {}, g.starpoints));
+    out.back().fix = std::move(fix);
+}
+
 // The fact at the entry of the move that breaks the rules as typed; the
 // guess at the entry that the change would change, and each other change
 // that clears as much at its own. One change that the search is sure of
 // is told as one error at its entry instead.
 void Words::suggestion(const KifuFinding& f, std::vector<KifuDiagnostic>& out) const
 {
-    if (f.guessfacts().certain) {
+    // A note retargeted is told at its note, where its fix is typed.
+    if (f.guessfacts().certain && f.kind != KifuFindingKind::RETARGETED) {
         certain(f, out);
         return;
     }
@@ -611,6 +671,8 @@ void Words::suggestion(const KifuFinding& f, std::vector<KifuDiagnostic>& out) c
     const KifuGuessFacts& g = f.guessfacts();
     std::string guess;
     std::vector<int32_t> moves = {f.move}, points = {f.point};
+    KifuLocation location = f.location;
+    std::vector<KifuEdit> fix;
     switch (f.kind) {
     case KifuFindingKind::SWAPPED:
         guess = movepair(f.move, f.move + 1) + " look swapped (" + number(typedas(f.move + 1, f.move + 1)) +
@@ -630,6 +692,19 @@ void Words::suggestion(const KifuFinding& f, std::vector<KifuDiagnostic>& out) c
                 ", and the record plays it here; played there instead";
         points.push_back(g.to);
         break;
+    case KifuFindingKind::RETARGETED: {
+        const kifucheck::NoteTyping typing = kifucheck::notetyping(m_diagram, f.move);
+        if (typing.note == nullptr)
+            return;
+        const int32_t offset = m_diagram.figures[typing.figure].offset;
+        guess = "the note names " + number(typing.note->target) + ", but probably means " + number(g.target) +
+                (offset != 0 ? " (move " + number(g.target + offset) + ")" : std::string()) + ", which stands at " +
+                where(g.to) + ": so named";
+        points.push_back(g.to);
+        location = typing.note->targetlocation;
+        fix = {kifucheck::retype(typing.note->targetlocation, typing.note->target, number(g.target))};
+        break;
+    }
     default: {
         // A stack's number: the stack itself is the fact.
         const std::vector<int32_t>* stack = stackat(f.point);
@@ -642,9 +717,12 @@ void Words::suggestion(const KifuFinding& f, std::vector<KifuDiagnostic>& out) c
                                " on " + stonename(g.broken.other) + ", which was never captured",
                            {f.move, g.broken.other}, {f.point}));
         if (f.kind == KifuFindingKind::STACK_NUMBER) {
+            const bool inNote = kifucheck::notetyping(m_diagram, f.move).note != nullptr;
             out.push_back(line(KifuSeverity::NOTE, f.location,
-                               number(typedas(f.move, f.move)) + " is likely wrong in the stack: on any of " +
-                                   number(f.guessfacts().emptypoints) + " points that are empty in the diagram" + cleared(f),
+                               number(typedas(f.move, f.move)) +
+                                   (inNote ? " is likely wrong in its note" : " is likely wrong in the stack") +
+                                   ": on any of " + number(f.guessfacts().emptypoints) +
+                                   " points that are empty in the diagram" + cleared(f),
                                {f.move}, {f.point}));
             return;
         }
@@ -663,8 +741,8 @@ void Words::suggestion(const KifuFinding& f, std::vector<KifuDiagnostic>& out) c
         out.push_back(line(KifuSeverity::ERROR, g.broken.location,
                            prefix + at(g.broken.move, g.broken.point) + " " + rulebreak(g.broken), brokenMoves,
                            {g.broken.point}));
-        out.push_back(line(KifuSeverity::NOTE, f.location, guess + cleared(f), moves, points));
-        out.back().fix = changefix(m_diagram, changeof(f));
+        out.push_back(line(KifuSeverity::NOTE, location, guess + cleared(f), moves, points));
+        out.back().fix = f.kind == KifuFindingKind::RETARGETED ? std::move(fix) : changefix(m_diagram, changeof(f));
     }
     if (g.alternativecount > 0) {
         out.back().text +=
@@ -719,6 +797,12 @@ std::vector<KifuDiagnostic> Words::diagnose(const KifuFinding& f) const
         break;
     case KifuFindingKind::CAPTION_RANGE:
         out.push_back(line(severityof(f.kind), f.location, figure(f), {}, {f.point}));
+        break;
+    case KifuFindingKind::RETYPED:
+        retyped(f, out);
+        break;
+    case KifuFindingKind::HANDICAP_LEFT_OUT:
+        handicap(f, out);
         break;
     case KifuFindingKind::DUPLICATE:
     case KifuFindingKind::MISTYPED:

@@ -23,6 +23,7 @@ std::vector<KifuFinding> KifuChecker::run()
     pairmistyped();
     pairhighest();
     checknumbers();
+    findhandicap();
     explain();
     return std::move(m_findings);
 }
@@ -277,7 +278,7 @@ std::vector<RuleEvent> KifuChecker::replay(size_t limit, bool words, int32_t reg
             if (words || move == regionMove) {
                 event.group.push_back(point);
                 std::vector<int32_t> seen;
-                const GoBoard::Colour colour = GoBoard::of(checker.m_diagram.game.colour(move));
+                const GoBoard::Colour colour = GoBoard::of(colourofmove(move, checker.m_whitefirst));
                 board.foreachadjacent(point, [&](int32_t q) {
                     if (board.colour(q) != colour ||
                         std::find(seen.begin(), seen.end(), board.groupof(q)) != seen.end())

@@ -20,6 +20,8 @@ constexpr int64_t SEARCH_BUDGET = 2500000;
 constexpr int MAX_EXPLAINED = 8;
 // Other changes that clear as much, at most, for one to count as the slip.
 constexpr size_t MAX_ALTERNATIVES = 3;
+// Keys pressed, at most, to type a number instead of the one typed.
+constexpr int32_t MAX_RETYPE_KEYSTROKES = 2;
 
 // A move that breaks a rule in a replay.
 struct RuleEvent {
@@ -36,9 +38,13 @@ struct RuleEvent {
 // searches for the slips behind the rule findings (slip_search.cpp).
 class KifuChecker {
 public:
-    explicit KifuChecker(const KifuDiagram& diagram)
+    // wrongStones: over figures, the earlier stones that later figures type
+    // otherwise than the replay has them (checkfigures), which a handicap
+    // typed 0 explains.
+    explicit KifuChecker(const KifuDiagram& diagram, size_t wrongStones = 0)
         : m_diagram(diagram), m_size(diagram.size), m_moves(diagram.movecount),
-          m_start(diagram.game), m_replay(m_start)
+          m_start(diagram.game), m_replay(m_start), m_whitefirst(diagram.game.whitefirst()),
+          m_wrongStones(wrongStones)
     {
     }
 
@@ -71,6 +77,10 @@ private:
         size_t left;
         int32_t selfAtari;
     };
+    void findhandicap();
+    // Over figures: the earlier stones typed as B and W that the replay of
+    // game has otherwise, counted as work.
+    size_t standingfindings(const KifuGame& game);
     void explain();
     // Of the changes that may clear base[passed], those that clear most.
     SlipChoices bestchanges(const std::vector<RuleEvent>& base, size_t passed);
@@ -81,6 +91,9 @@ private:
     void dropaccountedfor(const KifuChange& chosen);
     std::vector<KifuChange> candidates(const RuleEvent& first) const;
     void apply(const KifuChange& change);
+    // The moves of the note that lists move, of its figure's range.
+    std::vector<int32_t> notemoves(int32_t move) const;
+    void keepfewestkeystrokes(std::vector<KifuChange>& changes) const;
     int32_t distance(const KifuChange& change, const std::vector<int32_t>& region) const;
     KifuFinding explanation(const KifuChange& change, const std::vector<KifuChange>& others, const RuleEvent& target);
     KifuFinding rulefinding(const RuleEvent& event) const;
@@ -108,9 +121,12 @@ private:
     std::vector<char> m_badStack; // by point: a stack that doesn't rise
     std::vector<char> m_handicapAt; // by point
     std::vector<KifuFinding> m_findings;
-    // The board before move 1, and the one each replay restores it into.
-    const GameReplay m_start;
+    // The board before move 1, and the one each replay restores it into;
+    // whether White moves first there.
+    GameReplay m_start;
     GameReplay m_replay;
+    bool m_whitefirst;
+    const size_t m_wrongStones;
     int64_t m_work = 0;
     int32_t m_selfAtari = 0; // of the last replay
     size_t m_found = 0;      // rule findings of the last replay

@@ -35,6 +35,7 @@ enum class KifuFindingKind {
     OUT_OF_RANGE,   // a number outside the figure's moves, which the record leaves out
     NOTE_TARGET,    // a note that names a number its figure doesn't print on a point
     CAPTION_RANGE,  // a caption whose range is not the figure's moves
+    RETYPED,        // a number past its figure's range that, typed otherwise, mends the figures
     // Changes that would clear rule findings: guesses at the slip behind them.
     SWAPPED,      // two consecutive numbers that replay cleanly swapped
     SHIFTED,      // a number that replays cleanly on a neighbouring point
@@ -42,6 +43,8 @@ enum class KifuFindingKind {
     OTHER_POINT,  // a number on two points that replays cleanly at the other
     MISPLACED,    // a stack's number that replays cleanly on an empty point
     STACK_NUMBER, // a stack's number that replays cleanly on any of many empty points
+    RETARGETED,   // a note's moves that replay cleanly when it names another printed number
+    HANDICAP_LEFT_OUT, // a game that replays cleanly with handicap stones on its empty star points
     // The file's text.
     BYTE_ORDER_MARK, // a byte-order mark at the start, which the reading dropped
     NOT_UTF8,        // a text that is no UTF-8 in a file that names no character set
@@ -56,8 +59,9 @@ inline KifuSeverity severityof(KifuFindingKind kind)
 {
     if (kind == KifuFindingKind::BYTE_ORDER_MARK)
         return KifuSeverity::NOTE;
-    return kind <= KifuFindingKind::SINGLE_HANDICAP || kind > KifuFindingKind::STACK_NUMBER ? KifuSeverity::WARNING
-                                                                                            : KifuSeverity::ERROR;
+    // The layout, and the text (after the guesses).
+    return kind <= KifuFindingKind::SINGLE_HANDICAP || kind > KifuFindingKind::HANDICAP_LEFT_OUT ? KifuSeverity::WARNING
+                                                                                                 : KifuSeverity::ERROR;
 }
 
 // Why the check chose as it did, where a finding weighs one reading against another.
@@ -73,11 +77,13 @@ enum class KifuBasis {
 };
 
 // A change of the order of play: SWAPPED swaps move and move + 1; the other
-// kinds play move at point.
+// kinds play move at point, RETARGETED every move of move's note.
 struct KifuChange {
     KifuFindingKind kind = KifuFindingKind::SWAPPED;
     int32_t move = 0;
     int32_t point = -1;
+    // RETARGETED: the number the note names instead, as printed.
+    int32_t typed = 0;
 };
 
 // A rule that a move breaks in the replay.
@@ -99,9 +105,9 @@ inline KifuFindingGroup groupof(KifuFindingKind kind)
     return kind <= KifuFindingKind::SINGLE_HANDICAP ? KifuFindingGroup::LAYOUT
            : kind <= KifuFindingKind::STACK_ORDER   ? KifuFindingGroup::NUMBERS
            : kind <= KifuFindingKind::KO            ? KifuFindingGroup::RULES
-           : kind <= KifuFindingKind::CAPTION_RANGE ? KifuFindingGroup::FIGURES
-           : kind <= KifuFindingKind::STACK_NUMBER  ? KifuFindingGroup::GUESSES
-                                                    : KifuFindingGroup::TEXT;
+           : kind <= KifuFindingKind::RETYPED       ? KifuFindingGroup::FIGURES
+           : kind <= KifuFindingKind::HANDICAP_LEFT_OUT ? KifuFindingGroup::GUESSES
+                                                        : KifuFindingGroup::TEXT;
 }
 
 // The layout of the file.
@@ -164,8 +170,11 @@ struct KifuFigureFacts {
     // figure begins (NO_STONE: the last one there), 0 a handicap stone, -1 none.
     char typedletter = 0;
     int32_t stone = -1;
-    // OUT_OF_RANGE: the number as the figure prints it.
+    // OUT_OF_RANGE and RETYPED: the number as the figure prints it.
     int32_t printed = 0;
+    // RETYPED: the number meant, as printed (the figure's first and last
+    // move are then those of the figure so mended).
+    int32_t meant = 0;
     // NOTE_TARGET: the number that the note names, and the note's moves.
     int32_t notetarget = 0;
     std::vector<int32_t> notemoves;
@@ -193,6 +202,12 @@ struct KifuGuessFacts {
     // No other change matches it, and after it the replay has no finding it
     // did not have: the slip itself, told as one error at its entry.
     bool certain = false;
+    // RETARGETED: the number the note names instead, as printed.
+    int32_t target = 0;
+    // HANDICAP_LEFT_OUT: the star points, in file order, and the earlier
+    // stones typed in later figures that the handicap puts right.
+    std::vector<int32_t> starpoints;
+    int32_t stonesmended = 0;
 };
 
 // The file's text.

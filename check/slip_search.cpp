@@ -5,7 +5,10 @@
 #include <climits>
 #include <cstdlib>
 
+#include "figure_check.h"
 #include "kifu_checker.h"
+#include "retyping.h"
+#include "star_points.h"
 
 namespace kifucheck {
 
@@ -122,6 +125,31 @@ std::vector<KifuChange> KifuChecker::candidates(const RuleEvent& symptom) const
             for (int32_t p = 0; p < m_size * m_size && !full(); ++p)
                 if (!m_handicapAt[p])
                     edits.push_back({KifuFindingKind::PLACED, m, p});
+    // A note that names the wrong number: its moves played where another
+    // number of its figure stands, one that takes few keystrokes to type
+    // instead, fewest first.
+    start = edits.size();
+    for (int32_t m = 1; m <= first && m_diagram.extended && !full(); ++m) {
+        const NoteTyping typing = notetyping(m_diagram, m);
+        if (typing.note == nullptr || typing.note->kind != KifuNoteKind::AT_MOVE ||
+            typing.note->moves[0] + m_diagram.figures[typing.figure].offset != m)
+            continue;
+        const std::vector<int32_t> moves = notemoves(m);
+        if (std::any_of(moves.begin(), moves.end(), [&](int32_t n) { return changed(n); }))
+            continue;
+        const KifuFigure& f = m_diagram.figures[typing.figure];
+        for (int32_t keys = 1; keys <= MAX_RETYPE_KEYSTROKES; ++keys)
+            for (int32_t target = f.firstmove; target < m && !full(); ++target) {
+                const int32_t printed = target - f.offset;
+                const int32_t point = m_table[target - 1];
+                if (point == PASS_POINT || point == m_table[m - 1] || m_handicapAt[point] ||
+                    keystrokes(typing.note->target, printed) != keys)
+                    continue;
+                KifuChange retarget{KifuFindingKind::RETARGETED, m, point};
+                retarget.typed = printed;
+                edits.push_back(retarget);
+            }
+    }
     // Two numbers in a row, each on the other's point.
     start = edits.size();
     for (int32_t k = first - 1; k >= 1 && !full(); --k)
@@ -166,8 +194,119 @@ void KifuChecker::apply(const KifuChange& change)
 {
     if (change.kind == KifuFindingKind::SWAPPED)
         std::swap(m_table[change.move - 1], m_table[change.move]);
+    else if (change.kind == KifuFindingKind::RETARGETED)
+        for (int32_t m : notemoves(change.move))
+            m_table[m - 1] = change.point;
     else
         m_table[change.move - 1] = change.point;
+}
+
+std::vector<int32_t> KifuChecker::notemoves(int32_t move) const
+{
+    std::vector<int32_t> moves;
+    const NoteTyping typing = notetyping(m_diagram, move);
+    if (typing.note == nullptr)
+        return moves;
+    const KifuFigure& f = m_diagram.figures[typing.figure];
+    for (int32_t printed : typing.note->moves)
+        if (printed + f.offset >= f.firstmove && printed + f.offset <= f.lastmove && printed + f.offset <= m_moves)
+            moves.push_back(printed + f.offset);
+    return moves;
+}
+
+// Of the notes retargeted that clear as much, those that take fewest keys.
+void KifuChecker::keepfewestkeystrokes(std::vector<KifuChange>& changes) const
+{
+    auto keys = [&](const KifuChange& c) {
+        return c.kind == KifuFindingKind::RETARGETED ? keystrokes(notetyping(m_diagram, c.move).note->target, c.typed)
+                                                     : 0;
+    };
+    int32_t fewest = INT32_MAX;
+    for (const KifuChange& c : changes)
+        if (c.kind == KifuFindingKind::RETARGETED)
+            fewest = std::min(fewest, keys(c));
+    changes.erase(std::remove_if(changes.begin(), changes.end(),
+                                 [&](const KifuChange& c) {
+                                     return c.kind == KifuFindingKind::RETARGETED && keys(c) > fewest;
+                                 }),
+                  changes.end());
+}
+
+// A handicap game typed with its H as 0: the record has Black play White's
+// moves, and the groups that only the handicap stones would capture stand.
+// Over figures, the stones that later figures type as B and W stand in the
+// other colour. The usual placements on star points that the diagram
+// leaves empty are tried, one replay each; the one that clears the first
+// rule finding and leaves fewest findings, of the rules and of the standing
+// stones, names the slip, and the search goes on from there.
+void KifuChecker::findhandicap()
+{
+    if (!m_diagram.handicaps.empty())
+        return;
+    const std::vector<RuleEvent> base = replay(SIZE_MAX, false);
+    const size_t wrongStones = m_wrongStones;
+    if (base.empty() && wrongStones == 0)
+        return;
+    const GameReplay plain = m_start;
+    KifuGame game = m_diagram.game;
+    size_t fewest = base.size() + wrongStones;
+    int32_t bestSelfAtari = 0;
+    std::vector<int32_t> best;
+    for (const std::vector<int32_t>& stones : handicapplacements(m_size)) {
+        if (std::any_of(stones.begin(), stones.end(), [&](int32_t p) { return m_diagram.cells[p] != 0; }))
+            continue;
+        game.setup = stones;
+        m_start = GameReplay(game);
+        m_whitefirst = true;
+        const std::vector<RuleEvent> tried = replay(fewest + 1, false, 0, 1);
+        const bool cleared = base.empty() || tried.empty() || !same(tried[0], base[0]);
+        const size_t found = m_found + (m_found <= fewest ? standingfindings(game) : 0);
+        // Of placements that clear as much, the one whose game puts fewest
+        // stones in atari by their own move, then the one with most corner
+        // stones: a corner's star point that no move of the game takes held
+        // a stone all along, where the centre and the sides' often stay empty.
+        const bool moreCorners = stones.size() > best.size() && stones.size() <= 4;
+        const bool better = found < fewest || (found == fewest && !best.empty() &&
+                                               (m_selfAtari < bestSelfAtari ||
+                                                (m_selfAtari == bestSelfAtari && moreCorners)));
+        if (better && cleared && found < base.size() + wrongStones) {
+            fewest = found;
+            bestSelfAtari = m_selfAtari;
+            best = stones;
+        }
+    }
+    m_start = plain;
+    m_whitefirst = false;
+    if (best.empty())
+        return;
+    game.setup = best;
+    m_start = GameReplay(game);
+    m_whitefirst = true;
+    for (int32_t p : best)
+        m_handicapAt[p] = 1;
+    std::sort(best.begin(), best.end(), [&](int32_t a, int32_t b) {
+        const KifuLocation x = m_diagram.locations[a], y = m_diagram.locations[b];
+        return x.line != y.line ? x.line < y.line : x.column < y.column;
+    });
+    KifuFinding& finding = add(KifuFindingKind::HANDICAP_LEFT_OUT, 0, best[0]);
+    finding.guessfacts().starpoints = best;
+    finding.guessfacts().stonesmended =
+        static_cast<int32_t>(wrongStones - std::min(wrongStones, standingfindings(game)));
+    if (!base.empty())
+        finding.guessfacts().broken = rulebreak(base[0]);
+    addcleared(finding, base, replay(SIZE_MAX, false));
+}
+
+size_t KifuChecker::standingfindings(const KifuGame& game)
+{
+    if (!m_diagram.extended)
+        return 0;
+    m_work += int64_t{m_moves} + int64_t{m_size} * m_size * static_cast<int64_t>(m_diagram.figures.size());
+    const std::vector<KifuFinding> findings = checkfigures(m_diagram, game);
+    return static_cast<size_t>(std::count_if(findings.begin(), findings.end(), [](const KifuFinding& f) {
+        return f.kind == KifuFindingKind::NO_STONE || f.kind == KifuFindingKind::STONE_COLOUR ||
+               f.kind == KifuFindingKind::STONE_LEFT_OUT;
+    }));
 }
 
 // Looks, finding by finding, for one small change of the order of play
@@ -182,6 +321,7 @@ void KifuChecker::explain()
         const RuleEvent& target = base[passed];
         SlipChoices best = bestchanges(base, passed);
         keepmostlikely(best.changes, best.selfAtari);
+        keepfewestkeystrokes(best.changes);
         if (!namesslip(best.changes, best.left, base.size())) {
             if (target.rule == KifuFindingKind::OCCUPIED && m_work <= SEARCH_BUDGET)
                 m_unexplained.push_back(
@@ -280,6 +420,9 @@ void KifuChecker::adopt(const KifuChange& chosen)
         const int32_t p = m_table[chosen.move - 1];
         change(chosen.move, m_table[chosen.move], chosen.move);
         change(chosen.move + 1, p, chosen.move);
+    } else if (chosen.kind == KifuFindingKind::RETARGETED) {
+        for (int32_t m : notemoves(chosen.move))
+            change(m, chosen.point, chosen.move);
     } else {
         change(chosen.move, chosen.point, chosen.move);
     }
@@ -321,6 +464,11 @@ KifuFinding KifuChecker::explanation(const KifuChange& change, const std::vector
         break;
     case KifuFindingKind::PLACED:
         finding.point = change.point;
+        break;
+    case KifuFindingKind::RETARGETED:
+        guess.to = change.point;
+        guess.target = change.typed;
+        finding.figure = notetyping(m_diagram, change.move).figure + 1;
         break;
     case KifuFindingKind::MISPLACED:
         guess.to = change.point;

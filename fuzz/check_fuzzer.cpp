@@ -152,6 +152,11 @@ NO_COVERAGE void checkfindings(const uint8_t* data, size_t size, long end, const
         case KifuFindingKind::OUT_OF_RANGE:
         case KifuFindingKind::NOTE_TARGET:
         case KifuFindingKind::CAPTION_RANGE:
+        case KifuFindingKind::RETYPED: // names the move meant, which the file lacks
+            break;
+        case KifuFindingKind::HANDICAP_LEFT_OUT:
+            for (int32_t p : f.guessfacts().starpoints)
+                expect(d.cells[p] == 0, "a handicap stone left out is said to stand on a number");
             break;
         case KifuFindingKind::DROPPED_HANDICAP:
             // Over figures the number stands in the first figure's grid, which

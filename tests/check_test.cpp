@@ -14,6 +14,8 @@
 #include "kifu_check.h"
 #include "kifu_reader.h"
 #include "log_capture.h"
+#include "retyping.h"
+#include "star_points.h"
 #include "temp_dir.h"
 #include "test_platform.h"
 
@@ -859,15 +861,16 @@ TEST(CheckFigures, EachSlipIsPlacedWhereItWasTyped)
         {"a standing stone left out", figures("Figure 2", rowswith(3, "0 0 0 0 7")),
          "game.kifu:14:7: error: at D2 (dd): the white stone of move 4 stands here when figure 2 \"Figure 2\" "
          "begins, before move 7, and the figure types its earlier stones as B and W: this one is typed 0\n"},
+        // 28 typed for the 8 that stands on no point: retyped, the figure is whole.
         {"a number outside the figure", figures("", rowswith(0, "12 B 28 0 0")),
-         "game.kifu:10:1: error: move 8 stands on no point; the record makes it a pass in figure 2\n"
-         "game.kifu:11:6: error: at C5 (ca): 28 is outside figure 2, which plays moves 7 to 14 by its other "
-         "numbers; the record leaves it out\n"},
+         "game.kifu:11:6: error: at C5 (ca): 28 is past figure 2, which its other numbers make moves 7 to 14\n"
+         "game.kifu:11:6: note: this 28 is probably 8: typed so, the figure plays moves 7 to 14, and the game has "
+         "fewer findings\n"},
         {"a restarted number outside the figure", figures("", {"6 B 30 0 0", "B/8 W 0 0 5", "4 0 B 7 0",
                                                                "0 0 0 W 1", "0 0 0 0 3"}),
-         "game.kifu:10:1: error: move 8 stands on no point; the record makes it a pass in figure 2\n"
-         "game.kifu:11:5: error: at C5 (ca): 30 (move 36) is outside figure 2, which plays moves 7 to 14 by its other "
-         "numbers; the record leaves it out\n"},
+         "game.kifu:11:5: error: at C5 (ca): 30 is past figure 2, which its other numbers make moves 7 to 14\n"
+         "game.kifu:11:5: note: this 30 is probably 2 (move 8): typed so, the figure plays moves 7 to 14, and the game "
+         "has fewer findings\n"},
         {"an entry after a restarted figure's last point", figures("", {"6 B 2 0 0", "B/8 W 0 0 5", "4 0 B 7 0",
                                                                         "0 0 0 W 1", "0 0 0 0 3 30"}),
          "game.kifu:15:1: warning: line 15 holds 6 entries; a row has 5: an entry typed twice, or one split in two (\"2 4\" "
@@ -1016,6 +1019,36 @@ std::string fixed(std::string text, const std::vector<KifuEdit>& fix)
     return text;
 }
 
+
+// The text with one occurrence of from, the nth after the start of line
+// (from 1), replaced by to.
+std::string planted(std::string text, int line, const std::string& from, const std::string& to, int nth = 1)
+{
+    size_t at = offsetat(text, KifuLocation{line, 1});
+    for (int i = 0; i < nth; ++i)
+        at = text.find(from, i == 0 ? at : at + 1);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// The text with every H entry of its grid typed 0.
+std::string handicaptyped0(std::string text)
+{
+    for (size_t at = offsetat(text, KifuLocation{5, 1}); (at = text.find(" H ", at)) != std::string::npos; ++at)
+        text[at + 1] = '0';
+    return text;
+}
+
+// The text with the edits of a fix made, from the last.
+std::string withfix(std::string text, const std::vector<KifuEdit>& fix)
+{
+    for (auto edit = fix.rbegin(); edit != fix.rend(); ++edit)
+        text.replace(offsetat(text, edit->location), static_cast<size_t>(edit->length), edit->text);
+    return text;
+}
+
 struct Retype {
     int64_t line;
     size_t field;
@@ -1080,4 +1113,105 @@ TEST(Check, OneSlipOneErrorAndItsFix)
         ASSERT_FALSE(told[1].fix.empty());
         EXPECT_EQ(fixed(typed, told[1].fix), clean);
     }
+}
+
+
+// Slips planted in the real games, as a typist makes them: the check says
+// each once, at the entry typed wrong, and the first fix it offers gives
+// the game back byte for byte.
+TEST(CheckRepairs, EachPlantedSlipIsNamedAtItsEntryWithTheFixThatMendsIt)
+{
+    const std::string figures = std::string(TEST_DATA_DIR) + "/figures/";
+    const std::string games = std::string(TEST_DATA_DIR) + "/games/";
+    const std::string absolute = readfile(figures + "ear-reddening.absolute.kifu");
+    const std::string restarted = readfile(figures + "ear-reddening.restarted.kifu");
+    const std::string plain = readfile(games + "gnugo-19-h0-s2.kifu");
+    const std::string handicap = readfile(games + "gnugo-9-h4-c3.kifu");
+    const std::string shortgame = readfile(games + "gnugo-9-h0-s3.kifu");
+    const struct {
+        const char* name;
+        std::string clean;
+        std::string slipped;
+        std::string expected;
+    } cases[] = {
+        {"a note naming the wrong stone", absolute, planted(absolute, 145, "288 at 282", "288 at 283"),
+         "game.kifu:145:1: error: move 288 at O17 (nc) is played on the black stone of move 283, which was never "
+         "captured\n"
+         "game.kifu:145:8: note: the note names 283, but probably means 282, which stands at M13 (lg): so named, the "
+         "replay has no finding at moves 288, 291, 297, 300, 303 and 3 more (a stone never captured, a suicide)\n"},
+        // The note named a stack before: "is likely wrong in the stack: on any of 64 points".
+        {"a note in a ko naming the wrong stone", absolute, planted(absolute, 26, "46 at 40", "46 at 41"),
+         "game.kifu:26:1: error: move 46 at O5 (no) is played on the black stone of move 41, which was never "
+         "captured\n"
+         "game.kifu:26:7: note: the note names 41, but probably means 40, which stands at R1 (qs): so named, the "
+         "replay has no finding at moves 46 and 49 (a stone never captured)\n"},
+        {"a restarted figure's note naming the wrong stone", restarted, planted(restarted, 113, "32 at 12", "32 at 13"),
+         "game.kifu:113:1: error: 32 (move 249) at D11 (di) is played on the white stone of 13 (move 230), which was "
+         "never captured\n"
+         "game.kifu:113:7: note: the note names 13, but probably means 12 (move 229), which stands at N13 (mg): so "
+         "named, the replay has no finding at moves 249 and 252 (a stone never captured)\n"},
+        // Before, 193 stretched figure 3 to move 193: some 130 lines, none at its entry.
+        {"a number past its figure's range", absolute, planted(absolute, 48, " 163 ", " 193 "),
+         "game.kifu:56:19: error: at G12 (gh): 193 is past figure 3 \"Figure 3 (101-166)\", which its other numbers "
+         "make moves 101 to 166\n"
+         "game.kifu:56:19: note: this 193 is probably 163: typed so, the figure plays moves 101 to 166, and the game "
+         "has fewer findings\n"},
+        {"a restarted number past its figure's range", restarted, planted(restarted, 48, " 63 ", " 93 "),
+         "game.kifu:56:16: error: at G12 (gh): 93 is past figure 3 \"Diagram 3: 101 to 166\", which its other "
+         "numbers make moves 101 to 166\n"
+         "game.kifu:56:16: note: this 93 is probably 63 (move 163): typed so, the figure plays moves 101 to 166, and "
+         "the game has fewer findings\n"},
+        // Figure 1 has no caption: the next figure's says where it ends.
+        {"a number past figure 1's range", absolute, planted(absolute, 15, " 27 ", " 77 "),
+         "game.kifu:15:31: error: at Q9 (pk): 77 is past figure 1, which its other numbers make moves 1 to 50\n"
+         "game.kifu:15:31: note: this 77 is probably 27: typed so, the figure plays moves 1 to 50, and the game has "
+         "fewer findings\n"},
+        {"a number past the range of a game on one diagram", shortgame, planted(shortgame, 11, "   19 ", "   79 "),
+         "game.kifu:11:4: error: move 79 at A3 (ag): move 79 stands alone after moves 47 to 78, which stand on no "
+         "point, and move 19 stands on no point; the record makes moves 47 to 78 passes\n"
+         "game.kifu:11:4: note: this 79 is probably 19\n"},
+        // Before, the error stood at the first of the two points in the file, the right one.
+        {"a number typed twice, the later one wrong", plain, planted(plain, 9, " 17 ", " 20 "),
+         "game.kifu:9:185: error: move 20 at R15 (qe): move 20 also stands at O17 (nc), and move 17 stands on no "
+         "point; the record keeps R15 (qe) and makes 17 a pass\n"
+         "game.kifu:9:185: note: this 20 is probably 17, as the replay has fewer findings that way\n"},
+        // Before, only the stack 13/26 on a stone never captured.
+        {"every H typed 0", handicap, handicaptyped0(handicap),
+         "game.kifu:7:17: error: at C7 (cc): no H is typed, but the game replays as a handicap game whose stones "
+         "were typed 0: with H here, at G7 (gc), at C3 (cg) and at G3 (gg), White moves first, the replay has no "
+         "finding at move 26 (a stone never captured)\n"
+         "game.kifu:7:17: note: these 4 star points typed 0 are probably H\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.slipped, c.clean);
+        const KifuDiagram diagram = diagramof(c.slipped);
+        const std::vector<KifuFinding> findings = checkkifu(diagram);
+        EXPECT_EQ(lines(diagram, findings), c.expected);
+        std::vector<KifuEdit> fix;
+        for (const KifuFinding& f : findings)
+            for (const KifuDiagnostic& d : diagnosefinding(diagram, f))
+                if (fix.empty() && d.severity == KifuSeverity::NOTE)
+                    fix = d.fix;
+        ASSERT_FALSE(fix.empty());
+        EXPECT_EQ(withfix(c.slipped, fix), c.clean);
+    }
+}
+
+// The numbers a keystroke or two apart, and the usual handicap placements.
+TEST(CheckRepairs, KeystrokesAndHandicapPlacements)
+{
+    const struct {
+        int32_t typed, meant, keys;
+    } retypes[] = {{229, 228, 1}, {78, 87, 1}, {193, 163, 1}, {28, 8, 1}, {8, 17, 2}, {100, 1, 2}, {12, 12, 0}};
+    for (const auto& r : retypes)
+        EXPECT_EQ(kifucheck::keystrokes(r.typed, r.meant), r.keys) << r.typed << " for " << r.meant;
+    // 19 lines: the corners' star points first, in both diagonals for two stones.
+    const std::vector<std::vector<int32_t>> placements = kifucheck::handicapplacements(19);
+    ASSERT_EQ(placements.size(), 14u);
+    EXPECT_EQ(placements[0], (std::vector<int32_t>{3 * 19 + 15, 15 * 19 + 3}));
+    EXPECT_EQ(placements[6].size(), 4u);
+    EXPECT_EQ(placements.back().size(), 9u);
+    EXPECT_EQ(kifucheck::handicapplacements(8).size(), 7u); // no centre on an even board
+    EXPECT_TRUE(kifucheck::handicapplacements(5).empty());
 }

@@ -1,0 +1,17 @@
+#ifndef STAR_POINTS_H
+#define STAR_POINTS_H
+
+#include <cstdint>
+#include <vector>
+
+namespace kifucheck {
+
+// The usual places of 2 to 9 handicap stones on a board of size, by point
+// index, fewest stones first: the corner star points, then the sides' and
+// the centre's. Both diagonals for 2 stones, each corner left out for 3.
+// None below 7 lines.
+std::vector<std::vector<int32_t>> handicapplacements(int32_t size);
+
+} // namespace kifucheck
+
+#endif
