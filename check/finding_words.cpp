@@ -1,11 +1,14 @@
 // The words of every finding, made from its data alone.
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "finding_words.h"
 #include "kifu_fix.h"
 #include "retyping.h"
+
+#include "kifu_facts.h"
 
 namespace {
 
@@ -146,6 +149,7 @@ private:
     void handicap(const KifuFinding& f, std::vector<KifuDiagnostic>& out) const;
     std::string figure(const KifuFinding& f) const;
     std::string cleared(const KifuFinding& f) const;
+    std::string text(const KifuFinding& f) const;
 
     const KifuDiagram& m_diagram;
     const PointNames m_names;
@@ -253,6 +257,52 @@ std::string Words::layout(const KifuFinding& f) const
     default:
         return "the H typed right after the number is dropped, and the record has no handicap stone for it: an H "
                "needs an entry of its own";
+    }
+}
+
+// A typed value as the words show it: a control byte escaped.
+std::string shownvalue(const std::string& value)
+{
+    std::string out;
+    for (char c : value) {
+        const unsigned byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            char escaped[8];
+            snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string Words::text(const KifuFinding& f) const
+{
+    switch (f.kind) {
+    case KifuFindingKind::BYTE_ORDER_MARK:
+        if (m_diagram.byteorder == KifuByteOrder::UTF8)
+            return "the file starts with a byte-order mark (EF BB BF), which the reading drops: it is no part of "
+                   "Black's name";
+        return std::string("the file is UTF-16 (its byte-order mark ") +
+               (m_diagram.byteorder == KifuByteOrder::UTF16_LE ? "FF FE" : "FE FF") +
+               "), read as the UTF-8 it holds; lines and columns count that UTF-8's bytes";
+    case KifuFindingKind::NOT_UTF8: {
+        const std::string charset = f.textfacts().charset;
+        return "this text is no UTF-8, and the file names no character set: the record keeps the bytes as typed, "
+               "without CA, and readers may show them garbled; it is probably " +
+               charset + ": name it in the @info block (CA: " + charset + "), or save the file as UTF-8";
+    }
+    default: {
+        const int32_t k = f.textfacts().fact;
+        if (k < 0 || static_cast<size_t>(k) >= m_diagram.facts.size())
+            return "a fact that FF[4] can't take is kept in the game comment";
+        const KifuFact& fact = m_diagram.facts[k];
+        const char* problem = factproblem(fact.id, fact.value);
+        return std::string(fact.id) + " \"" + shownvalue(fact.value) + "\" " +
+               (problem != nullptr ? problem : "can't be written as FF[4] wants it") +
+               "; the record keeps the line as typed in its game comment (GC)";
+    }
     }
 }
 
@@ -764,6 +814,11 @@ std::vector<KifuDiagnostic> Words::diagnose(const KifuFinding& f) const
     case KifuFindingKind::SUICIDE:
     case KifuFindingKind::KO:
         rule(f, out);
+        break;
+    case KifuFindingKind::BYTE_ORDER_MARK:
+    case KifuFindingKind::NOT_UTF8:
+    case KifuFindingKind::FACT_IN_COMMENT:
+        out.push_back(line(severityof(f.kind), f.location, text(f), {}, {}));
         break;
     default:
         suggestion(f, out);

@@ -10,6 +10,7 @@
 #include "kifu_checker.h"
 #include "layout_check.h"
 #include "range_retype.h"
+#include "text_check.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ void sortbyplace(const KifuDiagram& diagram, std::vector<KifuFinding>& findings)
         order.emplace_back(findingplace(diagram, findings[i]), i);
     auto key = [&](const std::pair<KifuLocation, size_t>& placed) {
         const KifuFinding& f = findings[placed.second];
-        const int rank = shifted && severityof(f.kind) == KifuSeverity::WARNING ? 0 : placed.first.line > 0 ? 2 : 1;
+        const int rank = shifted && groupof(f.kind) == KifuFindingGroup::LAYOUT ? 0 : placed.first.line > 0 ? 2 : 1;
         return std::make_tuple(rank, placed.first.line, rank != 1 ? placed.first.column : f.move);
     };
     std::stable_sort(order.begin(), order.end(), [&](const auto& a, const auto& b) { return key(a) < key(b); });
@@ -120,8 +121,11 @@ std::vector<KifuFinding> checkkifu(const KifuDiagram& diagram)
     if (diagram.size < 1 || diagram.size > KIFU_MAX_SIZE ||
         diagram.cells.size() != static_cast<size_t>(diagram.size) * diagram.size || diagram.movecount < 0)
         return {};
-    std::vector<KifuFinding> findings = kifucheck::checklayout(diagram);
-    std::vector<KifuFinding> others = checkgame(diagram, MOST_RETYPED, std::any_of(findings.begin(), findings.end(), shifts));
+    std::vector<KifuFinding> findings = kifucheck::checktext(diagram);
+    std::vector<KifuFinding> layout = kifucheck::checklayout(diagram);
+    const bool shifted = std::any_of(layout.begin(), layout.end(), shifts);
+    findings.insert(findings.end(), std::make_move_iterator(layout.begin()), std::make_move_iterator(layout.end()));
+    std::vector<KifuFinding> others = checkgame(diagram, MOST_RETYPED, shifted);
     findings.insert(findings.end(), std::make_move_iterator(others.begin()), std::make_move_iterator(others.end()));
     sortbyplace(diagram, findings);
     return findings;

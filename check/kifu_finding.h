@@ -45,6 +45,10 @@ enum class KifuFindingKind {
     STACK_NUMBER, // a stack's number that replays cleanly on any of many empty points
     RETARGETED,   // a note's moves that replay cleanly when it names another printed number
     HANDICAP_LEFT_OUT, // a game that replays cleanly with handicap stones on its empty star points
+    // The file's text.
+    BYTE_ORDER_MARK, // a byte-order mark at the start, which the reading dropped
+    NOT_UTF8,        // a text that is no UTF-8 in a file that names no character set
+    FACT_IN_COMMENT, // a fact that FF[4] can't take, kept in the game comment
 };
 
 // How a finding is told: a rule of Go or of the numbering broken, or the
@@ -53,7 +57,11 @@ enum class KifuSeverity { ERROR, WARNING, NOTE };
 
 inline KifuSeverity severityof(KifuFindingKind kind)
 {
-    return kind <= KifuFindingKind::SINGLE_HANDICAP ? KifuSeverity::WARNING : KifuSeverity::ERROR;
+    if (kind == KifuFindingKind::BYTE_ORDER_MARK)
+        return KifuSeverity::NOTE;
+    // The layout, and the text (after the guesses).
+    return kind <= KifuFindingKind::SINGLE_HANDICAP || kind > KifuFindingKind::HANDICAP_LEFT_OUT ? KifuSeverity::WARNING
+                                                                                                 : KifuSeverity::ERROR;
 }
 
 // Why the check chose as it did, where a finding weighs one reading against another.
@@ -90,7 +98,7 @@ struct KifuRuleBreak {
 };
 
 // The kinds fall in groups, each with facts of its own.
-enum class KifuFindingGroup { LAYOUT, NUMBERS, RULES, FIGURES, GUESSES };
+enum class KifuFindingGroup { LAYOUT, NUMBERS, RULES, FIGURES, GUESSES, TEXT };
 
 inline KifuFindingGroup groupof(KifuFindingKind kind)
 {
@@ -98,7 +106,8 @@ inline KifuFindingGroup groupof(KifuFindingKind kind)
            : kind <= KifuFindingKind::STACK_ORDER   ? KifuFindingGroup::NUMBERS
            : kind <= KifuFindingKind::KO            ? KifuFindingGroup::RULES
            : kind <= KifuFindingKind::RETYPED       ? KifuFindingGroup::FIGURES
-                                                    : KifuFindingGroup::GUESSES;
+           : kind <= KifuFindingKind::HANDICAP_LEFT_OUT ? KifuFindingGroup::GUESSES
+                                                        : KifuFindingGroup::TEXT;
 }
 
 // The layout of the file.
@@ -201,6 +210,15 @@ struct KifuGuessFacts {
     int32_t stonesmended = 0;
 };
 
+// The file's text.
+struct KifuTextFacts {
+    // NOT_UTF8: the character set the text probably is, as a CA line names
+    // it ("Shift_JIS"); a string of the check's own.
+    const char* charset = "";
+    // FACT_IN_COMMENT: the fact, by its index in the diagram's facts.
+    int32_t fact = -1;
+};
+
 // One mistake found in a diagram, as data; describefinding() puts it in
 // words. What all kinds have is here; the facts of its kind's group in
 // facts, read and written through the accessor of the group, which fails
@@ -225,7 +243,8 @@ struct KifuFinding {
     // Of a game typed over figures: the figure it is about, from 1, or 0.
     int32_t figure = 0;
     // By group, in the order of KifuFindingGroup.
-    std::variant<KifuLayoutFacts, KifuNumberFacts, KifuRuleFacts, KifuFigureFacts, KifuGuessFacts> facts;
+    std::variant<KifuLayoutFacts, KifuNumberFacts, KifuRuleFacts, KifuFigureFacts, KifuGuessFacts, KifuTextFacts>
+        facts;
 
     KifuLayoutFacts& layoutfacts() { return factsof<KifuLayoutFacts>(KifuFindingGroup::LAYOUT); }
     const KifuLayoutFacts& layoutfacts() const { return factsof<KifuLayoutFacts>(KifuFindingGroup::LAYOUT); }
@@ -237,6 +256,8 @@ struct KifuFinding {
     const KifuFigureFacts& figurefacts() const { return factsof<KifuFigureFacts>(KifuFindingGroup::FIGURES); }
     KifuGuessFacts& guessfacts() { return factsof<KifuGuessFacts>(KifuFindingGroup::GUESSES); }
     const KifuGuessFacts& guessfacts() const { return factsof<KifuGuessFacts>(KifuFindingGroup::GUESSES); }
+    KifuTextFacts& textfacts() { return factsof<KifuTextFacts>(KifuFindingGroup::TEXT); }
+    const KifuTextFacts& textfacts() const { return factsof<KifuTextFacts>(KifuFindingGroup::TEXT); }
 
 private:
     void emplacefacts(KifuFindingGroup group)
@@ -247,6 +268,7 @@ private:
         case KifuFindingGroup::RULES: facts.emplace<KifuRuleFacts>(); break;
         case KifuFindingGroup::FIGURES: facts.emplace<KifuFigureFacts>(); break;
         case KifuFindingGroup::GUESSES: facts.emplace<KifuGuessFacts>(); break;
+        case KifuFindingGroup::TEXT: facts.emplace<KifuTextFacts>(); break;
         }
     }
     // Written, the facts of the kind's group start anew where the kind was

@@ -132,42 +132,93 @@ void trim(const std::string& text, size_t& begin, size_t& end)
         --end;
 }
 
-// A printed number: digits only, at most KIFU_MAX_MOVE. Reads from text at i.
+// The digit at text[i], ASCII or full-width ("６", U+FF16), and its bytes
+// in length; -1 for none.
+int digitat(const std::string& text, size_t i, size_t& length)
+{
+    length = 1;
+    if (i < text.size() && isdigitbyte(text[i]))
+        return text[i] - '0';
+    length = 3;
+    if (i + 2 < text.size() && text.compare(i, 2, "\xef\xbc") == 0) {
+        const unsigned last = static_cast<unsigned char>(text[i + 2]);
+        if (last >= 0x90 && last <= 0x99)
+            return static_cast<int>(last - 0x90);
+    }
+    return -1;
+}
+
+bool isdigitat(const std::string& text, size_t i)
+{
+    size_t length = 0;
+    return digitat(text, i, length) >= 0;
+}
+
+// Whether a digit ends just before text[i].
+bool digitbefore(const std::string& text, size_t i)
+{
+    size_t length = 0;
+    return (i >= 1 && isdigitbyte(text[i - 1])) || (i >= 3 && digitat(text, i - 3, length) >= 0 && length == 3);
+}
+
+// A printed number: digits only (full-width ones too), at most
+// KIFU_MAX_MOVE. Reads from text at i.
 bool numberat(const std::string& text, size_t& i, int32_t& value)
 {
-    if (i >= text.size() || !isdigitbyte(text[i]))
+    size_t length = 0;
+    int digit = digitat(text, i, length);
+    if (digit < 0)
         return false;
     int64_t n = 0;
-    while (i < text.size() && isdigitbyte(text[i])) {
+    while (digit >= 0) {
         if (n <= KIFU_MAX_MOVE)
-            n = n * 10 + (text[i] - '0');
-        ++i;
+            n = n * 10 + digit;
+        i += length;
+        digit = digitat(text, i, length);
     }
     value = n > KIFU_MAX_MOVE ? -1 : static_cast<int32_t>(n);
     return true;
 }
 
-// The first range of moves in a caption: "51-100", "101–150" (an en or em
-// dash), "51 to 100".
+// What joins the numbers of a caption's range, at c[j], and its bytes: "-",
+// an en dash, a wave dash ("～", "〜"), "to"; an em dash between digits
+// ("51—100"), as a spaced one sets a title apart ("Figure 2 — 51-100").
+size_t rangejoint(const std::string& c, size_t j, bool blanksBefore)
+{
+    static const char* const JOINTS[] = {
+        "-",
+        "\xe2\x80\x93", // en dash
+        "\xef\xbd\x9e", // full-width tilde
+        "\xe3\x80\x9c", // wave dash
+    };
+    for (const char* joint : JOINTS)
+        if (c.compare(j, strlen(joint), joint) == 0)
+            return strlen(joint);
+    if (!blanksBefore && c.compare(j, 3, "\xe2\x80\x94") == 0 && isdigitat(c, j + 3))
+        return 3;
+    if (j + 2 < c.size() && lower(c[j]) == 't' && lower(c[j + 1]) == 'o' && isblankbyte(c[j + 2]))
+        return 2;
+    return 0;
+}
+
+// The first range of moves in a caption: "51-100", "101–150", "51 to 100",
+// "第2譜 (51～100)", "51—100手".
 void captionrange(KifuFigure& figure)
 {
     const std::string& c = figure.caption;
     for (size_t i = 0; i < c.size(); ++i) {
-        if (!isdigitbyte(c[i]) || (i > 0 && isdigitbyte(c[i - 1])))
+        if (!isdigitat(c, i) || digitbefore(c, i))
             continue;
         size_t j = i;
         int32_t first = 0, last = 0;
         numberat(c, j, first);
+        const size_t numberEnd = j;
         while (j < c.size() && isblankbyte(c[j]))
             ++j;
-        if (j < c.size() && c[j] == '-')
-            j += 1;
-        else if (c.compare(j, 3, "\xe2\x80\x93") == 0) // an en dash; an em dash sets a title apart
-            j += 3;
-        else if (j + 2 < c.size() && lower(c[j]) == 't' && lower(c[j + 1]) == 'o' && isblankbyte(c[j + 2]))
-            j += 2;
-        else
+        const size_t joint = rangejoint(c, j, j > numberEnd);
+        if (joint == 0)
             continue;
+        j += joint;
         while (j < c.size() && isblankbyte(c[j]))
             ++j;
         if (!numberat(c, j, last) || first < 1 || last < first)
@@ -232,7 +283,7 @@ bool readnote(const std::string& text, KifuLocation at, int32_t size, KifuFigure
         if (i == text.size())
             return FAIL(note.targetlocation, "error in kifu file: a move number or a point was expected here: %s",
                         NOTE_FORMS);
-        if (isdigitbyte(text[i])) {
+        if (isdigitat(text, i)) {
             note.kind = KifuNoteKind::AT_MOVE;
             numberat(text, i, note.target);
             note.targetlength = static_cast<int32_t>(i - start);
@@ -306,7 +357,7 @@ bool readfact(const std::string& text, KifuLocation at, std::vector<KifuFact>& f
                     "error in kifu file: unknown fact %s; the facts are DT Date, EV Event, RO Round, PC Place, "
                     "RE Result, KM Komi, RU Rules, SO Source, BR Black rank, WR White rank, GN Game name, AN "
                     "Annotator, US Entered by, TM Time limits, OT Overtime, BT Black team, WT White team, ON "
-                    "Opening, CP Copyright",
+                    "Opening, CP Copyright, CA Charset",
                     shown(key).c_str());
     size_t valueBegin = colon + 1;
     trim(text, valueBegin, end);
@@ -343,6 +394,7 @@ void readcomment(const std::string& line, KifuLocation at, KifuFigure& figure)
         comment.printed = std::stoi(line.substr(0, digits));
         comment.text = line.substr(begin, end - begin);
         comment.location = at;
+        comment.lines.emplace_back(0, shifted(at, begin));
         figure.comments.push_back(std::move(comment));
         return;
     }
@@ -350,13 +402,15 @@ void readcomment(const std::string& line, KifuLocation at, KifuFigure& figure)
         KifuComment comment;
         comment.location = at;
         comment.text = line;
+        comment.lines.emplace_back(0, at);
         figure.comments.push_back(std::move(comment));
         return;
     }
-    std::string& text = figure.comments.back().text;
-    if (!text.empty())
-        text += '\n';
-    text += line;
+    KifuComment& comment = figure.comments.back();
+    if (!comment.text.empty())
+        comment.text += '\n';
+    comment.lines.emplace_back(comment.text.size(), at);
+    comment.text += line;
 }
 
 // Reads the lines of a block to the next '@' line (true, its place in

@@ -53,6 +53,10 @@ struct KifuDiagram {
     // How the file's text was stored: a byte-order mark at its start is
     // dropped, and UTF-16 is read as its UTF-8, the places then counted in that.
     KifuByteOrder byteorder = KifuByteOrder::NONE;
+    // The character set that an @info line "CA: ..." named, as the reader
+    // names it ("Shift_JIS"), from which every text was read as its UTF-8,
+    // the places then counted in that; empty: the bytes as typed.
+    std::string charset;
 
     // A file with blocks after its first grid. The fields above then hold
     // the whole game as if typed on one diagram; these, what was typed.

@@ -29,6 +29,7 @@ const FactKey KEYS[] = {
     {"WT", {"white team", nullptr}},
     {"ON", {"opening", nullptr}},
     {"CP", {"copyright", nullptr}},
+    {"CA", {"charset", "character set", nullptr}},
 };
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }

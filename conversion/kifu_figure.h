@@ -1,8 +1,10 @@
 #ifndef KIFU_FIGURE_H
 #define KIFU_FIGURE_H
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kifu_location.h"
@@ -50,6 +52,9 @@ struct KifuComment {
     int32_t printed = 0;
     std::string text;
     KifuLocation location; // its first byte
+    // Where each typed line of text stands: its offset in text, and the
+    // place of that byte in the file.
+    std::vector<std::pair<size_t, KifuLocation>> lines;
 };
 
 // What a figure's grid holds on one point besides numbers.

@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <string>
 
 #include "kifu_diagram.h"
 #include "kifu_log.h"
@@ -186,7 +187,8 @@ private:
     // lines before it, the end of the grid, a letter, or after remark lines
     // a number (NUMBER, c and at its first digit). A letter's stack goes on
     // (STACK) with c the '/'.
-    __attribute__((noinline)) Letter readletter(int32_t p, int32_t points, int& c, KifuLocation& at)
+    __attribute__((noinline)) Letter readletter(int32_t p, int32_t points, int& c, KifuLocation& at,
+                                                std::vector<int32_t>& numbers, int32_t& highest)
     {
         ByteReader& in = m_in;
         while (c == '#' && at.column == 1 && m_figure) {
@@ -203,6 +205,14 @@ private:
         }
         if (isdigitbyte(c))
             return Letter::NUMBER;
+        if (c == FULL_WIDTH_LEAD && m_figure) {
+            // The plain format knows ASCII digits alone.
+            if (m_plain) {
+                m_reading.asplain = unknownchar(at, c);
+                m_plain = false;
+            }
+            return readfullwidth(p, c, at, numbers, highest) ? Letter::DONE : Letter::REFUSED;
+        }
         if (c == EOF || (c == '@' && at.column == 1)) {
             const char* what = c == EOF ? "the file ends" : "a block begins";
             refuse(unknownchar(at, c),
@@ -239,6 +249,74 @@ private:
         }
         refuse(unknownchar(at, c), unknownentry(at, c, m_rules), c, at);
         return Letter::REFUSED;
+    }
+
+    // The first byte of the UTF-8 of U+FF0F to U+FF19, full-width "／" and
+    // "０" to "９" (EF BC 8F to EF BC 99).
+    static constexpr int FULL_WIDTH_LEAD = 0xEF;
+
+    // One character of an entry in full-width digits at c, which is consumed:
+    // 0 to 9 a digit (ASCII ones too), 10 a slash; -1 for anything else, c
+    // then its first byte.
+    int fullwidthunit(int& c)
+    {
+        if (isdigitbyte(c))
+            return c - '0';
+        if (c == '/')
+            return 10;
+        if (c != FULL_WIDTH_LEAD)
+            return -1;
+        const int second = m_in.get();
+        if (second != 0xBC)
+            return -1;
+        const int third = m_in.get();
+        return third == 0x8F ? 10 : third >= 0x90 && third <= 0x99 ? third - 0x90 : -1;
+    }
+
+    // An entry typed in full-width digits and slashes, as editors set for
+    // Japanese or Chinese type them ("６２", "１２／５７"), from its first
+    // byte c at at; ASCII digits may mix in.
+    __attribute__((noinline)) bool readfullwidth(int32_t p, int c, KifuLocation at, std::vector<int32_t>& numbers,
+                                                 int32_t& highest)
+    {
+        ByteReader& in = m_in;
+        m_locations[p] = at;
+        KifuLocation numberAt = at;
+        std::string typed; // the digits of the number being read, in ASCII
+        int64_t value = 0;
+        for (;;) {
+            const KifuLocation unitAt = in.locationof(c);
+            const bool ends = endsentry(c);
+            const int unit = ends ? 10 : fullwidthunit(c);
+            if (unit < 0)
+                return refuse(GridFault{}, unexpected(unitAt, c, m_rules), c, unitAt);
+            if (unit < 10) {
+                if (typed.size() < 24)
+                    typed += static_cast<char>('0' + unit);
+                value = value < KIFU_MAX_MOVE + 1 ? value * 10 + unit : value;
+            } else {
+                const bool stack = !ends || !numbers.empty();
+                if (typed.empty())
+                    return refuse(GridFault{}, missingnumber(numberAt), c, unitAt);
+                if (value > KIFU_MAX_MOVE)
+                    return refuse(GridFault{},
+                                  fault(numberAt, "error in kifu file: move number %s is above %d", typed.c_str(),
+                                        KIFU_MAX_MOVE),
+                                  c, unitAt);
+                if (stack && value < 1)
+                    return refuse(GridFault{},
+                                  fault(numberAt, "error in kifu file: bad move number %s in stack", typed.c_str()),
+                                  c, unitAt);
+                numbers.push_back(static_cast<int32_t>(value));
+                highest = std::max(highest, static_cast<int32_t>(value));
+                if (ends)
+                    return true;
+                typed.clear();
+                value = 0;
+                numberAt = in.location();
+            }
+            c = in.get();
+        }
     }
 
     // Most entries are a number or a lone letter, and the blank or line end
@@ -289,7 +367,7 @@ private:
         KifuLocation at = in.locationof(c);
         Letter letter = Letter::NUMBER;
         if (!isdigitbyte(c)) {
-            letter = readletter(p, points, c, at);
+            letter = readletter(p, points, c, at, numbers, highest);
             if (letter == Letter::REFUSED)
                 return false;
             if (letter == Letter::DONE)

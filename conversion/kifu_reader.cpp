@@ -13,6 +13,8 @@
 #include "kifu_grid.h"
 #include "kifu_log.h"
 #include "kifu_number.h"
+#include "platform.h"
+#include "text_charset.h"
 
 namespace {
 
@@ -174,6 +176,7 @@ bool readkifuwith(ByteReader& in, KifuDiagram& diagram)
     diagram.facts.clear();
     diagram.placements.clear();
     diagram.byteorder = KifuByteOrder::NONE;
+    diagram.charset.clear();
     for (int i = 0; i < 3; ++i) {
         diagram.headerlocations[i] = KifuLocation{};
         diagram.headerlengths[i] = 0;
@@ -198,14 +201,80 @@ bool readkifu(FILE* stream, KifuDiagram& diagram)
     return ok;
 }
 
+namespace {
+
+// The value of a CA line as a message shows it: a byte that is no printable
+// ASCII escaped.
+std::string shownvalue(const std::string& value)
+{
+    std::string out;
+    for (char c : value) {
+        const unsigned byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte >= 0x7f) {
+            char escaped[8];
+            snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// The text of a file that names its character set (CA: Shift_JIS) as its
+// UTF-8 in recoded, and the character set's name in charset; nothing when
+// it names none. False, with the error logged, for a character set that
+// the reader or the system doesn't know, or a byte that isn't of it.
+bool recodedtext(const char* bytes, size_t size, std::string& recoded, std::string& charset)
+{
+    const DeclaredCharset declared = declaredcharset(bytes, size);
+    if (declared.value.empty())
+        return true;
+    const TextCharset* named = textcharset(declared.value);
+    if (named == nullptr) {
+        kifulogfileerror(declared.location, nullptr, KifuLocation{},
+                         "error in kifu file: unknown character set %s: CA names one of %s",
+                         shownvalue(declared.value).c_str(), textcharsetnames());
+        return false;
+    }
+    size_t bad = 0;
+    try {
+        recoded.reserve(size + size / 2);
+        switch (recodetoutf8(named->systemnames, named->codepage, bytes, size, recoded, bad)) {
+        case Recoded::DONE:
+            charset = named->name;
+            return true;
+        case Recoded::UNKNOWN_CHARSET:
+            kifulogfileerror(declared.location, nullptr, KifuLocation{},
+                             "error in kifu file: this system can't read %s text; save the file as UTF-8 and drop "
+                             "the CA line",
+                             named->name);
+            return false;
+        case Recoded::BAD_BYTE:
+            break;
+        }
+    } catch (const std::bad_alloc&) {
+        kifulogerror("out of memory reading the kifu file");
+        return false;
+    }
+    kifulogfileerror(locationat(bytes, bad), nullptr, KifuLocation{},
+                     "error in kifu file: byte 0x%02X is no %s text, which line %lld says the file is typed in",
+                     static_cast<unsigned>(static_cast<unsigned char>(bytes[bad < size ? bad : size - 1])),
+                     named->name, static_cast<long long>(declared.location.line));
+    return false;
+}
+
+} // namespace
+
 bool readkifu(const char* bytes, size_t size, KifuDiagram& diagram, size_t* consumed)
 {
     const KifuByteOrder order = byteorderof(bytes, size);
     size_t skipped = 0;
     std::string text;
+    const bool utf16 = order == KifuByteOrder::UTF16_LE || order == KifuByteOrder::UTF16_BE;
     if (order == KifuByteOrder::UTF8) {
         skipped = 3;
-    } else if (order == KifuByteOrder::UTF16_LE || order == KifuByteOrder::UTF16_BE) {
+    } else if (utf16) {
         try {
             text = utf16toutf8(bytes + 2, size - 2, order == KifuByteOrder::UTF16_BE);
         } catch (const std::bad_alloc&) {
@@ -213,13 +282,18 @@ bool readkifu(const char* bytes, size_t size, KifuDiagram& diagram, size_t* cons
             return false;
         }
     }
-    const bool utf16 = order == KifuByteOrder::UTF16_LE || order == KifuByteOrder::UTF16_BE;
-    const char* const from = utf16 ? text.data() : bytes + skipped;
-    ByteReader in(reinterpret_cast<const unsigned char*>(from), utf16 ? text.size() : size - skipped);
+    // A byte-order mark says the text is Unicode, whatever a CA line says.
+    std::string charset;
+    if (order == KifuByteOrder::NONE && !recodedtext(bytes, size, text, charset))
+        return false;
+    const bool recoded = utf16 || !charset.empty();
+    const char* const from = recoded ? text.data() : bytes + skipped;
+    ByteReader in(reinterpret_cast<const unsigned char*>(from), recoded ? text.size() : size - skipped);
     bool ok = readkifuwith(in, diagram);
     diagram.byteorder = order;
+    diagram.charset = std::move(charset);
     if (consumed != nullptr)
-        *consumed = utf16 ? size : skipped + static_cast<size_t>(in.offset());
+        *consumed = recoded ? size : skipped + static_cast<size_t>(in.offset());
     if (ok)
         kifulogmessage("Found %d moves", diagram.movecount);
     return ok;

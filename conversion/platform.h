@@ -1,7 +1,9 @@
 #ifndef PLATFORM_H
 #define PLATFORM_H
 
+#include <cstddef>
 #include <cstdio>
+#include <string>
 
 // What the conversion and the command line ask of the operating system
 // beyond standard C++. platform_posix.cpp or platform_windows.cpp holds it,
@@ -36,6 +38,16 @@ FILE* openregularfile(const char* path, NotOpened& why);
 void lockstream(FILE* stream);
 int getlocked(FILE* stream);
 void unlockstream(FILE* stream);
+
+enum class Recoded { DONE, UNKNOWN_CHARSET, BAD_BYTE };
+
+// Appends to utf8 the UTF-8 of the size bytes at bytes, typed in the
+// character set that the system names by one of systemnames (nullptr-ended,
+// the first it knows taken) or by its code page. UNKNOWN_CHARSET: the
+// system converts none of them; BAD_BYTE: a byte that the character set
+// can't convert (or a character cut short at the end), at offset bad.
+Recoded recodetoutf8(const char* const* systemnames, unsigned codepage, const char* bytes, size_t size,
+                     std::string& utf8, size_t& bad);
 
 // Makes the arguments UTF-8 where the system hands them over in another
 // form, and puts the standard streams in binary mode where there is

@@ -1,8 +1,10 @@
 #include "platform.h"
 
 #include <cerrno>
+#include <cstring>
 
 #include <fcntl.h>
+#include <iconv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -79,4 +81,33 @@ void startprocess(int&, char**&)
         if (held != stream && held != -1)
             close(held);
     }
+}
+
+Recoded recodetoutf8(const char* const* systemnames, unsigned, const char* bytes, size_t size, std::string& utf8,
+                     size_t& bad)
+{
+    iconv_t descriptor = reinterpret_cast<iconv_t>(-1);
+    for (const char* const* name = systemnames; *name != nullptr && descriptor == reinterpret_cast<iconv_t>(-1);
+         ++name)
+        descriptor = iconv_open("UTF-8", *name);
+    if (descriptor == reinterpret_cast<iconv_t>(-1))
+        return Recoded::UNKNOWN_CHARSET;
+    Recoded result = Recoded::DONE;
+    char* in = const_cast<char*>(bytes);
+    size_t left = size;
+    char buffer[4096];
+    while (left > 0) {
+        char* out = buffer;
+        size_t room = sizeof buffer;
+        const size_t done = iconv(descriptor, &in, &left, &out, &room);
+        const int why = errno;
+        utf8.append(buffer, static_cast<size_t>(out - buffer));
+        if (done != static_cast<size_t>(-1) || why == E2BIG)
+            continue;
+        result = Recoded::BAD_BYTE;
+        bad = static_cast<size_t>(in - bytes);
+        break;
+    }
+    iconv_close(descriptor);
+    return result;
 }

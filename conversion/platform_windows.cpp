@@ -105,3 +105,61 @@ void startprocess(int& argc, char**& argv)
     argc = count;
     argv = pointers.data();
 }
+
+namespace {
+
+// The UTF-8 of bytes in codepage, or false when one of them isn't of it.
+bool recodedwhole(unsigned codepage, const char* bytes, size_t size, std::string& utf8)
+{
+    if (size == 0)
+        return true;
+    const int wide = MultiByteToWideChar(codepage, MB_ERR_INVALID_CHARS, bytes, static_cast<int>(size), nullptr, 0);
+    if (wide <= 0)
+        return false;
+    std::wstring text(static_cast<size_t>(wide), L'\0');
+    MultiByteToWideChar(codepage, MB_ERR_INVALID_CHARS, bytes, static_cast<int>(size), &text[0], wide);
+    const int narrow = WideCharToMultiByte(CP_UTF8, 0, text.data(), wide, nullptr, 0, nullptr, nullptr);
+    const size_t start = utf8.size();
+    utf8.resize(start + static_cast<size_t>(narrow));
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), wide, &utf8[start], narrow, nullptr, nullptr);
+    return true;
+}
+
+// A line longer than this that can't be converted is reported at its first byte.
+constexpr size_t SEARCHED_LINE = 4096;
+
+} // namespace
+
+// Windows converts a line at a time and tells only that a line fails: the
+// bad byte is where the longest prefix of that line that converts ends.
+Recoded recodetoutf8(const char* const*, unsigned codepage, const char* bytes, size_t size, std::string& utf8,
+                     size_t& bad)
+{
+    if (!IsValidCodePage(codepage))
+        return Recoded::UNKNOWN_CHARSET;
+    size_t line = 0;
+    while (line < size) {
+        size_t end = line;
+        while (end < size && bytes[end] != '\n')
+            ++end;
+        if (end < size)
+            ++end;
+        if (!recodedwhole(codepage, bytes + line, end - line, utf8)) {
+            bad = line;
+            if (end - line <= SEARCHED_LINE) {
+                std::string prefix;
+                for (size_t k = end - line; k-- > 0;) {
+                    prefix.clear();
+                    if (recodedwhole(codepage, bytes + line, k, prefix)) {
+                        bad = line + k;
+                        utf8 += prefix;
+                        break;
+                    }
+                }
+            }
+            return Recoded::BAD_BYTE;
+        }
+        line = end;
+    }
+    return Recoded::DONE;
+}

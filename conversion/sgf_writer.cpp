@@ -1,6 +1,7 @@
 #include "sgf_writer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -31,9 +32,12 @@ void appendescaped(std::string& record, const std::string& text, bool composed)
 // A file that uses the extension, or a game split into figures (whose
 // captions hold an en dash), or one whose byte-order mark names Unicode,
 // and holds non-ASCII text, all of it UTF-8, says so, so that strict
-// readers show the names.
+// readers show the names; a file whose text was read in the character set
+// that it names is UTF-8 all through.
 bool saysutf8(const KifuDiagram& diagram)
 {
+    if (!diagram.charset.empty())
+        return true;
     if (!diagram.extended && diagram.figures.empty() && diagram.byteorder == KifuByteOrder::NONE)
         return false;
     bool nonascii = false, valid = true;
@@ -198,11 +202,12 @@ std::string sgfrecord(const KifuDiagram& diagram)
         for (int32_t point : game.setup)
             appendpoint(record, point, diagram.size);
     }
-    if (std::any_of(diagram.facts.begin(), diagram.facts.end(),
-                    [](const KifuFact& fact) { return !fact.written.empty(); })) {
+    // The character set the file named is written as the record's own, above.
+    const auto written = [](const KifuFact& fact) { return !fact.written.empty() && strcmp(fact.id, "CA") != 0; };
+    if (std::any_of(diagram.facts.begin(), diagram.facts.end(), written)) {
         record += '\n';
         for (const KifuFact& fact : diagram.facts) {
-            if (fact.written.empty())
+            if (!written(fact))
                 continue;
             record += fact.id;
             record += '[';

@@ -48,12 +48,12 @@ NO_COVERAGE bool isentrybyte(long at, const uint8_t* data, size_t size)
 
 NO_COVERAGE bool islayout(KifuFindingKind kind)
 {
-    return severityof(kind) == KifuSeverity::WARNING;
+    return groupof(kind) == KifuFindingGroup::LAYOUT;
 }
 
 NO_COVERAGE bool ischange(KifuFindingKind kind)
 {
-    return kind >= KifuFindingKind::SWAPPED;
+    return groupof(kind) == KifuFindingGroup::GUESSES;
 }
 
 // Every finding of the diagram read from data, whose reading ended at offset end.

@@ -14,6 +14,7 @@
 #include "kifu2sgf.h"
 #include "kifu_log.h"
 #include "reference_reader.h"
+#include "text_charset.h"
 
 namespace {
 
@@ -167,10 +168,11 @@ NO_COVERAGE void comparememory(const uint8_t* data, size_t size, bool ok, const 
     KifuDiagram m;
     size_t consumed = 0;
     bool memoryOk = readkifu(reinterpret_cast<const char*>(data), size, m, &consumed);
-    // The bytes' reading, which every face uses, drops a byte-order mark
-    // and reads UTF-16 as UTF-8; a stream is read as the plain format
-    // always was.
-    if (m.byteorder != KifuByteOrder::NONE) {
+    // The bytes' reading, which every face uses, drops a byte-order mark,
+    // reads UTF-16 as UTF-8 and the character set a CA line names as its
+    // UTF-8; a stream is read as the plain format always was.
+    if (m.byteorder != KifuByteOrder::NONE ||
+        !declaredcharset(reinterpret_cast<const char*>(data), size).value.empty()) {
         g_log->take();
         g_log->takeerrorat();
         return;

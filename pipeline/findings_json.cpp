@@ -39,8 +39,9 @@ const char* findingkindname(KifuFindingKind kind)
         "single-handicap", "duplicate", "no-point",    "mistyped",     "highest-alone",  "stack-order",
         "occupied",    "suicide",  "ko",               "no-stone",     "stone-colour",   "stone-left-out",
         "out-of-range", "note-target", "caption-range", "retyped", "swapped",     "shifted",        "placed",
-        "other-point", "misplaced", "stack-number", "retargeted", "handicap-left-out"};
-    static_assert(sizeof names / sizeof names[0] == static_cast<size_t>(KifuFindingKind::HANDICAP_LEFT_OUT) + 1,
+        "other-point", "misplaced", "stack-number", "retargeted", "handicap-left-out",
+        "byte-order-mark", "not-utf8", "fact-in-comment"};
+    static_assert(sizeof names / sizeof names[0] == static_cast<size_t>(KifuFindingKind::FACT_IN_COMMENT) + 1,
                   "a name for every kind");
     return names[static_cast<size_t>(kind)];
 }

@@ -157,4 +157,98 @@ TEST(ConvertKifu, AByteOrderMarkIsDroppedAndUtf16ReadAsText)
     EXPECT_NE(convertbytes("\xEF\xBB" + plain).record.find("PB[\xEF\xBB" "Black]"), std::string::npos);
 }
 
+// A 2x2 game over one figure with a caption, a note, a fact and commentary,
+// every text of it name, typed in the file's character set.
+std::string namedgame(const std::string& charset, const std::string& name)
+{
+    return name + "\nWhite\n" + name + "\n2\n1 0\n0 2\n@figure " + name + " 3-3\n0 3\n0 0\n@comment\n" + name +
+           "\n@info\nCA: " + charset + "\nPlace: " + name + "\n";
+}
+
+// A file that names its character set is read in it: every text becomes its
+// UTF-8, and the record says CA[UTF-8], as the same file typed in UTF-8.
+TEST(ConvertKifu, TheCharacterSetThatTheFileNamesIsReadAsUtf8)
+{
+    const struct {
+        const char* charset; // as typed after CA:
+        std::string name;    // in it
+        std::string utf8;    // the same name in UTF-8
+    } cases[] = {
+        {"Shift_JIS", "\x96\x7b\x88\xf6\x96\x56\x8f\x47\x8d\xf4", "本因坊秀策"},
+        {"sjis", "\x96\x7b\x88\xf6\x96\x56\x8f\x47\x8d\xf4", "本因坊秀策"},
+        {"CP932", "\x96\x7b\x88\xf6\x96\x56\x8f\x47\x8d\xf4", "本因坊秀策"},
+        {"shift-jis", "\x96\x7b\x88\xf6\x96\x56\x8f\x47\x8d\xf4", "本因坊秀策"},
+        {"EUC-JP", "\xcb\xdc\xb0\xf8\xcb\xb7\xbd\xa8\xba\xf6", "本因坊秀策"},
+        {"ujis", "\xcb\xdc\xb0\xf8\xcb\xb7\xbd\xa8\xba\xf6", "本因坊秀策"},
+        {"GB18030", "\xce\xe2\xc7\xe5\xd4\xb4", "吴清源"},
+        {"gbk", "\xce\xe2\xc7\xe5\xd4\xb4", "吴清源"},
+        {"GB2312", "\xce\xe2\xc7\xe5\xd4\xb4", "吴清源"},
+        {"EUC-KR", "\xc0\xcc\xc3\xa2\xc8\xa3", "이창호"},
+        {"ks_c_5601-1987", "\xc0\xcc\xc3\xa2\xc8\xa3", "이창호"},
+        {"Big5", "\xa7\x64\xb2\x4d\xb7\xbd", "吳清源"},
+        {"big-5", "\xa7\x64\xb2\x4d\xb7\xbd", "吳清源"},
+        {"ISO-8859-1", "M\xfcller", "Müller"},
+        {"latin1", "M\xfcller", "Müller"},
+        {"Latin-1", "M\xfcller", "Müller"},
+        {"Windows-1252", "\x80 5", "€ 5"},
+        {"utf-8", "Müller", "Müller"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.charset);
+        KifuConversion conversion = convertbytes(namedgame(c.charset, c.name));
+        ASSERT_TRUE(conversion.converted) << logtext(conversion.log);
+        const std::string& record = conversion.record;
+        for (const std::string& property :
+             {"PB[" + c.utf8 + "]", "GC[" + c.utf8 + "]", ":" + c.utf8 + " 3-3]", "C[" + c.utf8 + "]",
+              "PC[" + c.utf8 + "]"})
+            EXPECT_NE(record.find(property), std::string::npos) << property << " in " << record;
+        EXPECT_NE(record.find("CA[UTF-8]"), std::string::npos) << record;
+        EXPECT_EQ(record.find("CA[", record.find("CA[UTF-8]") + 1), std::string::npos) << record;
+    }
+    // An all-ASCII file that names its character set says it all the same;
+    // one that names none keeps its bytes as typed.
+    EXPECT_NE(convertbytes(namedgame("Shift_JIS", "Shusaku")).record.find("CA[UTF-8]"), std::string::npos);
+    std::string unnamed = namedgame("Shift_JIS", "M\xfcller");
+    unnamed.erase(unnamed.find("CA: Shift_JIS\n"), 14);
+    KifuConversion asTyped = convertbytes(unnamed);
+    ASSERT_TRUE(asTyped.converted) << logtext(asTyped.log);
+    EXPECT_NE(asTyped.record.find("PB[M\xfcller]"), std::string::npos) << asTyped.record;
+    EXPECT_EQ(asTyped.record.find("CA["), std::string::npos) << asTyped.record;
+}
+
+// A character set the reader doesn't know, or a byte that isn't of the one
+// named, is an error at its place, in the file as typed.
+TEST(ConvertKifu, TextThatTheCharacterSetCantReadIsAnErrorAtItsPlace)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* error;
+        KifuLocation at;
+    } cases[] = {
+        {"an unknown character set", namedgame("Klingon", "Kor"),
+         "error in kifu file: unknown character set Klingon: CA names one of UTF-8, Shift_JIS, EUC-JP, GB18030 "
+         "(GBK, GB2312), EUC-KR, Big5, ISO-8859-1 (Latin-1) or Windows-1252",
+         {13, 5}},
+        {"a Shift_JIS lead byte before a blank", namedgame("Shift_JIS", "Hon\x96 bo"),
+         "error in kifu file: byte 0x96 is no Shift_JIS text, which line 13 says the file is typed in", {1, 4}},
+        {"a byte on a later line, after a CR LF", "Black\r\nWhite\r\nC\r\n2\r\n1 0\r\n0 2\r\n@info\r\nCA: EUC-KR\r\n"
+                                                  "Event: ok \xff\r\n",
+         "error in kifu file: byte 0xFF is no EUC-KR text, which line 8 says the file is typed in", {9, 11}},
+        {"no UTF-8", namedgame("UTF-8", "M\xfcller"),
+         "error in kifu file: byte 0xFC is no UTF-8 text, which line 13 says the file is typed in", {1, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KifuConversion conversion = convertbytes(c.bytes);
+        EXPECT_FALSE(conversion.converted);
+        ASSERT_EQ(conversion.log.size(), 1u) << logtext(conversion.log);
+        EXPECT_EQ(conversion.log[0].text, c.error);
+        EXPECT_EQ(conversion.log[0].location, c.at);
+    }
+    // A header "@info" is a player's name, and what follows it no fact.
+    KifuConversion named = convertbytes("@info\nCA: Klingon\nC\n2\n1 0\n0 2\n");
+    EXPECT_TRUE(named.converted) << logtext(named.log);
+}
+
 } // namespace

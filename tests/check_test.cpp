@@ -711,6 +711,93 @@ TEST(Check, PlantedIllegalMovesInRandomGames)
     }
 }
 
+// The bytes of a file read as the pipeline reads them, a byte-order mark
+// and a CA line heeded.
+KifuDiagram diagramofbytes(const std::string& bytes)
+{
+    KifuDiagram diagram;
+    LogCapture log;
+    EXPECT_TRUE(readkifu(bytes.data(), bytes.size(), diagram)) << log.text();
+    return diagram;
+}
+
+std::string utf16le(const std::string& ascii)
+{
+    std::string out = "\xFF\xFE";
+    for (char c : ascii)
+        out += std::string{c, '\0'};
+    return out;
+}
+
+// What the check says of the file's text, each at its place: a byte-order
+// mark dropped, the first text that is no UTF-8 in a file that names no
+// character set and what it probably is, a fact kept in the game comment.
+TEST(CheckText, EachWarningOfTheTextStandsAtItsPlace)
+{
+    const std::string game = "2\n1 0\n0 2\n";
+    const struct {
+        const char* name;
+        std::string bytes;
+        KifuFindingKind kind;
+        KifuLocation at;
+        const char* charset; // NOT_UTF8's guess
+    } cases[] = {
+        {"a UTF-8 byte-order mark", "\xEF\xBB\xBF" "Black\nWhite\nC\n" + game, KifuFindingKind::BYTE_ORDER_MARK, {1, 1}, ""},
+        {"UTF-16", utf16le("Black\nWhite\nC\n" + game), KifuFindingKind::BYTE_ORDER_MARK, {1, 1}, ""},
+        {"Shift_JIS in Black's name", "\x96\x7b\x88\xf6\x96\x56\nWhite\nC\n" + game, KifuFindingKind::NOT_UTF8, {1, 1},
+         "Shift_JIS"},
+        {"one Shift_JIS character whose second byte is ASCII", "Hon\x96\x7b\nWhite\nC\n" + game,
+         KifuFindingKind::NOT_UTF8, {1, 4}, "Shift_JIS"},
+        {"GB18030 in White's name", "Black\nWu \xce\xe2\xc7\xe5\xd4\xb4\nC\n" + game, KifuFindingKind::NOT_UTF8,
+         {2, 4}, "GB18030"},
+        {"EUC-KR in the comment", "Black\nWhite\nLee \xc0\xcc\xc3\xa2\xc8\xa3\n" + game, KifuFindingKind::NOT_UTF8,
+         {3, 5}, "EUC-KR"},
+        {"Latin-1 in a caption", "Black\nWhite\nC\n" + game + "@figure Diagramme de M\xfcller\n0 0\n0 0\n",
+         KifuFindingKind::NOT_UTF8, {7, 23}, "ISO-8859-1"},
+        {"Windows-1252 in a fact", "Black\nWhite\nC\n" + game + "@info\nPlace: \x80 Hall\n", KifuFindingKind::NOT_UTF8,
+         {8, 8}, "ISO-8859-1"},
+        {"on a comment's second line", "Black\nWhite\nC\n" + game + "@comment\nfine\n\n  d\xe9j\xe0 vu\n",
+         KifuFindingKind::NOT_UTF8, {10, 4}, "ISO-8859-1"},
+        {"after a comment's number", "Black\nWhite\nC\n" + game + "@comment\n2:  d\xe9j\xe0 vu\n",
+         KifuFindingKind::NOT_UTF8, {8, 6}, "ISO-8859-1"},
+        {"the first of several", "Black\nWhite\nC\n" + game + "@info\nPlace: M\xfcnchen\n@figure 2\xb7\n0 0\n0 0\n",
+         KifuFindingKind::NOT_UTF8, {8, 9}, "ISO-8859-1"},
+        {"a fact kept in the game comment", "Black\nWhite\nC\n" + game + "@info\nDate: spring 1957\n",
+         KifuFindingKind::FACT_IN_COMMENT, {8, 7}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const KifuDiagram diagram = diagramofbytes(c.bytes);
+        std::vector<KifuFinding> findings = checkkifu(diagram);
+        ASSERT_EQ(findings.size(), 1u) << lines(diagram, findings);
+        EXPECT_EQ(findings[0].kind, c.kind) << lines(diagram, findings);
+        EXPECT_EQ(findings[0].location, c.at) << lines(diagram, findings);
+        if (c.kind == KifuFindingKind::NOT_UTF8) {
+            EXPECT_STREQ(findings[0].textfacts().charset, c.charset);
+        }
+    }
+    // The words: what the record did, and what to type.
+    const KifuDiagram mark = diagramofbytes("\xEF\xBB\xBF" "Black\nWhite\nC\n" + game);
+    EXPECT_EQ(lines(mark, checkkifu(mark)),
+              "game.kifu:1:1: note: the file starts with a byte-order mark (EF BB BF), which the reading drops: it "
+              "is no part of Black's name\n");
+    const KifuDiagram sjis = diagramofbytes("\x96\x7b\x88\xf6\nWhite\nC\n" + game);
+    EXPECT_EQ(lines(sjis, checkkifu(sjis)),
+              "game.kifu:1:1: warning: this text is no UTF-8, and the file names no character set: the record keeps "
+              "the bytes as typed, without CA, and readers may show them garbled; it is probably Shift_JIS: name it "
+              "in the @info block (CA: Shift_JIS), or save the file as UTF-8\n");
+    const KifuDiagram kept = diagramofbytes("Black\nWhite\nC\n" + game + "@info\nKomi: a lot\n");
+    EXPECT_EQ(lines(kept, checkkifu(kept)),
+              "game.kifu:8:7: warning: KM \"a lot\" is no number: komi is written 6.5, 0 or -5; the record keeps the "
+              "line as typed in its game comment (GC)\n");
+    // A file that names its character set, or is UTF-8, is silent.
+    for (const std::string& silent :
+         {"\x96\x7b\x88\xf6\nWhite\nC\n" + game + "@info\nCA: Shift_JIS\n", "M\xc3\xbcller\nWhite\nC\n" + game}) {
+        const KifuDiagram diagram = diagramofbytes(silent);
+        EXPECT_EQ(lines(diagram, checkkifu(diagram)), "");
+    }
+}
+
 } // namespace
 
 namespace {

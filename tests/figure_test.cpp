@@ -724,6 +724,119 @@ TEST(ReadFigures, ACaptionsRangeCountsWithinItsBounds)
     }
 }
 
+// Full-width digits and slashes, as editors set for Japanese or Chinese
+// type them, read as digits in a file over figures: in its grids and in its
+// notes, each game the same as typed in ASCII.
+TEST(ReadFigures, FullWidthDigitsReadAsDigits)
+{
+    const std::string figure2 = "@figure Figure 2\n"
+                                "12 B 8 0 0\n"
+                                "B W 0 0 11\n"
+                                "10 0 B 13 0\n"
+                                "0 0 0 W 7\n"
+                                "0 0 0 0 9\n"
+                                "@notes\n"
+                                "14 at 5\n";
+    // Each form of a number; a stack is below.
+    const struct {
+        const char* what;
+        std::string from, to;
+    } cases[] = {
+        {"a number in figure 1", "2 3 0", "２ 3 0"},
+        {"a zero in figure 1", "2 3 0", "2 3 ０"},
+        {"a number of two digits", "10 0 B", "１０ 0 B"},
+        {"ASCII digits after a full-width one", "0 0 11", "0 0 １1"},
+        {"a note's moves", "14 at 5", "１４ at ５"},
+    };
+    const std::string ascii = FIGURE_1 + figure2;
+    const Reading expected = readbytes(ascii);
+    ASSERT_TRUE(expected.ok) << expected.log;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string typed = ascii;
+        const size_t at = typed.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        typed.replace(at, c.from.size(), c.to);
+        const Reading r = readbytes(typed);
+        ASSERT_TRUE(r.ok) << r.log;
+        EXPECT_EQ(r.diagram.game.points, expected.diagram.game.points);
+    }
+    // A stack of full-width numbers, which figure 1 holds as typed.
+    std::string stacked = ONE_DIAGRAM + "@notes\n";
+    stacked.replace(stacked.find("2/12"), 4, "２／１２");
+    const Reading stack = readbytes(stacked);
+    ASSERT_TRUE(stack.ok) << stack.log;
+    ASSERT_EQ(stack.diagram.figures[0].stacks.size(), 2u);
+    EXPECT_EQ(stack.diagram.figures[0].stacks[0], (std::vector<int32_t>{2, 12}));
+
+    // A plain file knows ASCII digits alone, as before; a full-width entry
+    // that goes wrong is refused at its place.
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* error;
+        KifuLocation at;
+    } faults[] = {
+        {"a plain file", HEADERS + "２ 0 0 0 0\n0 0 0 0 0\n0 0 0 0 0\n0 0 0 0 0\n0 0 0 0 0\n",
+         "error in kifu file: unknown char \xef", {5, 1}},
+        {"a slash with no number after it", FIGURE_1 + "@notes\n", "error in kifu file: missing number after /",
+         {6, 7}},
+        {"a letter after a full-width digit", FIGURE_1 + "@notes\n",
+         "error in kifu file: unexpected x in an entry of figure 1: entries stand apart, and a stack's numbers are "
+         "joined by /",
+         {6, 4}},
+        {"a stack's zero", FIGURE_1 + "@notes\n", "error in kifu file: bad move number 0 in stack", {6, 7}},
+    };
+    const char* const replaced[] = {nullptr, "５／ 6", "５x 6", "５／０ 6"};
+    for (size_t k = 0; k < sizeof faults / sizeof faults[0]; ++k) {
+        SCOPED_TRACE(faults[k].what);
+        std::string bytes = faults[k].bytes;
+        if (replaced[k] != nullptr)
+            bytes.replace(bytes.find("5 6"), 3, replaced[k]);
+        const Reading r = readbytes(bytes);
+        EXPECT_FALSE(r.ok);
+        EXPECT_NE(r.log.find(faults[k].error), std::string::npos) << r.log;
+        EXPECT_EQ(r.errorAt, faults[k].at) << r.log;
+    }
+}
+
+// A caption's range as books print it, in Japanese too.
+TEST(ReadFigures, ACaptionsRangeTakesTheFormsBooksPrint)
+{
+    const struct {
+        std::string caption;
+        int32_t first, last;
+    } cases[] = {
+        {"Figure 2 (11-14)", 11, 14},
+        {"Moves 11-14", 11, 14},
+        {"(11 to 14)", 11, 14},
+        {"11–14手", 11, 14},
+        {"11 – 14", 11, 14},
+        {"第2譜 (11～14)", 11, 14},
+        {"第2譜 11〜14", 11, 14},
+        {"Diagram 2: 11—14", 11, 14},
+        {"第２譜 （１１～１４）", 11, 14},
+        {"Figure 2 — 11-14", 11, 14},
+        {"Figure 2 — Black's mistake", 0, 0},
+        {"2—Black's mistake", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        std::string kifu = "B\nW\nC\n5\n";
+        for (int32_t p = 0; p < 25; ++p)
+            kifu += (p < 10 ? std::to_string(p + 1) : "0") + (p % 5 == 4 ? "\n" : " ");
+        kifu += "@figure " + c.caption + "\n";
+        for (int32_t p = 0; p < 25; ++p)
+            kifu += (p >= 10 && p < 14 ? std::to_string(p + 1) : "0") + (p % 5 == 4 ? "\n" : " ");
+        const Reading r = readbytes(kifu);
+        ASSERT_TRUE(r.ok) << r.log;
+        const KifuFigure& figure = r.diagram.figures[1];
+        EXPECT_EQ(figure.captionfirst, c.first);
+        EXPECT_EQ(figure.captionlast, c.last);
+        EXPECT_EQ(figure.firstmove, 11);
+    }
+}
+
 // A caption places its figure a move or two after the figure before's
 // numbers end, as when a last move was left out, but never so far that the
 // numbers read just as well from where that figure ends: then a typo of the

@@ -177,10 +177,11 @@ function checkRecord(name, kifuText, sgfPath, oneDiagramText, split) {
   console.log(`ok   ${name}: ${moves.length} moves${expected.size <= 19 ? ', GNU Go agrees' : ''}`)
 }
 
-function convert(name, kifuText, oneDiagramText, split) {
+// bytes, when given, are the file as typed, and kifuText their text.
+function convert(name, kifuText, oneDiagramText, split, bytes) {
   const kifuPath = path.join(work, `${name}.kifu`)
   const sgfPath = path.join(work, `${name}.sgf`)
-  fs.writeFileSync(kifuPath, kifuText)
+  fs.writeFileSync(kifuPath, bytes || kifuText)
   try {
     execFileSync(kifu2sgf, [...(split ? split.arguments : []), '-o', sgfPath, kifuPath],
                  {stdio: ['ignore', 'inherit', 'inherit']})
@@ -200,7 +201,12 @@ for (const dir of fixtureDirs) {
       const name = path.basename(file, '.kifu')
       const oneDiagram = path.join(dir, name.replace(/\..*$/, '') + '.kifu')
       const figures = name.includes('.') && fs.existsSync(oneDiagram)
-      convert(name, fs.readFileSync(path.join(dir, file), 'latin1'), figures ? fs.readFileSync(oneDiagram, 'latin1') : undefined)
+      // A file that names its character set (CA: Shift_JIS) means its text in it.
+      const bytes = fs.readFileSync(path.join(dir, file))
+      const charset = /^CA:\s*(\S+)/m.exec(bytes.toString('latin1'))
+      const text = charset ? new TextDecoder(charset[1]).decode(bytes) : bytes.toString('latin1')
+      convert(name, text, figures ? fs.readFileSync(oneDiagram, 'latin1') : undefined, undefined,
+              charset ? bytes : undefined)
     }
 }
 
