@@ -1,5 +1,6 @@
 #include "cli_check.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "cli_input.h"
@@ -47,7 +48,11 @@ int checkone(const std::string& file, CliLog& log, CheckFormat format)
     if (!run.firsterror().empty())
         return CHECK_UNREADABLE;
     printfindings(name, run, format);
-    return run.findings.empty() ? CHECK_CLEAN : CHECK_FINDINGS;
+    // A note alone (a byte-order mark dropped) says how the file was read, not that it is wrong.
+    return std::all_of(run.findings.begin(), run.findings.end(),
+                       [](const KifuFinding& f) { return severityof(f.kind) == KifuSeverity::NOTE; })
+               ? CHECK_CLEAN
+               : CHECK_FINDINGS;
 }
 
 } // namespace

@@ -148,6 +148,12 @@ TEST(Cli, CheckPrintsFindingsAndWritesNoRecord)
     EXPECT_EQ(clean.status, 0);
     EXPECT_EQ(clean.out, "");
     EXPECT_EQ(clean.err, "");
+    // A byte-order mark's note alone is printed, and the file is still clean.
+    dir.write("marked.kifu", "\xEF\xBB\xBF" + readfile(std::string(TEST_DATA_DIR) + "/games/gnugo-9-h2-s3.kifu"));
+    CliRun marked = runcli(dir, {"--check", "marked.kifu"});
+    EXPECT_EQ(marked.status, 0);
+    EXPECT_EQ(marked.out.rfind("marked.kifu:1:1: note: ", 0), 0u) << marked.out;
+    std::remove(dir.file("marked.kifu").c_str());
     CliRun findings = runcli(dir, {"--check", "good.kifu", "slip.kifu"});
     EXPECT_EQ(findings.status, 1);
     EXPECT_EQ(findings.out, slipLine);
