@@ -786,6 +786,14 @@ std::vector<KifuDiagnostic> Words::diagnose(const KifuFinding& f) const
     case KifuFindingKind::STONE_LEFT_OUT:
         out.push_back(line(severityof(f.kind), f.location, "at " + where(f.point) + ": " + figure(f),
                            {f.figurefacts().firstmove, f.figurefacts().stone}, {f.point}));
+        // The letter of the stone that stands there, typed over the one typed (or the 0).
+        if (f.kind != KifuFindingKind::NO_STONE && f.figurefacts().stone >= 0 && f.location.line > 0) {
+            const int32_t stone = f.figurefacts().stone;
+            const char letter = stone == 0 ? 'B' : static_cast<char>(m_diagram.game.colour(stone));
+            out.push_back(line(KifuSeverity::NOTE, f.location, std::string("type ") + letter + " here", {stone},
+                               {f.point}));
+            out.back().fix = {KifuEdit{f.location, 1, std::string(1, letter)}};
+        }
         break;
     case KifuFindingKind::OUT_OF_RANGE:
         out.push_back(line(severityof(f.kind), f.location,

@@ -851,7 +851,8 @@ TEST(CheckFigures, EachSlipIsPlacedWhereItWasTyped)
         {"a pass in a note", figures("Figure 2 (7-14)", rowswith(0, "12 B 0 0 0"), "@notes\n8 pass\n"), ""},
         {"a stone of the other colour", figures("Figure 2", rowswith(2, "10 0 W 13 0")),
          "game.kifu:13:6: error: at C3 (cc): W is typed, but the black stone of move 1 stands here when figure "
-         "2 \"Figure 2\" begins, before move 7\n"},
+         "2 \"Figure 2\" begins, before move 7\n"
+         "game.kifu:13:6: note: type B here\n"},
         {"a stone where none stands", figures("Figure 2", rowswith(4, "B 0 0 0 9")),
          "game.kifu:15:1: error: at A1 (ae): B stands for a stone from an earlier figure, but no stone stands "
          "here when figure 2 \"Figure 2\" begins, before move 7\n"},
@@ -860,7 +861,8 @@ TEST(CheckFigures, EachSlipIsPlacedWhereItWasTyped)
          "here when figure 2 \"Figure 2\" begins, before move 7: the stone of move 2 was taken\n"},
         {"a standing stone left out", figures("Figure 2", rowswith(3, "0 0 0 0 7")),
          "game.kifu:14:7: error: at D2 (dd): the white stone of move 4 stands here when figure 2 \"Figure 2\" "
-         "begins, before move 7, and the figure types its earlier stones as B and W: this one is typed 0\n"},
+         "begins, before move 7, and the figure types its earlier stones as B and W: this one is typed 0\n"
+         "game.kifu:14:7: note: type W here\n"},
         // 28 typed for the 8 that stands on no point: retyped, the figure is whole.
         {"a number outside the figure", figures("", rowswith(0, "12 B 28 0 0")),
          "game.kifu:11:6: error: at C5 (ca): 28 is past figure 2, which its other numbers make moves 7 to 14\n"
