@@ -11,8 +11,11 @@ namespace kifucheck {
 std::vector<KifuFinding> KifuChecker::run()
 {
     checknumbersandstacks();
-    findhandicap();
-    explain();
+    // One replay serves both, unless a handicap found changes the start.
+    std::vector<RuleEvent> base = replay(SIZE_MAX, false);
+    if (findhandicap(base))
+        base = replay(SIZE_MAX, false);
+    explain(std::move(base));
     return std::move(m_findings);
 }
 

@@ -82,11 +82,14 @@ private:
         size_t left;
         int32_t selfAtari;
     };
-    void findhandicap();
+    // base: the replay of the order of play as typed. Whether it found a
+    // handicap typed 0, which changes the board before move 1.
+    bool findhandicap(const std::vector<RuleEvent>& base);
     // Over figures: the earlier stones typed as B and W that the replay of
     // game has otherwise, counted as work.
     size_t standingfindings(const KifuGame& game);
-    void explain();
+    // base: the replay of the order of play from the board before move 1.
+    void explain(std::vector<RuleEvent> base);
     // Of the changes that may clear base[passed], those that clear most.
     SlipChoices bestchanges(const std::vector<RuleEvent>& base, size_t passed);
     // The findings left with edit made, counted up to fewest + 1.

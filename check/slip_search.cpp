@@ -239,14 +239,13 @@ void KifuChecker::keepfewestkeystrokes(std::vector<KifuChange>& changes) const
 // leaves empty are tried, one replay each; the one that clears the first
 // rule finding and leaves fewest findings, of the rules and of the standing
 // stones, names the slip, and the search goes on from there.
-void KifuChecker::findhandicap()
+bool KifuChecker::findhandicap(const std::vector<RuleEvent>& base)
 {
     if (!m_diagram.handicaps.empty())
-        return;
-    const std::vector<RuleEvent> base = replay(SIZE_MAX, false);
+        return false;
     const size_t wrongStones = m_wrongStones;
     if (base.empty() && wrongStones == 0)
-        return;
+        return false;
     const GameReplay plain = m_start;
     KifuGame game = m_diagram.game;
     size_t fewest = base.size() + wrongStones;
@@ -278,7 +277,7 @@ void KifuChecker::findhandicap()
     m_start = plain;
     m_whitefirst = false;
     if (best.empty())
-        return;
+        return false;
     game.setup = best;
     m_start = GameReplay(game);
     m_whitefirst = true;
@@ -295,6 +294,7 @@ void KifuChecker::findhandicap()
     if (!base.empty())
         finding.guessfacts().broken = rulebreak(base[0]);
     addcleared(finding, base, replay(SIZE_MAX, false));
+    return true;
 }
 
 size_t KifuChecker::standingfindings(const KifuGame& game)
@@ -312,9 +312,8 @@ size_t KifuChecker::standingfindings(const KifuGame& game)
 // Looks, finding by finding, for one small change of the order of play
 // that clears the first rule finding and adds none before it: that change
 // names the slip, and the findings it clears are not reported on their own.
-void KifuChecker::explain()
+void KifuChecker::explain(std::vector<RuleEvent> base)
 {
-    std::vector<RuleEvent> base = replay(SIZE_MAX, false);
     // Findings that no change explains are passed over, in order.
     size_t passed = 0;
     for (int round = 0; round < MAX_EXPLAINED && passed < base.size() && m_work <= SEARCH_BUDGET; ++round) {

@@ -9,7 +9,7 @@ namespace kifucheck {
 
 namespace {
 
-bool isascii(unsigned char c) { return c < 0x80; }
+bool isasciibyte(unsigned char c) { return c < 0x80; }
 
 // Whether bytes read as pairs, a lead byte then a trail byte, wherever a
 // byte is not ASCII.
@@ -18,7 +18,7 @@ bool readsaspairs(const std::string& bytes, Lead lead, Trail trail)
 {
     for (size_t i = 0; i < bytes.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(bytes[i]);
-        if (isascii(c))
+        if (isasciibyte(c))
             continue;
         if (!lead(c) || i + 1 == bytes.size() || !trail(static_cast<unsigned char>(bytes[i + 1])))
             return false;
@@ -80,10 +80,10 @@ const char* likelycharset(const std::string& bytes)
     bool runs = false, low = false;
     for (size_t i = 0; i < bytes.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(bytes[i]);
-        if (isascii(c))
+        if (isasciibyte(c))
             continue;
         low = low || c < 0xA0;
-        runs = runs || (i + 1 < bytes.size() && !isascii(static_cast<unsigned char>(bytes[i + 1])));
+        runs = runs || (i + 1 < bytes.size() && !isasciibyte(static_cast<unsigned char>(bytes[i + 1])));
     }
     if (!runs && !low)
         return "ISO-8859-1";

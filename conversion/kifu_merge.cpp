@@ -127,9 +127,8 @@ bool laterfiguresprint(const KifuDiagram& d)
 {
     for (size_t k = 1; k < d.figures.size(); ++k) {
         const KifuFigure& f = d.figures[k];
-        bool prints = !f.notes.empty();
-        foreachprinted(f, [&](int32_t, int32_t, KifuLocation) { prints = true; });
-        if (prints)
+        // A cell other than 0 holds a number or a stack of them.
+        if (!f.notes.empty() || std::any_of(f.cells.begin(), f.cells.end(), [](int32_t c) { return c != 0; }))
             return true;
     }
     return false;
@@ -197,6 +196,11 @@ bool captionaddspasses(const KifuFigure& f, const std::vector<int32_t>& printed,
 // as printed. Gives the numbers read as the game's.
 std::vector<int32_t> readnotes(KifuFigure& f, const std::vector<int32_t>& printed)
 {
+    if (f.offset == 0) {
+        for (KifuNote& note : f.notes)
+            note.gamemoves = note.moves;
+        return {};
+    }
     int32_t highestOnGrid = 0;
     foreachprinted(f, [&](int32_t p, int32_t, KifuLocation) { highestOnGrid = std::max(highestOnGrid, p); });
     // The figure's last move, at the most: its grid's highest, then one move
@@ -308,6 +312,18 @@ void placefigure(KifuDiagram& d, int32_t figure, PrintedIndex& index, std::vecto
 std::vector<int32_t> pointmoves(const KifuDiagram& d, const std::vector<int32_t>& runs,
                                 const std::vector<size_t>& order, size_t begin, size_t end)
 {
+    auto moveat = [&](size_t j) { return d.placements[order[j]].move; };
+    std::vector<int32_t> moves;
+    moves.reserve(end - begin);
+    // Most points' moves come in number order as typed: nothing to merge.
+    bool rising = true;
+    for (size_t j = begin + 1; j < end && rising; ++j)
+        rising = moveat(j - 1) < moveat(j);
+    if (rising) {
+        for (size_t j = begin; j < end; ++j)
+            moves.push_back(moveat(j));
+        return moves;
+    }
     // Each run's next placement and its end, as indices of order.
     std::vector<std::pair<size_t, size_t>> pieces;
     for (size_t j = begin; j < end; ++j) {
@@ -315,9 +331,6 @@ std::vector<int32_t> pointmoves(const KifuDiagram& d, const std::vector<int32_t>
             pieces.emplace_back(j, j);
         pieces.back().second = j + 1;
     }
-    auto moveat = [&](size_t j) { return d.placements[order[j]].move; };
-    std::vector<int32_t> moves;
-    moves.reserve(end - begin);
     while (moves.size() < end - begin) {
         std::pair<size_t, size_t>* next = nullptr;
         for (auto& piece : pieces)
@@ -332,10 +345,17 @@ std::vector<int32_t> pointmoves(const KifuDiagram& d, const std::vector<int32_t>
 // (pointmoves), the stacks in point order as the plain reader makes them.
 void laydiagram(KifuDiagram& d, const std::vector<int32_t>& runs)
 {
+    // The placements by point, passes (-1) first, each point's in the order
+    // typed: a counting sort, as the points are few.
+    const size_t points = static_cast<size_t>(d.size) * d.size;
+    std::vector<size_t> starts(points + 2, 0);
+    for (const KifuPlacement& p : d.placements)
+        ++starts[static_cast<size_t>(p.point + 1) + 1];
+    for (size_t k = 1; k < starts.size(); ++k)
+        starts[k] += starts[k - 1];
     std::vector<size_t> order(d.placements.size());
-    std::iota(order.begin(), order.end(), size_t{0});
-    std::stable_sort(order.begin(), order.end(),
-                     [&](size_t a, size_t b) { return d.placements[a].point < d.placements[b].point; });
+    for (size_t i = 0; i < d.placements.size(); ++i)
+        order[starts[static_cast<size_t>(d.placements[i].point + 1)]++] = i;
     d.cells.assign(d.size * d.size, 0);
     d.stacks.clear();
     d.locations = d.figures[0].locations;
