@@ -159,7 +159,7 @@ KifuDiagnostic line(KifuSeverity severity, KifuLocation location, std::string te
                     std::vector<int32_t> points)
 {
     points.erase(std::remove(points.begin(), points.end(), -1), points.end());
-    return KifuDiagnostic{severity, location, std::move(text), std::move(moves), std::move(points), {}};
+    return KifuDiagnostic{severity, location, std::move(text), std::move(moves), std::move(points), {}, 0};
 }
 
 std::string Words::rulebreak(const KifuRuleBreak& broken) const
@@ -336,6 +336,7 @@ KifuDiagnostic Words::linechange(const KifuFinding& f) const
         text += " (and " + number(c.mended) + " more that this change mends)";
     KifuDiagnostic note = line(KifuSeverity::NOTE, c.place, text, {}, {});
     note.fix = {c.edit};
+    note.mends = c.mended;
     return note;
 }
 
@@ -535,10 +536,15 @@ KifuChange changeof(const KifuFinding& f)
     return c;
 }
 
+int32_t mendedmore(const KifuFinding& f, int32_t told)
+{
+    const std::vector<int32_t>& cleared = f.guessfacts().cleared;
+    return static_cast<int32_t>(cleared.size()) - (std::find(cleared.begin(), cleared.end(), told) != cleared.end() ? 1 : 0);
+}
+
 std::string Words::mends(const KifuFinding& f, int32_t told) const
 {
-    const int32_t more = static_cast<int32_t>(f.guessfacts().cleared.size()) -
-                         (std::find(f.guessfacts().cleared.begin(), f.guessfacts().cleared.end(), told) != f.guessfacts().cleared.end() ? 1 : 0);
+    const int32_t more = mendedmore(f, told);
     return more > 0 ? " (and " + number(more) + " more that this change mends)" : std::string();
 }
 
@@ -602,6 +608,7 @@ void Words::certain(const KifuFinding& f, std::vector<KifuDiagnostic>& out) cons
         errorMoves.push_back(f.guessfacts().broken.move);
     out.push_back(line(KifuSeverity::ERROR, f.location, prefix + error + (itself ? mends(f, f.move) : astyped(f)),
                        errorMoves, points));
+    out.back().mends = std::max(0, mendedmore(f, itself ? f.move : f.guessfacts().broken.move));
     out.push_back(line(KifuSeverity::NOTE, f.location, change, moves, points));
     out.back().fix = changefix(m_diagram, changeof(f));
 }

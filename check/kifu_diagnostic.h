@@ -21,6 +21,9 @@ struct KifuDiagnostic {
     std::vector<int32_t> points; // the points it names, by point index
     // A note whose guess is one change of the file: the edits that make it.
     std::vector<KifuEdit> fix;
+    // How many more findings the change this line tells of mends, which are
+    // not printed ("(and 5 more that this change mends)").
+    int32_t mends = 0;
 };
 
 #endif

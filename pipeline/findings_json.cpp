@@ -76,6 +76,8 @@ std::string diagnosticjson(const std::string& file, const KifuDiagram& diagram, 
         }
         json += "]";
     }
+    if (diagnostic.mends > 0)
+        json += ",\"mends\":" + std::to_string(diagnostic.mends);
     return json + ",\"text\":" + jsonstring(diagnostic.text) + "}";
 }
 

@@ -198,6 +198,14 @@ TEST(KifuRun, ALineAnEntryShortOrLongGetsTheChangeThatMendsIt)
                                ",\"column\":" + std::to_string(fix[0].location.column)),
                   std::string::npos)
             << json[1];
+        // And how many findings the change mends besides, where the words count them.
+        const size_t more = lines.size() > 1 ? lines[1].find("(and ") : std::string::npos;
+        if (more != std::string::npos)
+            EXPECT_NE(json[1].find("\"mends\":" + lines[1].substr(more + 5, lines[1].find(' ', more + 5) - more - 5)),
+                      std::string::npos)
+                << json[1];
+        else
+            EXPECT_EQ(json[1].find("\"mends\""), std::string::npos) << json[1];
         const std::string mended = withedit(bytes, fix[0]);
         const KifuRun again = runkifu("game.kifu", mended.data(), mended.size());
         EXPECT_TRUE(again.conversion.converted);
