@@ -111,6 +111,10 @@ NO_COVERAGE void checkfindings(const uint8_t* data, size_t size, long end, const
             const long at = places.offset(f.location);
             expect(at >= 0, "a header's finding is placed off the input");
             expect(f.kind != KifuFindingKind::HEADER_NUL || data[at] == '\0', "a header's NUL is placed on no NUL");
+        } else if (groupof(f.kind) == KifuFindingGroup::TEXT) {
+            // A text's first byte that is no UTF-8, a fact, or the byte-order mark's 1:1.
+            expect(f.location.line >= 1 && (f.location == KifuLocation{1, 1} || places.offset(f.location) < long(size)),
+                   "a finding of the text stands outside the file");
         } else if (d.extended) {
             // Over figures a finding stands where its move or entry was typed.
             expect(f.point < points, "a finding's point is off the board");
@@ -153,6 +157,9 @@ NO_COVERAGE void checkfindings(const uint8_t* data, size_t size, long end, const
         case KifuFindingKind::NOTE_TARGET:
         case KifuFindingKind::CAPTION_RANGE:
         case KifuFindingKind::RETYPED: // names the move meant, which the file lacks
+        case KifuFindingKind::BYTE_ORDER_MARK:
+        case KifuFindingKind::NOT_UTF8:
+        case KifuFindingKind::FACT_IN_COMMENT: // of the text, no move
             break;
         case KifuFindingKind::HANDICAP_LEFT_OUT:
             for (int32_t p : f.guessfacts().starpoints)
