@@ -87,6 +87,9 @@ BoardFrame::BoardFrame(wxWindow* parent)
 
 void BoardFrame::ShowDiagram(const DroppedDiagramPtr& diagram)
 {
+    // Its lists may already be gone with the window's native widgets.
+    if (IsBeingDeleted())
+        return;
     m_diagram = diagram;
     SetTitle("Board - " + wxFileName(diagram->path).GetFullName());
     m_canvas->SetDiagram(diagram);

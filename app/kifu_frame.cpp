@@ -181,7 +181,8 @@ void KifuFrame::ConvertKifu(const wxString& kifuPath, const wxString& proposedSg
 
 BoardFrame* KifuFrame::OpenBoard()
 {
-    if (!m_board) {
+    // A board closed but not yet deleted is gone for what comes next.
+    if (!m_board || m_board->IsBeingDeleted()) {
         // Beside the log, so that the typist sees both.
         m_board = new BoardFrame(this);
         m_board->Move(GetScreenRect().GetRight() + 10, GetScreenRect().GetTop());
@@ -196,7 +197,7 @@ BoardFrame* KifuFrame::OpenBoard()
 void KifuFrame::OnDiagram(const DroppedDiagramPtr& diagram)
 {
     m_lastDiagram = diagram;
-    if (m_board)
+    if (m_board && !m_board->IsBeingDeleted())
         m_board->ShowDiagram(diagram);
 }
 
