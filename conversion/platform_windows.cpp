@@ -135,6 +135,11 @@ constexpr size_t SEARCHED_LINE = 4096;
 Recoded recodetoutf8(const char* const*, unsigned codepage, const char* bytes, size_t size, std::string& utf8,
                      size_t& bad)
 {
+    // A system without GB18030's code page (some installs, wine) still has
+    // GBK's, which holds every character of GB2312 and most in books; a
+    // byte past it is then an error at its place, as any other.
+    if (codepage == 54936 && !IsValidCodePage(codepage))
+        codepage = 936;
     if (!IsValidCodePage(codepage))
         return Recoded::UNKNOWN_CHARSET;
     size_t line = 0;
