@@ -1,7 +1,6 @@
 // The words of every finding, made from its data alone.
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "finding_words.h"
@@ -9,6 +8,7 @@
 #include "retyping.h"
 
 #include "kifu_facts.h"
+#include "shown_text.h"
 
 namespace {
 
@@ -206,7 +206,7 @@ KifuDiagnostic Words::alternative(const KifuChange& c) const
     KifuDiagnostic note = line(KifuSeverity::NOTE, retarget ? typing.note->targetlocation : entry(takesPoint ? c.point : from),
                                "so would " + change(c), moves, {from, to});
     if (retarget)
-        note.fix = {kifucheck::retype(typing.note->targetlocation, typing.note->target, number(c.typed))};
+        note.fix = {KifuEdit{typing.note->targetlocation, typing.note->targetlength, number(c.typed)}};
     else
         note.fix = changefix(m_diagram, c);
     return note;
@@ -260,23 +260,6 @@ std::string Words::layout(const KifuFinding& f) const
     }
 }
 
-// A typed value as the words show it: a control byte escaped.
-std::string shownvalue(const std::string& value)
-{
-    std::string out;
-    for (char c : value) {
-        const unsigned byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f) {
-            char escaped[8];
-            snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 std::string Words::text(const KifuFinding& f) const
 {
     switch (f.kind) {
@@ -299,7 +282,7 @@ std::string Words::text(const KifuFinding& f) const
             return "a fact that FF[4] can't take is kept in the game comment";
         const KifuFact& fact = m_diagram.facts[k];
         const char* problem = factproblem(fact.id, fact.value);
-        return std::string(fact.id) + " \"" + shownvalue(fact.value) + "\" " +
+        return std::string(fact.id) + " \"" + showntext(fact.value) + "\" " +
                (problem != nullptr ? problem : "can't be written as FF[4] wants it") +
                "; the record keeps the line as typed in its game comment (GC)";
     }
@@ -709,7 +692,7 @@ void Words::suggestion(const KifuFinding& f, std::vector<KifuDiagnostic>& out) c
                 where(g.to) + ": so named";
         points.push_back(g.to);
         location = typing.note->targetlocation;
-        fix = {kifucheck::retype(typing.note->targetlocation, typing.note->target, number(g.target))};
+        fix = {KifuEdit{typing.note->targetlocation, typing.note->targetlength, number(g.target)}};
         break;
     }
     default: {

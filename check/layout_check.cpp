@@ -382,16 +382,10 @@ std::vector<KifuFinding> checklayoutleniently(const std::string& bytes, int32_t&
     for (int header = 0; header < 3; ++header)
         i = skipheader(bytes, i, at);
     // The board size, as the reader takes it: white space, then digits.
-    while (i < bytes.size() && (bytes[i] == ' ' || (bytes[i] >= '\t' && bytes[i] <= '\r'))) {
-        if (islineend(bytes[i])) {
-            if (endsline(i > 0 ? bytes[i - 1] : 0, bytes[i]))
-                ++at.line;
-            at.column = 1;
-        } else {
-            ++at.column;
-        }
+    const size_t sizeFrom = i;
+    while (i < bytes.size() && (bytes[i] == ' ' || (bytes[i] >= '\t' && bytes[i] <= '\r')))
         ++i;
-    }
+    at = advance(bytes, sizeFrom, i, at);
     int32_t size = 0;
     while (i < bytes.size() && isdigitbyte(bytes[i]) && size <= KIFU_MAX_SIZE) {
         size = size * 10 + (bytes[i] - '0');

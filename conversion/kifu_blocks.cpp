@@ -10,6 +10,7 @@
 #include "kifu_facts.h"
 #include "kifu_log.h"
 #include "printed_facts.h"
+#include "shown_text.h"
 
 namespace {
 
@@ -318,24 +319,6 @@ bool readnote(const std::string& text, KifuLocation at, int32_t size, KifuFigure
     return true;
 }
 
-// Text of the file as a message shows it: a control byte escaped, so that a
-// message holds no byte that a terminal would act on.
-std::string shown(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        const unsigned byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f) {
-            char escaped[8];
-            snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 bool readfact(const std::string& text, KifuLocation at, std::vector<KifuFact>& facts)
 {
     size_t begin = 0, end = text.size();
@@ -358,7 +341,7 @@ bool readfact(const std::string& text, KifuLocation at, std::vector<KifuFact>& f
                     "RE Result, KM Komi, RU Rules, SO Source, BR Black rank, WR White rank, GN Game name, AN "
                     "Annotator, US Entered by, TM Time limits, OT Overtime, BT Black team, WT White team, ON "
                     "Opening, CP Copyright, CA Charset",
-                    shown(key).c_str());
+                    showntext(key).c_str());
     size_t valueBegin = colon + 1;
     trim(text, valueBegin, end);
     KifuFact fact;

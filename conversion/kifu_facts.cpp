@@ -57,14 +57,6 @@ bool isreal(const std::string& v, size_t from = 0)
     return i == v.size();
 }
 
-bool isleap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int daysin(int year, int month)
-{
-    static const int DAYS[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && !isleap(year) ? 28 : DAYS[month - 1];
-}
-
 // Reads exactly count digits at v[i]; -1 when they aren't there.
 int digitsat(const std::string& v, size_t i, size_t count)
 {
@@ -127,7 +119,7 @@ bool isdate(const std::string& v)
         }
         if (p >= 2 && (m < 1 || m > 12))
             return false;
-        if (p == 3 && (d < 1 || d > daysin(y, m)))
+        if (p == 3 && (d < 1 || d > daysinmonth(y, m)))
             return false;
         year = y;
         month = m;
@@ -152,6 +144,13 @@ bool isresult(const std::string& v)
 }
 
 } // namespace
+
+int daysinmonth(int year, int month)
+{
+    static const int DAYS[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && !leap ? 28 : DAYS[month - 1];
+}
 
 const char* factid(const std::string& key)
 {

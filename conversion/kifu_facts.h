@@ -12,4 +12,7 @@ const char* factid(const std::string& key);
 // say), or nullptr when it is one.
 const char* factproblem(const char* id, const std::string& value);
 
+// The days of month (1 to 12) in year, as the Gregorian calendar has them.
+int daysinmonth(int year, int month);
+
 #endif

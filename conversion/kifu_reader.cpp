@@ -14,6 +14,7 @@
 #include "kifu_log.h"
 #include "kifu_number.h"
 #include "platform.h"
+#include "shown_text.h"
 #include "text_charset.h"
 
 namespace {
@@ -203,24 +204,6 @@ bool readkifu(FILE* stream, KifuDiagram& diagram)
 
 namespace {
 
-// The value of a CA line as a message shows it: a byte that is no printable
-// ASCII escaped.
-std::string shownvalue(const std::string& value)
-{
-    std::string out;
-    for (char c : value) {
-        const unsigned byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte >= 0x7f) {
-            char escaped[8];
-            snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 // The text of a file that names its character set (CA: Shift_JIS) as its
 // UTF-8 in recoded, and the character set's name in charset; nothing when
 // it names none. False, with the error logged, for a character set that
@@ -234,7 +217,7 @@ bool recodedtext(const char* bytes, size_t size, std::string& recoded, std::stri
     if (named == nullptr) {
         kifulogfileerror(declared.location, nullptr, KifuLocation{},
                          "error in kifu file: unknown character set %s: CA names one of %s",
-                         shownvalue(declared.value).c_str(), textcharsetnames());
+                         shownascii(declared.value).c_str(), textcharsetnames());
         return false;
     }
     size_t bad = 0;

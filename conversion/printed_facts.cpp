@@ -162,14 +162,6 @@ int monthof(const std::string& word)
     return 0;
 }
 
-bool isleap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int daysin(int year, int month)
-{
-    static const int DAYS[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && !isleap(year) ? 28 : DAYS[month - 1];
-}
-
 struct PrintedDay {
     int year = 0;
     int month = 0;
@@ -256,7 +248,7 @@ bool readdays(const std::vector<Token>& tokens, std::vector<PrintedDay>& days)
         return false;
     for (const Typed& t : typed)
         if (t.date.year == 0 || (t.date.day > 0 && t.date.month == 0) || t.date.month > 12 ||
-            (t.date.month > 0 && t.date.day > daysin(t.date.year, t.date.month)))
+            (t.date.month > 0 && t.date.day > daysinmonth(t.date.year, t.date.month)))
             return false;
     for (size_t k = 0; k < typed.size(); ++k) {
         const PrintedDay to = typed[k].date;
@@ -269,7 +261,7 @@ bool readdays(const std::vector<Token>& tokens, std::vector<PrintedDay>& days)
                 if (step > 400)
                     return false;
                 if (from.day > 0) {
-                    if (++from.day > daysin(from.year, from.month)) {
+                    if (++from.day > daysinmonth(from.year, from.month)) {
                         from.day = 1;
                         if (++from.month > 12) {
                             from.month = 1;
