@@ -53,7 +53,7 @@ enum class KifuFindingKind {
 
 // How a finding is told: a rule of Go or of the numbering broken, or the
 // layout of the file, which breaks no rule but often hides a slip.
-enum class KifuSeverity { SEVERITY_ERROR, WARNING, NOTE };
+enum class KifuSeverity { ERROR_SEVERITY, WARNING, NOTE };
 
 inline KifuSeverity severityof(KifuFindingKind kind)
 {
@@ -61,7 +61,7 @@ inline KifuSeverity severityof(KifuFindingKind kind)
         return KifuSeverity::NOTE;
     // The layout, and the text (after the guesses).
     return kind <= KifuFindingKind::SINGLE_HANDICAP || kind > KifuFindingKind::HANDICAP_LEFT_OUT ? KifuSeverity::WARNING
-                                                                                                 : KifuSeverity::SEVERITY_ERROR;
+                                                                                                 : KifuSeverity::ERROR_SEVERITY;
 }
 
 // Why the check chose as it did, where a finding weighs one reading against another.

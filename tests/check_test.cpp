@@ -280,7 +280,7 @@ TEST(Check, SlipsPlantedInRealGames)
         // and the change a note there.
         const std::vector<KifuDiagnostic> told = diagnosefinding(diagram, findings[0]);
         ASSERT_FALSE(told.empty());
-        EXPECT_EQ(told[0].severity, KifuSeverity::SEVERITY_ERROR) << lines(diagram, findings);
+        EXPECT_EQ(told[0].severity, KifuSeverity::ERROR_SEVERITY) << lines(diagram, findings);
         if ((groupof(findings[0].kind) == KifuFindingGroup::GUESSES && findings[0].guessfacts().certain)) {
             ASSERT_EQ(told.size(), 2u);
             EXPECT_EQ(told[0].location, findings[0].location) << lines(diagram, findings);
