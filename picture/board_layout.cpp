@@ -584,7 +584,10 @@ void drawglyphline(Drawing& d, const std::vector<NoteGlyph>& glyphs, ShapeRole w
             return 2 * r;
         if (glyph.word == ",")
             return 0.45 * S;
-        return static_cast<double>(glyph.word.size()) * CHAR_WIDTH * NOTE_SIZE + 0.6 * S;
+        // Its characters, not its bytes: a dash is one.
+        const auto characters = std::count_if(glyph.word.begin(), glyph.word.end(),
+                                              [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+        return static_cast<double>(characters) * CHAR_WIDTH * NOTE_SIZE + 0.6 * S;
     };
     // Where each line starts, and its width: "49 at 33" stays on one.
     std::vector<std::pair<size_t, double>> lines(1, {0, 0.0});

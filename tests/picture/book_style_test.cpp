@@ -169,6 +169,20 @@ TEST(BookStyle, NotesAreNumberedStonesInTheirColoursOneGroupALine)
     EXPECT_EQ(textsof(plain, "note stack-note"), std::vector<std::string>{"43, 49 at 33; 46 at 40"});
 }
 
+// The passes follow the notes on a line of their own, a run of them from
+// its first to its last stone.
+TEST(BookStyle, PassesAreALineOfStonesAfterTheNotes)
+{
+    TempDir dir;
+    auto game = readgame(dir.write("passes.kifu", "Ann\nBo\nA game\n9\n"
+                                                  "0 0 0 0 0 0 0 0 0\n0 0 0 0 0 0 0 0 0\n0 0 1 0 0 0 0 0 0\n"
+                                                  "0 0 0 0 0 0 0 0 0\n0 0 0 0 7 0 0 0 0\n0 0 0 0 0 0 0 0 0\n"
+                                                  "0 0 0 0 0 0 2 0 0\n0 0 0 0 0 0 0 0 0\n0 0 0 0 0 0 0 0 6\n"
+                                                  "@notes\n3 pass\n4 pass\n5 pass\n8 pass\n"));
+    EXPECT_EQ(notelinesof(elementsof(svgin(*game, PictureStyle::BOOK, 0))),
+              std::vector<std::string>{"\xE2\x97\x8F" "3 \xE2\x80\x93 \xE2\x97\x8F" "5, \xE2\x97\x8B" "8 pass"});
+}
+
 // A stone standing at figure 5's start, taken in a ko and played on again,
 // stays on the board with a triangle on it and no number, and the note
 // lists the moves on its point "at" the triangle, in the figure's
