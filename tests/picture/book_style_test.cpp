@@ -14,6 +14,7 @@
 
 #include "diagram_findings.h"
 #include "figure_layout.h"
+#include "figure_view.h"
 #include "kifu2sgf.h"
 #include "kifu_log.h"
 #include "picture_text.h"
@@ -181,6 +182,41 @@ TEST(BookStyle, PassesAreALineOfStonesAfterTheNotes)
                                                   "@notes\n3 pass\n4 pass\n5 pass\n8 pass\n"));
     EXPECT_EQ(notelinesof(elementsof(svgin(*game, PictureStyle::BOOK, 0))),
               std::vector<std::string>{"\xE2\x97\x8F" "3 \xE2\x80\x93 \xE2\x97\x8F" "5, \xE2\x97\x8B" "8 pass"});
+}
+
+// A note longer than the page breaks after a comma, every line within the
+// page and centred on it, its last naming the stone its moves were played at.
+TEST(BookStyle, ALongNoteBreaksAfterACommaWithinThePage)
+{
+    TempDir dir;
+    std::string kifu = "Ann\nBo\nA game\n9\n";
+    for (int point = 0; point < 81; ++point)
+        kifu += std::to_string(point < 60 ? point + 1 : 0) + (point % 9 == 8 ? "\n" : " ");
+    auto game = readgame(dir.write("long.kifu", kifu));
+    // Moves 41 to 60 drawn as played on move 1's point, as a long ko is.
+    FigureView view = wholegameview(*game);
+    for (int32_t point = 40; point < 60; ++point) {
+        view.numbered[point] = 0;
+        view.later.push_back(FigureView::Later{point + 1, 0});
+    }
+    LayoutOptions options;
+    options.picture.style = PictureStyle::BOOK;
+    const BoardLayout layout = layoutfigure(*game, view, DiagramFindings(), options);
+    const std::vector<Element> elements = elementsof(svgdocument(layout));
+    const std::vector<std::string> lines = notelinesof(elements);
+    ASSERT_GT(lines.size(), 1u);
+    for (size_t k = 0; k + 1 < lines.size(); ++k)
+        EXPECT_EQ(lines[k].back(), ',') << lines[k];
+    EXPECT_EQ(lines.back().substr(lines.back().size() - 7), "at \xE2\x97\x8F" "1");
+    double left = layout.width, right = 0;
+    for (const Element& element : elements)
+        if (element.cls.compare(0, 10, "note-stone") == 0) {
+            left = std::min(left, element.x() - element.attribute("r"));
+            right = std::max(right, element.x() + element.attribute("r"));
+        }
+    EXPECT_GT(left, 0);
+    EXPECT_LT(right, layout.width);
+    EXPECT_NEAR(left, layout.width - right, 0.6 * BOARD_SPACING);
 }
 
 // A stone standing at figure 5's start, taken in a ko and played on again,
