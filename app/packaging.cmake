@@ -23,6 +23,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://tovaline.example.org/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The faces the pictures are drawn in: DejaVu Sans and Serif, and the
+# condensed Sans of the book style's numbers (dpkg-shlibdeps adds the
+# libraries after them).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-dejavu-extra")
 # A font with Chinese, Japanese and Korean characters, for such names in the
 # window and in PNG and PDF pictures; without one Pango draws them as boxes.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "fonts-noto-cjk | fonts-wqy-zenhei")

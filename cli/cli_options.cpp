@@ -21,6 +21,9 @@ bool pick(const Meaning (&meanings)[count], size_t choice, Meaning& chosen)
     return true;
 }
 
+// A page of more figures than this would be a book's poster.
+constexpr int32_t MAX_FIGURES_PER_PAGE = 10;
+
 size_t placeof(const CliOption& option) { return static_cast<size_t>(option.id); }
 
 bool given(const Options& options, OptionId id) { return options.given[static_cast<size_t>(id)]; }
@@ -79,6 +82,9 @@ bool takevalue(const CliOption& option, const std::string& value, Options& optio
     case OptionId::NUMBERING: return pick(NUMBERINGS, choice, options.split.numbering);
     case OptionId::COORDINATES: return pick(COORDINATES, choice, options.look.coordinates);
     case OptionId::STYLE: return pick(STYLES, choice, options.look.style);
+    case OptionId::PER_PAGE:
+        options.look.perPage = countof(value, MAX_FIGURES_PER_PAGE);
+        return options.look.perPage > 0;
     default: return true;
     }
 }

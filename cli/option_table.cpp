@@ -68,8 +68,15 @@ constexpr CliOption CLI_OPTIONS[CLI_OPTION_COUNT] = {
     {OptionId::STYLE, "--style", nullptr, OptionValue::CHOICE, nullptr, {"default", "book"}, nullptr,
      MODE_PICTURE, 0, nullptr, "--coordinates and --style are for the pictures of --picture", false,
      "with --picture: the board's colours as on screen (the\n"
-     "default), or as a book prints it: black on white, thin\n"
-     "lines, the move numbers in one size"},
+     "default), or as a book prints the page: black on white,\n"
+     "thin lines, the move numbers condensed in one size, the\n"
+     "notes as small numbered stones, a stone played on again\n"
+     "after its capture marked, captions centred in a serif\n"
+     "face and the game's facts under figure 1"},
+    {OptionId::PER_PAGE, "--per-page", nullptr, OptionValue::COUNT, "N", {}, "the figures of a page, 1 to 10",
+     MODE_PICTURE, 0, nullptr, "--per-page is for the pages of --picture", false,
+     "with --picture: put N figures on each page of a PDF, one\n"
+     "under the other (books print two; the default is one)"},
     {OptionId::HELP, "--help", "-h", OptionValue::NONE, nullptr, {}, nullptr,
      MODE_ANY, 0, nullptr, nullptr, true,
      "print this help and exit"},

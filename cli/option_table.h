@@ -17,7 +17,21 @@ enum CliMode : unsigned {
     MODE_ANY = MODE_CONVERT | MODE_CHECK | MODE_PICTURE,
 };
 
-enum class OptionId { OUTPUT, VERBOSE, CHECK, FORMAT, PICTURE, FIGURE, FIGURES, NUMBERING, COORDINATES, STYLE, HELP, VERSION };
+enum class OptionId {
+    OUTPUT,
+    VERBOSE,
+    CHECK,
+    FORMAT,
+    PICTURE,
+    FIGURE,
+    FIGURES,
+    NUMBERING,
+    COORDINATES,
+    STYLE,
+    PER_PAGE,
+    HELP,
+    VERSION,
+};
 
 enum class OptionValue {
     NONE,   // a flag

@@ -200,14 +200,23 @@ NO_COVERAGE void checkmovesnamed(const std::vector<TextElement>& texts, const Ki
 {
     std::vector<bool> named(static_cast<size_t>(diagram.movecount) + 1, false);
     size_t counted = 0;
+    // The book style's notes are a text for each stone's number and each
+    // word: read in order, a dash of its own joining the numbers beside it.
+    const std::string dash = "\xE2\x80\x93";
+    std::string notes, last;
     for (const TextElement& t : texts) {
         const bool stone = t.cls.compare(0, 11, "move-number") == 0;
-        const bool note = t.cls == "note stack-note" || t.cls == "note pass-note";
-        if (stone || note)
+        const bool note = t.cls == "note stack-note" || t.cls == "note pass-note" ||
+                          t.cls.compare(0, 11, "note-number") == 0;
+        if (stone)
             namednumbers(t.text, named);
-        if (note)
+        if (note) {
+            notes += (t.text == dash || last == dash ? "" : " ") + t.text;
+            last = t.text;
             counted += countedmoves(t.text);
+        }
     }
+    namednumbers(notes, named);
     size_t missing = 0;
     for (size_t m = 1; m < named.size(); ++m)
         missing += named[m] ? 0 : 1;

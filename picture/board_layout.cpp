@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
+#include <utility>
 
 #include "figure_view.h"
 #include "finding_words.h"
@@ -26,15 +28,23 @@ constexpr double LINE_GAP = 1.45;       // line height over font size
 constexpr double CHAR_WIDTH = 0.6;
 // Baseline offset that centres digits (0.73 em high) on a point.
 constexpr double DIGIT_CENTRE = 0.365;
+// The book style's: the stones of its notes, the marks on standing stones
+// (a corner's distance from the centre) and in notes, and the gap between
+// lines of note stones.
+constexpr double NOTE_STONE_RADIUS = 0.4 * S;
+constexpr double MARK_RADIUS = 0.27 * S;
+constexpr double NOTE_MARK_RADIUS = 0.3 * S;
+constexpr double NOTE_ROW_GAP = 0.25 * S;
 
-// Font size of a move number inside a stone, by its count of digits; in
-// the book style one size for up to three digits, as books print them.
+// Font size of a move number inside a stone, by its count of digits. The
+// book style's condensed digits are some nine tenths as wide: one size up
+// to three, which then fill most of the stone, as books print them.
 double numbersize(size_t digits, PictureStyle style)
 {
     static const double sizes[] = {0.5, 0.5, 0.5, 0.42, 0.33, 0.27, 0.22};
-    if (style == PictureStyle::BOOK && digits <= 3)
-        digits = 3;
-    return sizes[std::min<size_t>(digits, 6)] * S;
+    static const double bookSizes[] = {0.48, 0.48, 0.48, 0.48, 0.37, 0.29, 0.24};
+    const size_t at = std::min<size_t>(digits, 6);
+    return (style == PictureStyle::BOOK ? bookSizes[at] : sizes[at]) * S;
 }
 
 // The labels of the columns, left to right, and of the rows, top to
@@ -121,7 +131,7 @@ public:
         m_layout.shapes.push_back(std::move(shape));
     }
 
-    void text(ShapeRole role, double x, double y, double size, TextAnchor anchor, std::string text)
+    void text(ShapeRole role, double x, double y, double size, TextAnchor anchor, std::string text, size_t bold = 0)
     {
         BoardShape shape;
         shape.kind = ShapeKind::TEXT;
@@ -130,8 +140,16 @@ public:
         shape.y = y;
         shape.fontSize = size;
         shape.anchor = anchor;
+        shape.bold = std::min(bold, text.size());
         shape.text = std::move(text);
         m_layout.shapes.push_back(std::move(shape));
+    }
+
+    void polygon(ShapeRole role, double x, double y, double radius, int32_t sides)
+    {
+        circle(role, x, y, radius);
+        m_layout.shapes.back().kind = ShapeKind::POLYGON;
+        m_layout.shapes.back().sides = sides;
     }
 
 private:
@@ -175,37 +193,70 @@ std::vector<std::string> wraplines(const std::vector<std::string>& items, const 
     return lines;
 }
 
-// "7, 11 at 3" for the later moves on each point, ordered by the first of
-// them, the numbers as the figure prints them; the moves past the bound
-// are counted in hidden.
-std::vector<std::string> stacknotes(const FigureView& view, size_t& hidden)
+// The moves of a figure on one point that its board doesn't show, as a
+// note names them: those after the move numbered there ("43, 49 at 33"),
+// or, where a stone stood at the figure's start and was taken, all of
+// them, at the mark drawn on that stone ("177 at" a triangle).
+struct NoteGroup {
+    std::vector<int32_t> moves; // the game's
+    int32_t target = 0;         // the game's move numbered on the point, 0 at a mark
+    int32_t mark = 0;           // the mark's sides
+    int32_t point = 0;
+};
+
+// The marks of standing stones, in the order of their notes; a figure with
+// more such points numbers the others' first moves on the board.
+const int32_t MARK_SIDES[] = {3, 4};
+
+// The figure's note groups, ordered by their first moves; with marks, the
+// points of standing stones played again get the marks in turn.
+std::vector<NoteGroup> notegroups(const FigureView& view, bool marks)
 {
-    std::map<int32_t, std::vector<int32_t>> byPoint;
-    std::vector<int32_t> order; // points, by their first later move
-    for (const FigureView::Later& later : view.later) {
-        std::vector<int32_t>& moves = byPoint[later.point];
-        if (moves.empty())
-            order.push_back(later.point);
-        moves.push_back(later.move);
+    std::map<int32_t, size_t> groupOf; // by point
+    std::vector<NoteGroup> groups;
+    if (marks) {
+        std::vector<int32_t> replayed;
+        for (size_t point = 0; point < view.numbered.size(); ++point)
+            if (view.numbered[point] > 0 && view.standing[point] != KIFU_NO_STONE)
+                replayed.push_back(static_cast<int32_t>(point));
+        std::sort(replayed.begin(), replayed.end(),
+                  [&](int32_t a, int32_t b) { return view.numbered[a] < view.numbered[b]; });
+        for (size_t k = 0; k < replayed.size() && k < std::size(MARK_SIDES); ++k) {
+            groupOf[replayed[k]] = groups.size();
+            groups.push_back(NoteGroup{{view.numbered[replayed[k]]}, 0, MARK_SIDES[k], replayed[k]});
+        }
     }
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int32_t a, int32_t b) { return byPoint[a].front() < byPoint[b].front(); });
+    for (const FigureView::Later& later : view.later) {
+        const auto [at, added] = groupOf.emplace(later.point, groups.size());
+        if (added)
+            groups.push_back(NoteGroup{{}, view.numbered[later.point], 0, later.point});
+        groups[at->second].moves.push_back(later.move);
+    }
+    std::stable_sort(groups.begin(), groups.end(),
+                     [](const NoteGroup& a, const NoteGroup& b) { return a.moves.front() < b.moves.front(); });
+    return groups;
+}
+
+// "7, 11 at 3" for each group, the numbers as the figure prints them; the
+// moves past the bound are counted in hidden.
+std::vector<std::string> stacknotes(const std::vector<NoteGroup>& groups, int32_t offset, size_t& hidden)
+{
     std::vector<std::string> notes;
     size_t shown = 0;
     hidden = 0;
-    for (int32_t point : order) {
-        const std::vector<int32_t>& moves = byPoint[point];
+    for (const NoteGroup& group : groups) {
+        const std::vector<int32_t>& moves = group.moves;
         std::string note;
         for (size_t i = 0; i < moves.size(); ++i) {
             if (shown == MAX_STACK_NOTES) {
                 hidden += moves.size() - i;
                 break;
             }
-            note += (note.empty() ? "" : ", ") + std::to_string(moves[i] - view.offset);
+            note += (note.empty() ? "" : ", ") + std::to_string(moves[i] - offset);
             ++shown;
         }
         if (!note.empty())
-            notes.push_back(note + " at " + std::to_string(view.numbered[point] - view.offset));
+            notes.push_back(note + " at " + std::to_string(group.target - offset));
     }
     return notes;
 }
@@ -246,6 +297,8 @@ struct BoardStones {
     std::vector<char> standing;    // by point: a KifuStone, KIFU_NO_STONE for none
     int32_t offset = 0;            // the game's move m prints as m - offset
     int32_t lastPoint = -1;        // the point marked as the last move, -1 for none
+    // The standing stones that notes name by a mark: point and the mark's sides.
+    std::vector<std::pair<int32_t, int32_t>> marks;
 };
 
 // A figure as a book prints it: its own moves numbered as it prints them,
@@ -258,6 +311,20 @@ BoardStones figurestones(const FigureView& view)
     for (size_t point = 0; point < view.standing.size(); ++point)
         stones.standing[point] = view.numbered[point] > 0 ? static_cast<char>(KIFU_NO_STONE) : view.standing[point];
     stones.offset = view.offset;
+    return stones;
+}
+
+// The figure with the stones that its notes name by a mark kept on the
+// board, marked, and the moves played on their points left to the notes.
+BoardStones markedstones(const FigureView& view, const std::vector<NoteGroup>& groups)
+{
+    BoardStones stones = figurestones(view);
+    for (const NoteGroup& group : groups)
+        if (group.mark > 0) {
+            stones.numbered[group.point] = 0;
+            stones.standing[group.point] = view.standing[group.point];
+            stones.marks.emplace_back(group.point, group.mark);
+        }
     return stones;
 }
 
@@ -293,14 +360,18 @@ struct Drawing {
     double px(int32_t point) const { return x0 + (point % n) * S; }
     double py(int32_t point) const { return y0 + (point / n) * S; }
 
-    // Lines of text under what is drawn so far, wrapped to the page's width.
-    void paragraph(ShapeRole role, double size, const std::vector<std::string>& items, const std::string& separator)
+    // Lines of text under what is drawn so far, wrapped to the page's width;
+    // centred, the first bold bytes in bold, or from the left.
+    void paragraph(ShapeRole role, double size, const std::vector<std::string>& items, const std::string& separator,
+                   bool centred = false, size_t bold = 0)
     {
         const double left = S / 2;
         const size_t width = static_cast<size_t>((layout.width - 2 * left) / (CHAR_WIDTH * size));
         for (const std::string& line : wraplines(items, separator, std::max<size_t>(width, 8))) {
             y += LINE_GAP * size;
-            add.text(role, left, y, size, TextAnchor::START, line);
+            add.text(role, centred ? layout.width / 2 : left, y, size, centred ? TextAnchor::MIDDLE : TextAnchor::START,
+                     line, bold);
+            bold = bold > line.size() ? bold - line.size() : 0;
         }
     }
 
@@ -380,6 +451,9 @@ void drawstones(Drawing& d, const BoardStones& stones, const KifuGame& game)
         d.add.text(game.colour(move) == KifuColour::BLACK ? ShapeRole::NUMBER_ON_BLACK : ShapeRole::NUMBER_ON_WHITE,
                    d.px(point), d.py(point) + DIGIT_CENTRE * size, size, TextAnchor::MIDDLE, number);
     }
+    for (const auto& [point, sides] : stones.marks)
+        d.add.polygon(stones.standing[point] == KIFU_WHITE_STONE ? ShapeRole::MARK_ON_WHITE : ShapeRole::MARK_ON_BLACK,
+                      d.px(point), d.py(point), MARK_RADIUS, sides);
     if (stones.lastPoint >= 0)
         d.add.circle(ShapeRole::LAST_MOVE_MARK, d.px(stones.lastPoint), d.py(stones.lastPoint), STONE_RADIUS + 1);
 }
@@ -442,11 +516,182 @@ void drawcaption(Drawing& d, const FigureView& view, const std::string& black, c
         d.paragraph(ShapeRole::CAPTION, CAPTION_SIZE, {comment}, "");
 }
 
+// The value typed for the game's fact of SGF property id, as text; empty
+// for none.
+std::string factvalue(const KifuDiagram& diagram, const char* id)
+{
+    for (const KifuFact& fact : diagram.facts)
+        if (std::string(fact.id) == id)
+            return displaytext(fact.value);
+    return std::string();
+}
+
+std::string joined(const std::vector<std::string>& parts, const char* separator)
+{
+    std::string text;
+    for (const std::string& part : parts)
+        if (!part.empty())
+            text += (text.empty() ? "" : separator) + part;
+    return text;
+}
+
+// The book style's caption, centred, its figure's name in bold, and under
+// figure 1 the game's facts as books print them there: the players with
+// their ranks, the event, place and date, the komi and the result, each as
+// typed, then the comment.
+void drawbookcaption(Drawing& d, const KifuDiagram& diagram, const FigureView& view, const std::string& black,
+                     const std::string& white, const std::string& comment)
+{
+    const std::string caption = displaytext(view.caption);
+    d.paragraph(ShapeRole::CAPTION, CAPTION_SIZE, {caption}, "", true, figurenamelength(caption));
+    if (view.number != 1)
+        return;
+    std::vector<std::string> facts;
+    const std::string blackRank = factvalue(diagram, "BR"), whiteRank = factvalue(diagram, "WR");
+    if (!black.empty() || !blackRank.empty())
+        facts.push_back("Black: " + joined({black, blackRank}, " "));
+    if (!white.empty() || !whiteRank.empty())
+        facts.push_back("White: " + joined({white, whiteRank}, " "));
+    facts.push_back(joined({factvalue(diagram, "EV"), factvalue(diagram, "PC"), factvalue(diagram, "DT")}, ", "));
+    const std::string komi = factvalue(diagram, "KM"), result = factvalue(diagram, "RE");
+    facts.push_back(joined({komi.empty() ? "" : "Komi: " + komi, result.empty() ? "" : "Result: " + result}, "; "));
+    facts.push_back(comment);
+    for (const std::string& fact : facts)
+        if (!fact.empty())
+            d.paragraph(ShapeRole::GAME_FACT, NOTE_SIZE, {fact}, "", true);
+}
+
+// One item of a note as books print it: a small stone with the move's
+// number in its colour, a mark, or a word ("at", ",").
+struct NoteGlyph {
+    int32_t move = 0; // the game's, for a stone
+    int32_t mark = 0; // the sides, for a mark
+    std::string word;
+};
+
+NoteGlyph stoneglyph(int32_t move) { return NoteGlyph{move, 0, std::string()}; }
+NoteGlyph markglyph(int32_t sides) { return NoteGlyph{0, sides, std::string()}; }
+NoteGlyph wordglyph(const char* word) { return NoteGlyph{0, 0, word}; }
+
+// Lines of note glyphs under what is drawn so far, each centred, broken
+// after a comma where a line would pass the page's edges.
+void drawglyphline(Drawing& d, const std::vector<NoteGlyph>& glyphs, ShapeRole wordRole, const KifuGame& game,
+                   int32_t offset)
+{
+    const double r = NOTE_STONE_RADIUS, room = d.layout.width - S;
+    const auto widthof = [&](const NoteGlyph& glyph) {
+        if (glyph.move > 0 || glyph.mark > 0)
+            return 2 * r;
+        if (glyph.word == ",")
+            return 0.45 * S;
+        // Its characters, not its bytes: a dash is one.
+        const auto characters = std::count_if(glyph.word.begin(), glyph.word.end(),
+                                              [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+        return static_cast<double>(characters) * CHAR_WIDTH * NOTE_SIZE + 0.6 * S;
+    };
+    // Where each line starts, and its width: "49 at 33" stays on one.
+    std::vector<std::pair<size_t, double>> lines(1, {0, 0.0});
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        double unit = 0;
+        for (size_t j = i; j < glyphs.size() && (j == i || glyphs[j - 1].word != ","); ++j)
+            unit += widthof(glyphs[j]);
+        if (lines.back().second > 0 && lines.back().second + unit > room && glyphs[i - 1].word == ",")
+            lines.emplace_back(i, 0.0);
+        lines.back().second += widthof(glyphs[i]);
+    }
+    double cy = d.y + NOTE_ROW_GAP + r;
+    for (size_t line = 0; line < lines.size(); ++line) {
+        const size_t end = line + 1 < lines.size() ? lines[line + 1].first : glyphs.size();
+        double x = (d.layout.width - lines[line].second) / 2;
+        for (size_t i = lines[line].first; i < end; ++i) {
+            const NoteGlyph& glyph = glyphs[i];
+            const double width = widthof(glyph);
+            if (glyph.move > 0) {
+                const bool black = game.colour(glyph.move) == KifuColour::BLACK;
+                d.add.circle(black ? ShapeRole::NOTE_BLACK_STONE : ShapeRole::NOTE_WHITE_STONE, x + r, cy, r);
+                const std::string number = std::to_string(glyph.move - offset);
+                const double size = numbersize(number.size(), PictureStyle::BOOK) * r / STONE_RADIUS;
+                d.add.text(black ? ShapeRole::NUMBER_ON_NOTE_BLACK : ShapeRole::NUMBER_ON_NOTE_WHITE, x + r,
+                           cy + DIGIT_CENTRE * size, size, TextAnchor::MIDDLE, number);
+            } else if (glyph.mark > 0) {
+                d.add.polygon(ShapeRole::NOTE_MARK, x + r, cy, NOTE_MARK_RADIUS, glyph.mark);
+            } else if (glyph.word == ",") {
+                d.add.text(wordRole, x + 0.05 * S, cy + DIGIT_CENTRE * NOTE_SIZE, NOTE_SIZE, TextAnchor::START,
+                           glyph.word);
+            } else {
+                d.add.text(wordRole, x + width / 2, cy + DIGIT_CENTRE * NOTE_SIZE, NOTE_SIZE, TextAnchor::MIDDLE,
+                           glyph.word);
+            }
+            x += width;
+        }
+        if (line + 1 < lines.size())
+            cy += 2 * r + NOTE_ROW_GAP;
+    }
+    d.y = cy + r;
+}
+
+// The book style's notes: each group on a line of its own, its moves as
+// small stones, then what they were played at, a stone or a mark; then the
+// passes on one line.
+void drawbooknotes(Drawing& d, const FigureView& view, const std::vector<NoteGroup>& groups, const KifuGame& game)
+{
+    size_t shown = 0, hidden = 0;
+    for (const NoteGroup& group : groups) {
+        std::vector<NoteGlyph> glyphs;
+        for (int32_t move : group.moves) {
+            if (shown == MAX_STACK_NOTES) {
+                ++hidden;
+                continue;
+            }
+            if (!glyphs.empty())
+                glyphs.push_back(wordglyph(","));
+            glyphs.push_back(stoneglyph(move));
+            ++shown;
+        }
+        if (glyphs.empty())
+            continue;
+        glyphs.push_back(wordglyph("at"));
+        glyphs.push_back(group.mark > 0 ? markglyph(group.mark) : stoneglyph(group.target));
+        drawglyphline(d, glyphs, ShapeRole::STACK_NOTE, game, view.offset);
+    }
+    if (hidden > 0)
+        d.paragraph(ShapeRole::STACK_NOTE, NOTE_SIZE,
+                    {"and " + plural(hidden, "more move", "more moves") + " on earlier stones"}, "");
+
+    const std::vector<int32_t>& passes = view.passes;
+    std::vector<NoteGlyph> glyphs;
+    size_t runs = 0, hiddenPasses = 0;
+    for (size_t k = 0; k < passes.size(); ++k) {
+        size_t last = k;
+        while (last + 1 < passes.size() && passes[last + 1] == passes[last] + 1)
+            ++last;
+        if (runs == MAX_PASS_RUNS) {
+            hiddenPasses += last - k + 1;
+        } else {
+            if (!glyphs.empty())
+                glyphs.push_back(wordglyph(","));
+            glyphs.push_back(stoneglyph(passes[k]));
+            if (last > k) {
+                glyphs.push_back(wordglyph(last == k + 1 ? "," : "\xE2\x80\x93"));
+                glyphs.push_back(stoneglyph(passes[last]));
+            }
+            ++runs;
+        }
+        k = last;
+    }
+    if (glyphs.empty())
+        return;
+    glyphs.push_back(wordglyph("pass"));
+    drawglyphline(d, glyphs, ShapeRole::PASS_NOTE, game, view.offset);
+    if (hiddenPasses > 0)
+        d.paragraph(ShapeRole::PASS_NOTE, NOTE_SIZE, {"and " + plural(hiddenPasses, "more pass", "more passes")}, "");
+}
+
 // The figure's later moves on earlier stones, then its passes.
-void drawmovenotes(Drawing& d, const FigureView& view)
+void drawmovenotes(Drawing& d, const FigureView& view, const std::vector<NoteGroup>& groups)
 {
     size_t hiddenNotes = 0;
-    std::vector<std::string> notes = stacknotes(view, hiddenNotes);
+    std::vector<std::string> notes = stacknotes(groups, view.offset, hiddenNotes);
     if (hiddenNotes > 0)
         notes.push_back("and " + plural(hiddenNotes, "more move", "more moves") + " on earlier stones");
     d.paragraph(ShapeRole::STACK_NOTE, NOTE_SIZE, notes, "; ");
@@ -482,14 +727,24 @@ BoardLayout drawfigure(const KifuDiagram& diagram, const FigureView& view, const
     const std::string comment = displaytext(diagram.comment);
     const std::vector<std::string> lines = findinglines(diagram, findings, view, stones.offset, coordinates);
 
+    const bool book = options.picture.style == PictureStyle::BOOK;
+    // The marks name stones of the figure's start, which a position after
+    // some move doesn't show.
+    const std::vector<NoteGroup> groups = notegroups(view, book && options.afterMove < 0);
+
     Drawing d(diagram.size, view.number, options.picture.style);
     d.layout.title = black.empty() && white.empty() ? "Kifu diagram" : "Black: " + black + ", White: " + white;
     drawboard(d);
     drawcoordinates(d, coordinates);
-    drawstones(d, stones, diagram.game);
+    drawstones(d, book && options.afterMove < 0 ? markedstones(view, groups) : stones, diagram.game);
     drawfindingmarks(d, findings, lines, options.selectedFinding);
-    drawcaption(d, view, black, white, comment);
-    drawmovenotes(d, view);
+    if (book) {
+        drawbookcaption(d, diagram, view, black, white, comment);
+        drawbooknotes(d, view, groups, diagram.game);
+    } else {
+        drawcaption(d, view, black, white, comment);
+        drawmovenotes(d, view, groups);
+    }
     if (options.listFindings)
         drawfindinglist(d, findings, lines);
     return d.finish();
@@ -518,6 +773,14 @@ const char* shapeclass(ShapeRole role)
     case ShapeRole::PASS_NOTE: return "note pass-note";
     case ShapeRole::FINDING_NOTE: return "note finding-note";
     case ShapeRole::LAST_MOVE_MARK: return "last-move";
+    case ShapeRole::NOTE_BLACK_STONE: return "note-stone black";
+    case ShapeRole::NOTE_WHITE_STONE: return "note-stone white";
+    case ShapeRole::NUMBER_ON_NOTE_BLACK: return "note-number on-black";
+    case ShapeRole::NUMBER_ON_NOTE_WHITE: return "note-number on-white";
+    case ShapeRole::MARK_ON_BLACK: return "stone-mark on-black";
+    case ShapeRole::MARK_ON_WHITE: return "stone-mark on-white";
+    case ShapeRole::NOTE_MARK: return "stone-mark in-note";
+    case ShapeRole::GAME_FACT: return "game-fact";
     }
     return "";
 }

@@ -32,15 +32,28 @@ enum class ShapeRole {
     PASS_NOTE,
     FINDING_NOTE,
     LAST_MOVE_MARK,
+    // The book style's: the small numbered stones of its notes, the mark on
+    // a standing stone that a later move took the point of, the same mark
+    // in its note, and the game's facts under figure 1.
+    NOTE_BLACK_STONE,
+    NOTE_WHITE_STONE,
+    NUMBER_ON_NOTE_BLACK,
+    NUMBER_ON_NOTE_WHITE,
+    MARK_ON_BLACK,
+    MARK_ON_WHITE,
+    NOTE_MARK,
+    GAME_FACT,
 };
 
-enum class ShapeKind { RECT, LINE, CIRCLE, TEXT };
+enum class ShapeKind { RECT, LINE, CIRCLE, TEXT, POLYGON };
 enum class TextAnchor { START, MIDDLE, END };
 
 // One shape in the picture's units (one grid spacing is BOARD_SPACING).
 // RECT: corner x, y and x2, y2 the opposite one. LINE: from x, y to x2, y2.
 // CIRCLE: centre x, y and radius. TEXT: its baseline point x, y; text is
-// UTF-8. A finding's mark holds the finding's words in text.
+// UTF-8, its first bold bytes in bold. POLYGON: sides corners (3: a
+// triangle, point up; 4: a square) on the circle of centre x, y and radius.
+// A finding's mark holds the finding's words in text.
 struct BoardShape {
     ShapeKind kind = ShapeKind::RECT;
     ShapeRole role = ShapeRole::PAGE;
@@ -49,6 +62,8 @@ struct BoardShape {
     double fontSize = 0;
     TextAnchor anchor = TextAnchor::START;
     std::string text;
+    size_t bold = 0;
+    int32_t sides = 0;
     int32_t finding = 0; // the number of the finding a mark shows, else 0
 };
 

@@ -1,5 +1,6 @@
 #include "cairo_painter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -47,10 +48,17 @@ void finish(cairo_t* cr, const ShapeStyle& style)
 }
 
 // "DejaVu Sans,Noto Sans CJK JP,...": the families Pango tries in turn for
-// each character, before any other font that has it.
-std::string fontfamilies()
+// each character of a face, before any other font that has it.
+std::string fontfamilies(PictureFace face)
 {
-    std::string families = PICTURE_FONT;
+    std::string families = face == PictureFace::SERIF       ? PICTURE_SERIF_FONT
+                           : face == PictureFace::CONDENSED ? PICTURE_CONDENSED_FONT
+                                                            : PICTURE_FONT;
+    if (face == PictureFace::SERIF)
+        for (size_t i = 0; i < PICTURE_CJK_SERIF_FONT_COUNT; ++i)
+            families += std::string(",") + PICTURE_CJK_SERIF_FONTS[i];
+    if (face == PictureFace::CONDENSED)
+        families += std::string(",") + PICTURE_FONT;
     for (size_t i = 0; i < PICTURE_CJK_FONT_COUNT; ++i)
         families += std::string(",") + PICTURE_CJK_FONTS[i];
     return families;
@@ -78,7 +86,6 @@ public:
         cairo_font_options_destroy(options);
         pango_context_set_round_glyph_positions(context, FALSE);
         pango_layout_context_changed(m_layout);
-        pango_font_description_set_family(m_font, fontfamilies().c_str());
     }
     ~TextPainter()
     {
@@ -92,10 +99,29 @@ public:
     // the shape's point.
     void paint(const BoardShape& shape, const ShapeStyle& style)
     {
+        if (!m_faceSet || style.face != m_face) {
+            m_face = style.face;
+            m_faceSet = true;
+            pango_font_description_set_family(m_font, fontfamilies(m_face).c_str());
+            pango_font_description_set_stretch(m_font, m_face == PictureFace::CONDENSED ? PANGO_STRETCH_CONDENSED
+                                                                                        : PANGO_STRETCH_NORMAL);
+        }
         pango_font_description_set_absolute_size(m_font, shape.fontSize * PANGO_SCALE);
         pango_font_description_set_weight(m_font, style.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
         pango_layout_set_font_description(m_layout, m_font);
         pango_layout_set_text(m_layout, shape.text.data(), static_cast<int>(shape.text.size()));
+        // A figure's name in bold before the rest of its caption.
+        PangoAttrList* attributes = nullptr;
+        if (shape.bold > 0) {
+            attributes = pango_attr_list_new();
+            PangoAttribute* bold = pango_attr_weight_new(PANGO_WEIGHT_BOLD);
+            bold->start_index = 0;
+            bold->end_index = static_cast<guint>(std::min(shape.bold, shape.text.size()));
+            pango_attr_list_insert(attributes, bold);
+        }
+        pango_layout_set_attributes(m_layout, attributes);
+        if (attributes)
+            pango_attr_list_unref(attributes);
         PangoRectangle logical;
         pango_layout_get_extents(m_layout, nullptr, &logical);
         double x = shape.x;
@@ -117,6 +143,8 @@ private:
     cairo_t* m_cr;
     PangoLayout* m_layout;
     PangoFontDescription* m_font = pango_font_description_new();
+    PictureFace m_face = PictureFace::SANS;
+    bool m_faceSet = false;
 };
 
 // Whether cr paints pixels (a PNG, a window) rather than vectors (a PDF).
@@ -219,6 +247,18 @@ void paintlayout(cairo_t* cr, const BoardLayout& layout)
         case ShapeKind::TEXT:
             text.paint(shape, style);
             break;
+        case ShapeKind::POLYGON: {
+            const int32_t sides = std::max(shape.sides, 3);
+            const double start = sides == 4 ? -PI / 4 : -PI / 2;
+            cairo_new_sub_path(cr);
+            for (int32_t k = 0; k < sides; ++k) {
+                const double angle = start + 2 * PI * k / sides;
+                cairo_line_to(cr, shape.x + shape.radius * std::cos(angle), shape.y + shape.radius * std::sin(angle));
+            }
+            cairo_close_path(cr);
+            finish(cr, style);
+            break;
+        }
         }
     }
     cairo_restore(cr);

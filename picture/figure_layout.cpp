@@ -52,3 +52,38 @@ bool layoutfigures(const KifuDiagram& diagram, const DiagramFindings& findings, 
     }
     return true;
 }
+
+std::vector<BoardLayout> figurepages(std::vector<BoardLayout> figures, int32_t perPage)
+{
+    if (perPage <= 1 || figures.empty())
+        return figures;
+    double height = 0;
+    for (const BoardLayout& figure : figures)
+        height = std::max(height, figure.height);
+    const size_t count = static_cast<size_t>(perPage);
+    std::vector<BoardLayout> pages;
+    pages.reserve((figures.size() + count - 1) / count);
+    for (size_t k = 0; k < figures.size(); ++k) {
+        const double top = static_cast<double>(k % count) * height;
+        if (k % count == 0) {
+            pages.push_back(std::move(figures[k]));
+            pages.back().height = height * static_cast<double>(count);
+            // The first figure's page stands under the whole page.
+            if (!pages.back().shapes.empty() && pages.back().shapes.front().role == ShapeRole::PAGE)
+                pages.back().shapes.front().y2 = pages.back().height;
+            continue;
+        }
+        BoardLayout& page = pages.back();
+        page.width = std::max(page.width, figures[k].width);
+        for (BoardShape& shape : figures[k].shapes) {
+            shape.y += top;
+            if (shape.kind == ShapeKind::RECT || shape.kind == ShapeKind::LINE)
+                shape.y2 += top;
+            page.shapes.push_back(std::move(shape));
+        }
+    }
+    for (BoardLayout& page : pages)
+        if (!page.shapes.empty() && page.shapes.front().role == ShapeRole::PAGE)
+            page.shapes.front().x2 = page.width;
+    return pages;
+}

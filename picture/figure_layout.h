@@ -18,4 +18,10 @@
 bool layoutfigures(const KifuDiagram& diagram, const DiagramFindings& findings, const LayoutOptions& options,
                    int32_t only, std::vector<BoardLayout>& layouts, std::string& error);
 
+// The pages of a document that prints perPage of the figures on each, one
+// under the other: every page as high as perPage of the highest figure, so
+// that the last one, if not full, lines up with the others. One figure a
+// page gives the figures themselves.
+std::vector<BoardLayout> figurepages(std::vector<BoardLayout> figures, int32_t perPage);
+
 #endif

@@ -52,8 +52,6 @@ FigureView wholegameview(const KifuDiagram& diagram)
             for (size_t i = 1; i < stack.size(); ++i)
                 view.later.push_back(FigureView::Later{stack[i], static_cast<int32_t>(point)});
         }
-        if (view.numbered[point] > 0)
-            view.standing[point] = KIFU_NO_STONE;
     }
     view.passes = passesin(diagram.game, 1, diagram.movecount);
     return view;
@@ -102,7 +100,6 @@ std::vector<FigureView> figureviews(const KifuDiagram& diagram)
         FigureView& view = views[placement.figure];
         if (view.numbered[placement.point] == 0) {
             view.numbered[placement.point] = placement.move;
-            view.standing[placement.point] = KIFU_NO_STONE;
         } else {
             view.later.push_back(FigureView::Later{placement.move, placement.point});
         }

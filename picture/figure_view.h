@@ -21,7 +21,8 @@ struct FigureView {
     // By point: the game's move numbered there, 0 for none.
     std::vector<int32_t> numbered;
     // By point: the KifuStone standing there at the figure's start, drawn
-    // without a number; KIFU_NO_STONE where the figure numbers a move.
+    // without a number. Where the figure numbers a move too, the stone was
+    // taken and the point played again within the figure.
     std::vector<char> standing;
     // The later moves of the figure on a point it numbers: the game's move
     // and its point, by move (a diagram's stacks: in the order written).

@@ -17,8 +17,8 @@ PictureFormat pictureformat(const std::string& path);
 
 // Writes the picture of the diagram's figures (figure_layout.h), their
 // findings marked and listed, in the coordinates and style of look, to
-// stream: SVG every figure one under the other, PDF each on a page of its
-// own, PNG one; figure names the one to draw, 0 for all (PNG: figure 1).
+// stream: SVG every figure one under the other, PDF look.perPage of them
+// on each page, PNG one; figure names the one to draw, 0 for all (PNG: figure 1).
 // PNG and PDF are painted by painter, or when it is nullptr by the painter
 // module, loaded then (SVG needs neither). Logs a failure through the
 // conversion's log and returns false.

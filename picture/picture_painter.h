@@ -23,7 +23,7 @@ struct PicturePainter {
     void (*releasecaches)() = nullptr;
 };
 
-constexpr int PICTURE_PAINTER_VERSION = 2;
+constexpr int PICTURE_PAINTER_VERSION = 3;
 
 // The module's one exported symbol.
 #define PICTURE_PAINTER_ENTRY "tovalinepicturepainter"

@@ -19,6 +19,13 @@ const ShapeRole ROLES[] = {
     ShapeRole::PASS_NOTE,      ShapeRole::FINDING_NOTE,
 };
 
+// The roles that the book style alone draws, whose rules its sheet alone has.
+const ShapeRole BOOK_ROLES[] = {
+    ShapeRole::NOTE_BLACK_STONE,     ShapeRole::NOTE_WHITE_STONE, ShapeRole::NUMBER_ON_NOTE_BLACK,
+    ShapeRole::NUMBER_ON_NOTE_WHITE, ShapeRole::MARK_ON_BLACK,    ShapeRole::MARK_ON_WHITE,
+    ShapeRole::NOTE_MARK,            ShapeRole::GAME_FACT,
+};
+
 // ".stone.black" for "stone black".
 std::string selector(const char* classes)
 {
@@ -71,6 +78,25 @@ void appendattribute(std::string& svg, const char* name, double value)
     svg += '"';
 }
 
+// The corners of a polygon shape: the first straight above the centre for
+// a triangle, the square's sides level.
+void appendcorners(std::string& svg, const BoardShape& shape)
+{
+    const double PI = 3.14159265358979323846;
+    const int32_t sides = std::max(shape.sides, 3);
+    const double start = sides == 4 ? -PI / 4 : -PI / 2;
+    svg += " points=\"";
+    for (int32_t k = 0; k < sides; ++k) {
+        const double angle = start + 2 * PI * k / sides;
+        if (k > 0)
+            svg += ' ';
+        appendnumber(svg, shape.x + shape.radius * std::cos(angle));
+        svg += ',';
+        appendnumber(svg, shape.y + shape.radius * std::sin(angle));
+    }
+    svg += '"';
+}
+
 const char* anchorname(TextAnchor anchor)
 {
     switch (anchor) {
@@ -83,7 +109,7 @@ const char* anchorname(TextAnchor anchor)
 
 void appendshape(std::string& svg, const BoardShape& shape)
 {
-    static const char* const ELEMENTS[] = {"<rect", "<line", "<circle", "<text"};
+    static const char* const ELEMENTS[] = {"<rect", "<line", "<circle", "<text", "<polygon"};
     svg += ELEMENTS[static_cast<int>(shape.kind)];
     svg += " class=\"";
     svg += shapeclass(shape.role);
@@ -125,10 +151,60 @@ void appendshape(std::string& svg, const BoardShape& shape)
             svg += '"';
         }
         svg += '>';
-        svg += xmlescaped(shape.text);
+        if (shape.bold > 0) {
+            // A figure's name, in bold before the rest of its caption.
+            svg += "<tspan class=\"figure-name\">" + xmlescaped(shape.text.substr(0, shape.bold)) + "</tspan>";
+            svg += xmlescaped(shape.text.substr(shape.bold));
+        } else {
+            svg += xmlescaped(shape.text);
+        }
         svg += "</text>\n";
         break;
+    case ShapeKind::POLYGON:
+        appendcorners(svg, shape);
+        svg += "/>\n";
+        break;
     }
+}
+
+// A CSS font-family list: first, then the families of fallbacks, then
+// generic.
+std::string fontfamilies(const char* first, const char* const* fallbacks, size_t count, const char* generic)
+{
+    std::string list = std::string("\"") + first + "\"";
+    for (size_t i = 0; i < count; ++i)
+        list += std::string(", \"") + fallbacks[i] + "\"";
+    return list + ", " + generic;
+}
+
+// The fonts of a face other than the sans serif of all text.
+std::string facecss(PictureFace face)
+{
+    switch (face) {
+    case PictureFace::SERIF:
+        return "; font-family: " + fontfamilies(PICTURE_SERIF_FONT, PICTURE_CJK_SERIF_FONTS,
+                                                PICTURE_CJK_SERIF_FONT_COUNT, "serif");
+    case PictureFace::CONDENSED:
+        return std::string("; font-family: \"") + PICTURE_CONDENSED_FONT + "\", \"" + PICTURE_FONT +
+               "\", sans-serif; font-stretch: condensed";
+    case PictureFace::SANS: break;
+    }
+    return std::string();
+}
+
+std::string rolecss(ShapeRole role, PictureStyle style)
+{
+    const ShapeStyle& s = shapestyle(role, style);
+    std::string css = selector(shapeclass(role)) + " { fill: " + (s.fill ? s.fill : "none") +
+                      "; stroke: " + (s.stroke ? s.stroke : "none");
+    if (s.stroke)
+        css += "; stroke-width: " + number(s.strokeWidth);
+    if (s.bold)
+        css += "; font-weight: bold";
+    if (s.strokeUnder)
+        css += "; paint-order: stroke";
+    css += facecss(s.face);
+    return css + "; }\n";
 }
 
 // Every role's style as CSS rules, and the fonts of all text.
@@ -138,17 +214,12 @@ std::string picturecss(PictureStyle style)
     for (size_t i = 0; i < PICTURE_CJK_FONT_COUNT; ++i)
         css += std::string(", \"") + PICTURE_CJK_FONTS[i] + "\"";
     css += ", sans-serif; }\n";
-    for (ShapeRole role : ROLES) {
-        const ShapeStyle& s = shapestyle(role, style);
-        css += selector(shapeclass(role)) + " { fill: " + (s.fill ? s.fill : "none") +
-               "; stroke: " + (s.stroke ? s.stroke : "none");
-        if (s.stroke)
-            css += "; stroke-width: " + number(s.strokeWidth);
-        if (s.bold)
-            css += "; font-weight: bold";
-        if (s.strokeUnder)
-            css += "; paint-order: stroke";
-        css += "; }\n";
+    for (ShapeRole role : ROLES)
+        css += rolecss(role, style);
+    if (style == PictureStyle::BOOK) {
+        for (ShapeRole role : BOOK_ROLES)
+            css += rolecss(role, style);
+        css += ".figure-name { font-weight: bold; }\n";
     }
     return css;
 }

@@ -9,7 +9,7 @@ packages=(
   valgrind gnugo
   xvfb xauth xdotool x11-utils xclip openbox
   clang-14 libclang-rt-14-dev
-  libgtk-3-dev fonts-dejavu-core desktop-file-utils dpkg-dev file
+  libgtk-3-dev fonts-dejavu-core fonts-dejavu-extra desktop-file-utils dpkg-dev file
   time
   librsvg2-bin man-db bash-completion lintian appstream
   libcairo2-dev libfontconfig-dev libpango1.0-dev chromium imagemagick

@@ -294,6 +294,10 @@ TEST(Cli, PictureErrorsAndStatusAreThoseOfTheConversion)
         {{"--picture", "--style="}, "--style takes default or book"},
         {{"--style", "book", "a.kifu"}, "--coordinates and --style are for the pictures of --picture"},
         {{"--check", "--coordinates=none", "a.kifu"}, "--coordinates and --style are for the pictures of --picture"},
+        {{"--picture", "--per-page", "0", "a.kifu"}, "--per-page takes the figures of a page, 1 to 10"},
+        {{"--picture", "--per-page=11", "a.kifu"}, "--per-page takes the figures of a page, 1 to 10"},
+        {{"--picture", "--per-page", "two", "a.kifu"}, "--per-page takes the figures of a page, 1 to 10"},
+        {{"--per-page", "2", "a.kifu"}, "--per-page is for the pages of --picture"},
         // Two modes are named before any option out of place in either.
         {{"--picture", "-o", "x.svg", "--check", "a.kifu"}, "--check and --picture can't be given together"},
     };

@@ -28,5 +28,6 @@ same() {
 
 same docs/example.svg tests/data/slips/gnugo-19-typed-101-for-100.kifu
 same docs/figure.svg examples/ear-reddening.kifu --figure 2 --style book
+same docs/book-page.svg tests/data/figures/ear-reddening.absolute.kifu --figure 6 --style book --coordinates none
 [ "$failures" -eq 0 ] || exit 1
 echo "check_pictures: the guides' pictures are as kifu2sgf draws them"

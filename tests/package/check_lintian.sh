@@ -49,4 +49,8 @@ if printf '%s\n' "$contents" | grep -vE '^(-rw-r--r--|-rwxr-xr-x|drwxr-xr-x) roo
     fail "the package holds files with other modes or owners (above)"
 fi
 [ "$(dpkg-deb --field "$deb" Section)" = utils ] || fail "the package's section is not utils"
+depends=$(dpkg-deb --field "$deb" Depends)
+for font in fonts-dejavu-core fonts-dejavu-extra; do
+    grep -qE "(^|, )$font(,|$)" <<<"$depends" || fail "the package doesn't depend on $font, whose faces it draws in"
+done
 echo "check_lintian: ok: $deb"

@@ -427,7 +427,7 @@ TEST(FigurePicture, EveryFigureFollowsTheCoordinatesAndTheStyleAskedFor)
             // The book's numbers of one to three digits in one size.
             const std::set<std::string> sizes = numbersizesof(groups[k].body);
             if (book) {
-                EXPECT_EQ(sizes, std::set<std::string>{"10.08"});
+                EXPECT_EQ(sizes, std::set<std::string>{"11.52"});
             } else if (k == 0) {
                 EXPECT_EQ(sizes.count("12"), 1u);
             }

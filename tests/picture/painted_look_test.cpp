@@ -2,7 +2,10 @@
 // show: the coordinates and the style asked for, and names in Chinese,
 // Japanese and Korean as glyphs. The PDF's text is read back with
 // pdftotext; the PNG's pixels are read with cairo.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -15,6 +18,10 @@
 
 #include "board_layout.h"
 #include "cairo_painter.h"
+#include "diagram_findings.h"
+#include "figure_layout.h"
+#include "kifu2sgf.h"
+#include "kifu_log.h"
 #include "png_image.h"
 #include "temp_dir.h"
 
@@ -71,6 +78,76 @@ bool haspdftotext()
     return !output("command -v pdftotext").empty();
 }
 
+// The pages of a PDF, as pdfinfo counts them, and the first one's height
+// in points; 0 for a file it can't read.
+int pdfpages(const std::string& pdf, double& height)
+{
+    std::istringstream info(output("pdfinfo " + quoted(pdf)));
+    int pages = 0;
+    height = 0;
+    for (std::string line; std::getline(info, line);) {
+        if (line.compare(0, 6, "Pages:") == 0)
+            pages = std::atoi(line.c_str() + 6);
+        const size_t by = line.find(" x ");
+        if (line.compare(0, 10, "Page size:") == 0 && by != std::string::npos)
+            height = std::atof(line.c_str() + by + 3);
+    }
+    return pages;
+}
+
+// The words of each page of a PDF.
+std::vector<std::set<std::string>> pagewords(const std::string& pdf)
+{
+    std::vector<std::set<std::string>> pages;
+    std::istringstream text(output("pdftotext " + quoted(pdf) + " -"));
+    for (std::string page; std::getline(text, page, '\f');) {
+        std::istringstream words(page);
+        std::set<std::string> set;
+        for (std::string word; words >> word;)
+            set.insert(word);
+        if (!set.empty())
+            pages.push_back(set);
+    }
+    return pages;
+}
+
+// The box of a stone's light pixels (a number on a black stone), in the
+// layout's units: its width and height.
+struct Ink {
+    double width = 0, height = 0;
+};
+
+Ink numberink(const BoardLayout& layout, const BoardShape& stone)
+{
+    const int width = static_cast<int>(std::ceil(layout.width * PNG_SCALE));
+    const int height = static_cast<int>(std::ceil(layout.height * PNG_SCALE));
+    Image image(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
+    cairo_t* cr = cairo_create(image.get());
+    cairo_scale(cr, PNG_SCALE, PNG_SCALE);
+    paintlayout(cr, layout);
+    cairo_destroy(cr);
+    cairo_surface_flush(image.get());
+    // Inside the stone, clear of its edge.
+    const int reach = static_cast<int>(0.9 * stone.radius * PNG_SCALE);
+    const int cx = static_cast<int>(stone.x * PNG_SCALE), cy = static_cast<int>(stone.y * PNG_SCALE);
+    int left = cx + reach, right = cx - reach, top = cy + reach, bottom = cy - reach;
+    for (int y = cy - reach; y <= cy + reach; ++y)
+        for (int x = cx - reach; x <= cx + reach; ++x)
+            if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= reach * reach &&
+                (colourat(image.get(), x, y) & 0xFF) > 0x80) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    Ink ink;
+    if (right >= left) {
+        ink.width = (right - left + 1) / PNG_SCALE;
+        ink.height = (bottom - top + 1) / PNG_SCALE;
+    }
+    return ink;
+}
+
 // A 9x9 board with move 1 in the middle and header words that no
 // coordinate is.
 const char NINE[] = "Ann\nBo\ngame\n9\n"
@@ -87,23 +164,28 @@ TEST(PaintedLook, ThePdfIsLabelledInTheCoordinatesAskedFor)
     ASSERT_TRUE(haspdftotext()) << "pdftotext is missing; scripts/deps.sh installs poppler-utils";
     TempDir dir;
     const std::string kifu = dir.write("nine.kifu", NINE);
-    // The caption of a game in one piece, the players, the comment and move 1.
+    // The caption of a game in one piece, the players (the book's a line
+    // each), the comment and move 1.
     const std::set<std::string> header = {"Moves", "1\xE2\x80\x93" "1", "Black:", "Ann,", "White:", "Bo", "game",
                                           "1"};
+    const std::set<std::string> bookHeader = {"Moves", "1\xE2\x80\x93" "1", "Black:", "Ann", "White:", "Bo", "game",
+                                              "1"};
     struct Case {
         const char* options;
         std::set<std::string> labels;
+        bool book;
     } cases[] = {
-        {"", {"A", "B", "C", "D", "E", "F", "G", "H", "J", "2", "3", "4", "5", "6", "7", "8", "9"}},
-        {"--coordinates go", {"A", "B", "C", "D", "E", "F", "G", "H", "J", "2", "3", "4", "5", "6", "7", "8", "9"}},
-        {"--coordinates sgf", {"a", "b", "c", "d", "e", "f", "g", "h", "i"}},
-        {"--coordinates none --style book", {}},
+        {"", {"A", "B", "C", "D", "E", "F", "G", "H", "J", "2", "3", "4", "5", "6", "7", "8", "9"}, false},
+        {"--coordinates go", {"A", "B", "C", "D", "E", "F", "G", "H", "J", "2", "3", "4", "5", "6", "7", "8", "9"},
+         false},
+        {"--coordinates sgf", {"a", "b", "c", "d", "e", "f", "g", "h", "i"}, false},
+        {"--coordinates none --style book", {}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.options);
         const std::string pdf = dir.file("nine.pdf");
         ASSERT_TRUE(paint(c.options, kifu, pdf));
-        std::set<std::string> expected = header;
+        std::set<std::string> expected = c.book ? bookHeader : header;
         expected.insert(c.labels.begin(), c.labels.end());
         EXPECT_EQ(pdfwords(pdf), expected);
     }
@@ -242,4 +324,78 @@ TEST(PaintedLook, EveryFigureOfASplitGameIsPaintedInTheLookAskedFor)
                       static_cast<int>((10.5 * BOARD_SPACING - 2) * PNG_SCALE);
         EXPECT_EQ(colourat(image.get(), x, static_cast<int>(2 * PNG_SCALE)), c.book ? 0xFFFFFFu : 0xE3BF72u);
     }
+}
+
+// The book style's numbers are condensed and larger than the default's:
+// a black stone's three digits take more than 60% of its width, and stand
+// taller than the default's same number.
+TEST(PaintedLook, TheBookStylesNumbersFillTheStoneInACondensedFace)
+{
+    auto diagram = std::make_unique<KifuDiagram>();
+    KifuLogSink* sink = setkifulogsink(nullptr);
+    ASSERT_TRUE(readkifufile(TEST_DATA_DIR "/figures/ear-reddening.absolute.kifu", *diagram));
+    setkifulogsink(sink);
+    Ink inks[2];
+    for (const bool book : {false, true}) {
+        SCOPED_TRACE(book ? "book" : "default");
+        LayoutOptions options;
+        options.picture.style = book ? PictureStyle::BOOK : PictureStyle::DEFAULT;
+        std::vector<BoardLayout> layouts;
+        std::string error;
+        ASSERT_TRUE(layoutfigures(*diagram, diagramfindings(*diagram, MAX_PICTURE_FINDINGS), options, 3, layouts,
+                                  error));
+        // Move 101, a black stone, and its number.
+        const BoardShape* number = nullptr;
+        for (const BoardShape& shape : layouts[0].shapes)
+            if (shape.role == ShapeRole::NUMBER_ON_BLACK && shape.text == "101")
+                number = &shape;
+        ASSERT_NE(number, nullptr);
+        const BoardShape* stone = nullptr;
+        for (const BoardShape& shape : layouts[0].shapes)
+            if (shape.role == ShapeRole::BLACK_STONE && shape.x == number->x && std::fabs(shape.y - number->y) < 6)
+                stone = &shape;
+        ASSERT_NE(stone, nullptr);
+        inks[book] = numberink(layouts[0], *stone);
+        EXPECT_GT(inks[book].width, 0.6 * 2 * stone->radius);
+    }
+    EXPECT_GT(inks[true].height, 1.08 * inks[false].height);
+}
+
+// --per-page 2 puts two figures on a page, one under the other: the six
+// figures of the ear-reddening game on three pages twice as high, figures
+// 1 and 2 on the first; a last page not full is as high as the others.
+TEST(PaintedLook, PerPagePutsFiguresOnAPageOfThePdf)
+{
+    ASSERT_TRUE(haspdftotext()) << "pdftotext is missing; scripts/deps.sh installs poppler-utils";
+    TempDir dir;
+    const std::string kifu = TEST_DATA_DIR "/figures/ear-reddening.absolute.kifu";
+    const std::string pdf = dir.file("game.pdf");
+    struct Case {
+        const char* options;
+        int pages;
+        int perPage;
+        const char* figures; // what each page holds perPage of
+    } cases[] = {
+        {"--per-page 2", 3, 2, ""},
+        {"--per-page 4", 2, 4, ""},
+        {"--per-page 1", 6, 1, ""},
+        {"--per-page 2 --figure 5", 1, 2, "--figure 5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        ASSERT_TRUE(paint(c.figures + std::string(" --style book"), kifu, pdf));
+        double single = 0;
+        EXPECT_EQ(pdfpages(pdf, single), c.figures[0] ? 1 : 6);
+        ASSERT_TRUE(paint(c.options + std::string(" --style book"), kifu, pdf));
+        double height = 0;
+        EXPECT_EQ(pdfpages(pdf, height), c.pages);
+        EXPECT_NEAR(height, c.perPage * single, 1);
+    }
+    ASSERT_TRUE(paint("--per-page 2", kifu, pdf));
+    const std::vector<std::set<std::string>> pages = pagewords(pdf);
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_EQ(pages[0].count("(1\xE2\x80\x93" "50)"), 1u);
+    EXPECT_EQ(pages[0].count("(51-100)"), 1u);
+    EXPECT_EQ(pages[1].count("(101-166)"), 1u);
+    EXPECT_EQ(pages[2].count("(281-325)"), 1u);
 }

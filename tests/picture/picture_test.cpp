@@ -172,9 +172,10 @@ TEST(Picture, FindingsNameTheirPointsInThePicturesCoordinates)
     }
 }
 
-// The book style: the default's shapes in the same places, its numbers of
-// up to three digits in one size; no board colour and thin lines in the
-// style sheet. The default keeps its look (the golden file).
+// The book style: the default's board, stones and numbers in the same
+// places, its numbers of up to three digits in one size; no board colour
+// and thin lines in the style sheet. The default keeps its look (the
+// golden file). What it prints under the board is the book's own.
 TEST(Picture, TheBookStyleDrawsTheSameBoardBlackOnWhite)
 {
     TempDir dir;
@@ -185,9 +186,16 @@ TEST(Picture, TheBookStyleDrawsTheSameBoardBlackOnWhite)
     const DiagramFindings findings = diagramfindings(*diagram, MAX_PICTURE_FINDINGS);
     const BoardLayout screen = layoutboard(*diagram, findings, lookof(CoordinateLabels::GO));
     const BoardLayout book = layoutboard(*diagram, findings, lookof(CoordinateLabels::GO, PictureStyle::BOOK));
-    ASSERT_EQ(book.shapes.size(), screen.shapes.size());
+    // The board's shapes: those before the caption.
+    const auto boardshapes = [](const BoardLayout& layout) {
+        size_t count = 0;
+        while (count < layout.shapes.size() && layout.shapes[count].role != ShapeRole::CAPTION)
+            ++count;
+        return count;
+    };
+    ASSERT_EQ(boardshapes(book), boardshapes(screen));
     std::map<std::string, double> sizes;
-    for (size_t i = 0; i < book.shapes.size(); ++i) {
+    for (size_t i = 0; i < boardshapes(book); ++i) {
         const BoardShape &a = book.shapes[i], &b = screen.shapes[i];
         EXPECT_TRUE(a.kind == b.kind && a.role == b.role && a.x == b.x && a.radius == b.radius && a.text == b.text)
             << "shape " << i;

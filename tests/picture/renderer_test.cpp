@@ -207,3 +207,27 @@ TEST(RealRenderersOverFigures, LibrsvgDrawsEachFigureAsOurPngOfIt)
         }
     }
 }
+
+// The book style's page, its notes of small stones and marks, its serif
+// captions with a bold name and its condensed numbers: librsvg draws the
+// SVG of a figure as our PNG of it, figure 1 with the game's facts and
+// figure 6 with two marked stones.
+TEST(RealRenderersOverFigures, LibrsvgDrawsTheBookStyleAsOurPng)
+{
+    TempDir dir;
+    const std::string kifu =
+        dir.write("game.kifu", readfile(TEST_DATA_DIR "/figures/ear-reddening.absolute.kifu"));
+    for (const char* figure : {"1", "6"}) {
+        SCOPED_TRACE(figure);
+        const std::string picture = std::string(KIFU2SGF_PATH) + " --picture --style book --figure " + figure;
+        ASSERT_TRUE(run(picture + " -o " + quoted(dir.file("book.svg")) + " " + quoted(kifu)));
+        ASSERT_TRUE(run(picture + " -o " + quoted(dir.file("book.png")) + " " + quoted(kifu)));
+        ASSERT_TRUE(run("rsvg-convert -z 2 -o " + quoted(dir.file("rsvg.png")) + " " + quoted(dir.file("book.svg"))));
+        Image ours = loadpng(dir.file("book.png")), rsvg = loadpng(dir.file("rsvg.png"));
+        ASSERT_NE(ours, nullptr);
+        ASSERT_NE(rsvg, nullptr);
+        ASSERT_EQ(cairo_image_surface_get_width(rsvg.get()), cairo_image_surface_get_width(ours.get()));
+        ASSERT_EQ(cairo_image_surface_get_height(rsvg.get()), cairo_image_surface_get_height(ours.get()));
+        EXPECT_LT(differingshare(ours.get(), rsvg.get(), 8), 0.01);
+    }
+}
