@@ -295,28 +295,36 @@ KifuDiagnostic Words::linechange(const KifuFinding& f) const
 {
     const KifuLineChange& c = f.layoutfacts().linechange;
     const std::string upto = " from here to column " + std::to_string(c.runlast.column);
+    // The entry added, as typed: a 0, a number, a letter.
+    std::string added = c.edit.text;
+    added.erase(std::remove(added.begin(), added.end(), ' '), added.end());
+    const std::string missing = (added == "0" ? std::string("a 0") : showntext(added)) + " is probably missing";
     std::string text;
     if (f.layoutfacts().lineentries > f.layoutfacts().rowentries)
         text = c.runlast.line > 0
                    ? "one of the " + number(c.runlength) + " equal entries" + upto + " is probably one too many"
                    : "this entry is probably one too many";
     else if (c.atlineend)
-        text = "a 0 is probably missing at the end of the line";
+        text = missing + " at the end of the line";
     else if (c.runlast.line == 0)
-        text = "a 0 is probably missing here";
+        text = missing + " here";
     else if (c.runlength == 1)
-        text = "a 0 is probably missing beside the 0 here";
+        text = missing + " beside the 0 here";
     else
-        text = "a 0 is probably missing among the " + number(c.runlength) + " 0s" + upto;
+        text = missing + " among the " + number(c.runlength) + " 0s" + upto;
     const std::string left = number(c.left) + (c.left == 1 ? " finding" : " findings");
+    const std::string mended =
+        c.together == 1 ? ": so mended"
+                        : ": so mended, with the " + (c.together == 2 ? std::string("other line's change")
+                                                                      : "other " + number(c.together - 1) + " lines' changes");
     if (c.left == 0)
-        text += ": so mended, the file checks clean";
+        text += mended + ", the file checks clean";
     else if (c.refused)
-        text += ": so mended, the file reads, with " + left;
+        text += mended + ", the file reads, with " + left;
     else
-        text += ": so mended, the check has " + left + ", not " + number(c.before);
+        text += mended + ", the check has " + left + ", not " + number(c.before);
     if (c.mended > 0)
-        text += " (and " + number(c.mended) + " more that this change mends)";
+        text += " (and " + number(c.mended) + (c.together == 1 ? " more that this change mends)" : " more that these changes mend)");
     KifuDiagnostic note = line(KifuSeverity::NOTE, c.place, text, {}, {});
     note.fix = {c.edit};
     note.mends = c.mended;
