@@ -1,10 +1,12 @@
 #include "kifu_checker.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <tuple>
 
 #include "grid_numbers.h"
+#include "retyping.h"
 
 namespace kifucheck {
 
@@ -127,32 +129,66 @@ void KifuChecker::checkstacks()
 
 // One number on two points and one on none: most likely the typist wrote
 // the one for the other. The replay tells which of the two points it is.
+// Several such pairs, each number on two points paired with the number on
+// none that takes fewest keystrokes to type instead, then the nearest.
 void KifuChecker::pairmistyped()
 {
-    int32_t duplicate = 0, missing = 0, duplicates = 0, missings = 0;
+    constexpr size_t MOST_PAIRS = 3;
+    std::vector<int32_t> duplicates, missing;
+    bool others = false;
     for (int32_t m = 1; m <= m_moves; ++m) {
-        int32_t n = m_first[m] - m_first[m - 1];
-        if (n > 1) {
-            duplicates += n - 1;
-            duplicate = n == 2 ? m : 0;
-        } else if (n == 0) {
-            ++missings;
-            missing = m;
-        }
+        const int32_t n = m_first[m] - m_first[m - 1];
+        if (n == 2)
+            duplicates.push_back(m);
+        else if (n > 2)
+            others = true;
+        else if (n == 0)
+            missing.push_back(m);
     }
-    if (duplicates != 1 || missings != 1 || duplicate == 0)
+    if (others || duplicates.empty() || duplicates.size() != missing.size() || duplicates.size() > MOST_PAIRS)
         return;
+    std::vector<std::pair<int32_t, int32_t>> pairs;
+    while (!duplicates.empty()) {
+        size_t bestD = 0, bestM = 0;
+        auto cost = [](int32_t d, int32_t m) { return std::make_pair(keystrokes(d, m), std::abs(d - m)); };
+        for (size_t i = 0; i < duplicates.size(); ++i)
+            for (size_t j = 0; j < missing.size(); ++j)
+                if (cost(duplicates[i], missing[j]) < cost(duplicates[bestD], missing[bestM])) {
+                    bestD = i;
+                    bestM = j;
+                }
+        pairs.emplace_back(duplicates[bestD], missing[bestM]);
+        duplicates.erase(duplicates.begin() + static_cast<std::ptrdiff_t>(bestD));
+        missing.erase(missing.begin() + static_cast<std::ptrdiff_t>(bestM));
+    }
+    // The numbers not yet paired stand as typed: the record plays the missing
+    // number nowhere and the duplicate at its second point.
+    for (const std::pair<int32_t, int32_t>& pair : pairs)
+        pairmistyped(pair.first, pair.second);
+}
+
+void KifuChecker::pairmistyped(int32_t duplicate, int32_t missing)
+{
     const int32_t a = m_points[m_first[duplicate - 1]], b = m_points[m_first[duplicate - 1] + 1];
+    // Over figures, the earlier stones that later figures type as B and W
+    // stand in the colour of the move played there.
+    auto standing = [&]() {
+        if (!m_diagram.extended)
+            return size_t{0};
+        KifuGame game = m_diagram.game;
+        game.points = m_table;
+        return standingfindings(game);
+    };
     // The record plays the duplicate at b; try the missing number on each point.
     // Equal findings: the way with fewer moves into atari looks more real.
     m_table[missing - 1] = a;
     replay(SIZE_MAX, false, 0, 0);
-    const size_t withA = m_found;
+    const size_t withA = m_found + standing();
     const int32_t atariA = m_selfAtari;
     m_table[missing - 1] = b;
     m_table[duplicate - 1] = a;
-    replay(withA + 1, false, 0, 0);
-    const size_t withB = m_found;
+    replay(SIZE_MAX, false, 0, 0);
+    const size_t withB = m_found + standing();
     const int32_t localB = nearness(duplicate) + nearness(missing);
     const int32_t atariB = m_selfAtari;
     std::swap(m_table[missing - 1], m_table[duplicate - 1]);
@@ -220,14 +256,19 @@ void KifuChecker::pairhighest()
 int32_t KifuChecker::nearness(int32_t move) const
 {
     const int32_t p = m_table[move - 1];
-    int32_t nearest = 2 * m_size;
+    int32_t nearest = 2 * m_size, both = 0;
     for (int32_t other : {move - 1, move + 1}) {
-        if (other < 1 || other > m_moves || m_table[other - 1] == PASS_POINT || p == PASS_POINT)
+        if (other < 1 || other > m_moves || m_table[other - 1] == PASS_POINT || p == PASS_POINT) {
+            both += 2 * m_size;
             continue;
+        }
         const int32_t q = m_table[other - 1];
-        nearest = std::min(nearest, std::abs(p / m_size - q / m_size) + std::abs(p % m_size - q % m_size));
+        const int32_t d = std::abs(p / m_size - q / m_size) + std::abs(p % m_size - q % m_size);
+        nearest = std::min(nearest, d);
+        both += d;
     }
-    return nearest;
+    // Then, of equal nearest, the nearer to both.
+    return nearest * 8 * m_size + both;
 }
 
 // The numbers on several points and on none, except those a pairing explains.

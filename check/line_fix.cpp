@@ -161,9 +161,11 @@ bool better(const Trial& a, const Trial& b)
 std::vector<std::string> lackedentries(const KifuDiagram& d, int64_t line)
 {
     constexpr size_t MOST_LACKED = 4;
+    constexpr int32_t MOST_LACKED_PAST = 4; // moves past the game's last
     std::vector<std::string> texts;
     if (kifuform(d) != KifuForm::OVER_FIGURES) {
-        for (int32_t m = 1; m <= d.movecount && texts.size() < MOST_LACKED; ++m)
+        // The game's last move may be the one left out.
+        for (int32_t m = 1; m <= d.movecount + 1 && texts.size() < MOST_LACKED; ++m)
             if (d.game.pointof(m) == PASS_POINT)
                 texts.push_back(std::to_string(m));
         if (!d.handicaps.empty())
@@ -181,9 +183,11 @@ std::vector<std::string> lackedentries(const KifuDiagram& d, int64_t line)
     for (const KifuPlacement& p : d.placements)
         if (p.move >= 1 && p.move <= d.movecount)
             placed[p.move] = 1;
-    for (int32_t m = std::max(f.firstmove, 1); m <= std::min(f.lastmove + 1, d.movecount) && texts.size() < MOST_LACKED;
-         ++m)
-        if (!placed[m] && m - f.offset > 0)
+    // The figure's moves, the one after its last, and those its caption names.
+    const int32_t caption = f.captionlast > 0 ? f.captionlast + (f.captionlast < f.firstmove ? f.offset : 0) : 0;
+    const int32_t last = std::min(std::max(f.lastmove + 1, caption), d.movecount + MOST_LACKED_PAST);
+    for (int32_t m = std::max(f.firstmove, 1); m <= last && texts.size() < MOST_LACKED; ++m)
+        if ((m > d.movecount || !placed[m]) && m - f.offset > 0)
             texts.push_back(std::to_string(m - f.offset));
     if (std::any_of(f.stones.begin(), f.stones.end(), [](char c) { return c == KIFU_BLACK_STONE || c == KIFU_WHITE_STONE; })) {
         texts.push_back(std::string(1, KIFU_BLACK_STONE));
