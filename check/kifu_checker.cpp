@@ -129,8 +129,9 @@ void KifuChecker::checkstacks()
 
 // One number on two points and one on none: most likely the typist wrote
 // the one for the other. The replay tells which of the two points it is.
-// Several such pairs, each number on two points paired with the number on
-// none that takes fewest keystrokes to type instead, then the nearest.
+// Several such pairs: each number on two points paired with a number on
+// none so that the pairs, each tried alone, leave fewest findings, then
+// take fewest keystrokes to type, then pair the nearest numbers.
 void KifuChecker::pairmistyped()
 {
     constexpr size_t MOST_PAIRS = 3;
@@ -147,20 +148,44 @@ void KifuChecker::pairmistyped()
     }
     if (others || duplicates.empty() || duplicates.size() != missing.size() || duplicates.size() > MOST_PAIRS)
         return;
+    // Each pairing tried alone: the findings of the replay with the missing
+    // number on the better of the duplicate's two points.
+    std::vector<std::vector<size_t>> left(duplicates.size(), std::vector<size_t>(missing.size()));
+    for (size_t i = 0; duplicates.size() > 1 && i < duplicates.size(); ++i)
+        for (size_t j = 0; j < missing.size(); ++j) {
+            const int32_t d = duplicates[i], m = missing[j];
+            const int32_t a = m_points[m_first[d - 1]], b = m_points[m_first[d - 1] + 1];
+            m_table[m - 1] = a;
+            replay(SIZE_MAX, false, 0, 0);
+            size_t fewest = m_found;
+            m_table[m - 1] = b;
+            m_table[d - 1] = a;
+            replay(fewest + 1, false, 0, 0);
+            left[i][j] = std::min(fewest, m_found);
+            m_table[m - 1] = PASS_POINT;
+            m_table[d - 1] = b;
+        }
+    // The pairing whose pairs leave fewest findings, then takes fewest
+    // keystrokes, then pairs the nearest numbers.
+    std::vector<size_t> order(missing.size()), best;
+    for (size_t j = 0; j < order.size(); ++j)
+        order[j] = j;
+    std::tuple<size_t, int32_t, int32_t> bestScore{SIZE_MAX, 0, 0};
+    do {
+        std::tuple<size_t, int32_t, int32_t> score{0, 0, 0};
+        for (size_t i = 0; i < duplicates.size(); ++i) {
+            std::get<0>(score) += left[i][order[i]];
+            std::get<1>(score) += keystrokes(duplicates[i], missing[order[i]]);
+            std::get<2>(score) += std::abs(duplicates[i] - missing[order[i]]);
+        }
+        if (best.empty() || score < bestScore) {
+            bestScore = score;
+            best = order;
+        }
+    } while (std::next_permutation(order.begin(), order.end()));
     std::vector<std::pair<int32_t, int32_t>> pairs;
-    while (!duplicates.empty()) {
-        size_t bestD = 0, bestM = 0;
-        auto cost = [](int32_t d, int32_t m) { return std::make_pair(keystrokes(d, m), std::abs(d - m)); };
-        for (size_t i = 0; i < duplicates.size(); ++i)
-            for (size_t j = 0; j < missing.size(); ++j)
-                if (cost(duplicates[i], missing[j]) < cost(duplicates[bestD], missing[bestM])) {
-                    bestD = i;
-                    bestM = j;
-                }
-        pairs.emplace_back(duplicates[bestD], missing[bestM]);
-        duplicates.erase(duplicates.begin() + static_cast<std::ptrdiff_t>(bestD));
-        missing.erase(missing.begin() + static_cast<std::ptrdiff_t>(bestM));
-    }
+    for (size_t i = 0; i < duplicates.size(); ++i)
+        pairs.emplace_back(duplicates[i], missing[best[i]]);
     // The numbers not yet paired stand as typed: the record plays the missing
     // number nowhere and the duplicate at its second point.
     for (const std::pair<int32_t, int32_t>& pair : pairs)
