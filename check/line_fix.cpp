@@ -144,6 +144,7 @@ struct Trial {
     int32_t left = -1;
     int32_t aligned = 0;
     Likeness like;
+    bool liked = false; // like worked out
 };
 
 bool better(const Trial& a, const Trial& b)
@@ -409,8 +410,14 @@ private:
         trial.aligned = trial.bytes.length > 0 ? aligned(trial.bytes) : 0;
         // Of entries taken out, the first as clean: a stretch of the line
         // shifted back by a point looks as like a real game as often as not.
-        if (trial.bytes.length == 0)
+        // Worked out only where it decides.
+        if (trial.bytes.length == 0 && trial.left == m_best.left && trial.aligned == m_best.aligned && m_bestDiagram) {
+            if (!m_best.liked)
+                m_best.like = likeness(*m_bestDiagram);
+            m_best.liked = true;
             trial.like = likeness(*diagram);
+            trial.liked = true;
+        }
         if (better(trial, m_best)) {
             m_best = trial;
             m_bestDiagram = std::move(diagram);
