@@ -297,6 +297,27 @@ TEST(KifuRun, TwoLinesAnEntryShortOrLongAreMendedTogether)
     }
 }
 
+// A 0 typed twice in a grid typed in columns stands out of its column: of
+// the entries whose taking out checks clean, that one is taken. Before, the
+// first two 0s of the line were, which shifted 3 and H back a point.
+TEST(KifuRun, AnEntryTooManyInAGridTypedInColumnsIsTheOneOutOfItsColumn)
+{
+    const std::string clean = readfile(std::string(TEST_DATA_DIR) + "/games/gnugo-13-h3-s2.kifu");
+    const std::string typed = "    0     0     3     H     0     2";
+    const size_t at = clean.find(typed);
+    ASSERT_NE(at, std::string::npos);
+    const std::string bytes = std::string(clean).replace(at, typed.size(), "    0     0     3     H     0 0     2");
+    const KifuRun run = runkifu("game.kifu", bytes.data(), bytes.size());
+    ASSERT_EQ(run.findings.size(), 1u);
+    const std::vector<KifuDiagnostic> lines = diagnosefinding(run.worded(), run.findings[0]);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(formatdiagnostic("game.kifu", lines[1]),
+              "game.kifu:8:29: note: one of the 2 equal entries from here to column 31 is probably one too many: so "
+              "mended, the file checks clean (and 2 more that this change mends)");
+    ASSERT_EQ(lines[1].fix.size(), 1u);
+    EXPECT_EQ(withedit(bytes, lines[1].fix[0]), clean);
+}
+
 // Two lines an entry too long: taking an entry out of either mends only
 // that line's own warning, which is no fix worth a note.
 TEST(KifuRun, ALineChangeThatMendsOnlyItsLineIsNoFix)
