@@ -146,6 +146,7 @@ private:
     void rule(const KifuFinding& f, std::vector<KifuDiagnostic>& out) const;
     void suggestion(const KifuFinding& f, std::vector<KifuDiagnostic>& out) const;
     void retyped(const KifuFinding& f, std::vector<KifuDiagnostic>& out) const;
+    KifuEdit retypedentry(const KifuFinding& f) const;
     void handicap(const KifuFinding& f, std::vector<KifuDiagnostic>& out) const;
     std::string figure(const KifuFinding& f) const;
     std::string cleared(const KifuFinding& f) const;
@@ -295,28 +296,36 @@ KifuDiagnostic Words::linechange(const KifuFinding& f) const
 {
     const KifuLineChange& c = f.layoutfacts().linechange;
     const std::string upto = " from here to column " + std::to_string(c.runlast.column);
+    // The entry added, as typed: a 0, a number, a letter.
+    std::string added = c.edit.text;
+    added.erase(std::remove(added.begin(), added.end(), ' '), added.end());
+    const std::string missing = (added == "0" ? std::string("a 0") : showntext(added)) + " is probably missing";
     std::string text;
     if (f.layoutfacts().lineentries > f.layoutfacts().rowentries)
         text = c.runlast.line > 0
                    ? "one of the " + number(c.runlength) + " equal entries" + upto + " is probably one too many"
                    : "this entry is probably one too many";
     else if (c.atlineend)
-        text = "a 0 is probably missing at the end of the line";
+        text = missing + " at the end of the line";
     else if (c.runlast.line == 0)
-        text = "a 0 is probably missing here";
+        text = missing + " here";
     else if (c.runlength == 1)
-        text = "a 0 is probably missing beside the 0 here";
+        text = missing + " beside the 0 here";
     else
-        text = "a 0 is probably missing among the " + number(c.runlength) + " 0s" + upto;
+        text = missing + " among the " + number(c.runlength) + " 0s" + upto;
     const std::string left = number(c.left) + (c.left == 1 ? " finding" : " findings");
+    const std::string mended =
+        c.together == 1 ? ": so mended"
+                        : ": so mended, with the " + (c.together == 2 ? std::string("other line's change")
+                                                                      : "other " + number(c.together - 1) + " lines' changes");
     if (c.left == 0)
-        text += ": so mended, the file checks clean";
+        text += mended + ", the file checks clean";
     else if (c.refused)
-        text += ": so mended, the file reads, with " + left;
+        text += mended + ", the file reads, with " + left;
     else
-        text += ": so mended, the check has " + left + ", not " + number(c.before);
+        text += mended + ", the check has " + left + ", not " + number(c.before);
     if (c.mended > 0)
-        text += " (and " + number(c.mended) + " more that this change mends)";
+        text += " (and " + number(c.mended) + (c.together == 1 ? " more that this change mends)" : " more that these changes mend)");
     KifuDiagnostic note = line(KifuSeverity::NOTE, c.place, text, {}, {});
     note.fix = {c.edit};
     note.mends = c.mended;
@@ -613,7 +622,44 @@ void Words::retyped(const KifuFinding& f, std::vector<KifuDiagnostic>& out) cons
                            (f.move != g.meant ? " (move " + number(f.move) + ")" : std::string()) +
                            ": typed so, the figure plays " + range + ", and the game has fewer findings",
                        {f.move}, {f.point}));
-    out.back().fix = {kifucheck::retype(f.location, g.printed, meant)};
+    out.back().fix = {retypedentry(f)};
+}
+
+// The entry where a number past its figure's range was typed, typed again
+// with the number meant, over its bytes as the reader took them (full-width
+// digits, a leading 0, a stack's other numbers, a stone's letter).
+KifuEdit Words::retypedentry(const KifuFinding& f) const
+{
+    const KifuFigureFacts& g = f.figurefacts();
+    const std::string meant = std::to_string(g.meant);
+    if (f.figure < 1 || static_cast<size_t>(f.figure) > m_diagram.figures.size())
+        return kifucheck::retype(f.location, g.printed, meant);
+    const KifuFigure& figure = m_diagram.figures[f.figure - 1];
+    const size_t p = static_cast<size_t>(f.point);
+    if (f.point >= 0 && p < figure.cells.size() && p < figure.lengths.size() && p < figure.locations.size() &&
+        figure.locations[p] == f.location) {
+        const int32_t code = figure.cells[p];
+        std::vector<int32_t> numbers;
+        if (code > 0)
+            numbers.push_back(code);
+        else if (code < 0 && static_cast<size_t>(~code) < figure.stacks.size())
+            numbers = figure.stacks[~code];
+        std::string text;
+        if (p < figure.stones.size() && figure.stones[p] != KIFU_NO_STONE)
+            text = std::string(1, figure.stones[p]);
+        bool retyped = false;
+        for (int32_t n : numbers) {
+            text += (text.empty() ? "" : "/") + std::to_string(!retyped && n == g.printed ? g.meant : n);
+            retyped = retyped || n == g.printed;
+        }
+        if (retyped)
+            return KifuEdit{f.location, figure.lengths[p], text};
+    }
+    for (const KifuNote& note : figure.notes)
+        for (size_t i = 0; i < note.movelocations.size() && i < note.movelengths.size(); ++i)
+            if (note.movelocations[i] == f.location)
+                return KifuEdit{f.location, note.movelengths[i], meant};
+    return kifucheck::retype(f.location, g.printed, meant);
 }
 
 // A handicap game typed without its H: said once, at the first star point

@@ -1,10 +1,12 @@
 #include "kifu_checker.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <tuple>
 
 #include "grid_numbers.h"
+#include "retyping.h"
 
 namespace kifucheck {
 
@@ -127,32 +129,91 @@ void KifuChecker::checkstacks()
 
 // One number on two points and one on none: most likely the typist wrote
 // the one for the other. The replay tells which of the two points it is.
+// Several such pairs: each number on two points paired with a number on
+// none so that the pairs, each tried alone, leave fewest findings, then
+// take fewest keystrokes to type, then pair the nearest numbers.
 void KifuChecker::pairmistyped()
 {
-    int32_t duplicate = 0, missing = 0, duplicates = 0, missings = 0;
+    constexpr size_t MOST_PAIRS = 3;
+    std::vector<int32_t> duplicates, missing;
+    bool others = false;
     for (int32_t m = 1; m <= m_moves; ++m) {
-        int32_t n = m_first[m] - m_first[m - 1];
-        if (n > 1) {
-            duplicates += n - 1;
-            duplicate = n == 2 ? m : 0;
-        } else if (n == 0) {
-            ++missings;
-            missing = m;
-        }
+        const int32_t n = m_first[m] - m_first[m - 1];
+        if (n == 2)
+            duplicates.push_back(m);
+        else if (n > 2)
+            others = true;
+        else if (n == 0)
+            missing.push_back(m);
     }
-    if (duplicates != 1 || missings != 1 || duplicate == 0)
+    if (others || duplicates.empty() || duplicates.size() != missing.size() || duplicates.size() > MOST_PAIRS)
         return;
+    // Each pairing tried alone: the findings of the replay with the missing
+    // number on the better of the duplicate's two points.
+    std::vector<std::vector<size_t>> left(duplicates.size(), std::vector<size_t>(missing.size()));
+    for (size_t i = 0; duplicates.size() > 1 && i < duplicates.size(); ++i)
+        for (size_t j = 0; j < missing.size(); ++j) {
+            const int32_t d = duplicates[i], m = missing[j];
+            const int32_t a = m_points[m_first[d - 1]], b = m_points[m_first[d - 1] + 1];
+            m_table[m - 1] = a;
+            replay(SIZE_MAX, false, 0, 0);
+            size_t fewest = m_found;
+            m_table[m - 1] = b;
+            m_table[d - 1] = a;
+            replay(fewest + 1, false, 0, 0);
+            left[i][j] = std::min(fewest, m_found);
+            m_table[m - 1] = PASS_POINT;
+            m_table[d - 1] = b;
+        }
+    // The pairing whose pairs leave fewest findings, then takes fewest
+    // keystrokes, then pairs the nearest numbers.
+    std::vector<size_t> order(missing.size()), best;
+    for (size_t j = 0; j < order.size(); ++j)
+        order[j] = j;
+    std::tuple<size_t, int32_t, int32_t> bestScore{SIZE_MAX, 0, 0};
+    do {
+        std::tuple<size_t, int32_t, int32_t> score{0, 0, 0};
+        for (size_t i = 0; i < duplicates.size(); ++i) {
+            std::get<0>(score) += left[i][order[i]];
+            std::get<1>(score) += keystrokes(duplicates[i], missing[order[i]]);
+            std::get<2>(score) += std::abs(duplicates[i] - missing[order[i]]);
+        }
+        if (best.empty() || score < bestScore) {
+            bestScore = score;
+            best = order;
+        }
+    } while (std::next_permutation(order.begin(), order.end()));
+    std::vector<std::pair<int32_t, int32_t>> pairs;
+    for (size_t i = 0; i < duplicates.size(); ++i)
+        pairs.emplace_back(duplicates[i], missing[best[i]]);
+    // The numbers not yet paired stand as typed: the record plays the missing
+    // number nowhere and the duplicate at its second point.
+    for (const std::pair<int32_t, int32_t>& pair : pairs)
+        pairmistyped(pair.first, pair.second);
+}
+
+void KifuChecker::pairmistyped(int32_t duplicate, int32_t missing)
+{
     const int32_t a = m_points[m_first[duplicate - 1]], b = m_points[m_first[duplicate - 1] + 1];
+    // Over figures, the earlier stones that later figures type as B and W
+    // stand in the colour of the move played there.
+    auto standing = [&]() {
+        if (!m_diagram.extended)
+            return size_t{0};
+        KifuGame game = m_diagram.game;
+        game.points = m_table;
+        return standingfindings(game);
+    };
     // The record plays the duplicate at b; try the missing number on each point.
     // Equal findings: the way with fewer moves into atari looks more real.
     m_table[missing - 1] = a;
     replay(SIZE_MAX, false, 0, 0);
-    const size_t withA = m_found;
+    const size_t withA = m_found + standing();
     const int32_t atariA = m_selfAtari;
     m_table[missing - 1] = b;
     m_table[duplicate - 1] = a;
-    replay(withA + 1, false, 0, 0);
-    const size_t withB = m_found;
+    replay(SIZE_MAX, false, 0, 0);
+    const size_t withB = m_found + standing();
     const int32_t localB = nearness(duplicate) + nearness(missing);
     const int32_t atariB = m_selfAtari;
     std::swap(m_table[missing - 1], m_table[duplicate - 1]);
@@ -220,14 +281,19 @@ void KifuChecker::pairhighest()
 int32_t KifuChecker::nearness(int32_t move) const
 {
     const int32_t p = m_table[move - 1];
-    int32_t nearest = 2 * m_size;
+    int32_t nearest = 2 * m_size, both = 0;
     for (int32_t other : {move - 1, move + 1}) {
-        if (other < 1 || other > m_moves || m_table[other - 1] == PASS_POINT || p == PASS_POINT)
+        if (other < 1 || other > m_moves || m_table[other - 1] == PASS_POINT || p == PASS_POINT) {
+            both += 2 * m_size;
             continue;
+        }
         const int32_t q = m_table[other - 1];
-        nearest = std::min(nearest, std::abs(p / m_size - q / m_size) + std::abs(p % m_size - q % m_size));
+        const int32_t d = std::abs(p / m_size - q / m_size) + std::abs(p % m_size - q % m_size);
+        nearest = std::min(nearest, d);
+        both += d;
     }
-    return nearest;
+    // Then, of equal nearest, the nearer to both.
+    return nearest * 8 * m_size + both;
 }
 
 // The numbers on several points and on none, except those a pairing explains.

@@ -62,8 +62,10 @@ private:
     void checkstacks();
     void checknumbers();
     void pairmistyped();
+    void pairmistyped(int32_t duplicate, int32_t missing);
     void pairhighest();
-    // Distance from move's point to the nearer of the moves before and after it.
+    // Distance from move's point to the nearer of the moves before and after
+    // it, then to both, as one number to compare.
     int32_t nearness(int32_t move) const;
     // Replays the order of play up to limit rule findings and returns the
     // first keep of them; m_found is how many it met. words: with what the

@@ -25,6 +25,8 @@ struct KifuLineChange {
     int32_t before = 0;
     // The findings that the change mends, left out of those shown.
     int32_t mended = 0;
+    // The lines mended together, this one among them, that left is counted after.
+    int32_t together = 1;
 };
 
 #endif

@@ -1158,6 +1158,12 @@ TEST(CheckRepairs, EachPlantedSlipIsNamedAtItsEntryWithTheFixThatMendsIt)
          "make moves 101 to 166\n"
          "game.kifu:56:19: note: this 193 is probably 163: typed so, the figure plays moves 101 to 166, and the game "
          "has fewer findings\n"},
+        // The fix types over the entry's bytes as read: before, over three of its four, leaving 0163.
+        {"a number past its figure's range, typed with a leading 0", absolute, planted(absolute, 48, " 163 ", " 0193 "),
+         "game.kifu:56:19: error: at G12 (gh): 193 is past figure 3 \"Figure 3 (101-166)\", which its other numbers "
+         "make moves 101 to 166\n"
+         "game.kifu:56:19: note: this 193 is probably 163: typed so, the figure plays moves 101 to 166, and the game "
+         "has fewer findings\n"},
         {"a restarted number past its figure's range", restarted, planted(restarted, 48, " 63 ", " 93 "),
          "game.kifu:56:16: error: at G12 (gh): 93 is past figure 3 \"Diagram 3: 101 to 166\", which its other "
          "numbers make moves 101 to 166\n"
@@ -1198,6 +1204,32 @@ TEST(CheckRepairs, EachPlantedSlipIsNamedAtItsEntryWithTheFixThatMendsIt)
         ASSERT_FALSE(fix.empty());
         EXPECT_EQ(withfix(c.slipped, fix), c.clean);
     }
+}
+
+// Two numbers each typed twice, far apart, where two others stand on no
+// point: each is said at its entry, paired with the number it was typed
+// for, with its fix. Before, only the numbers on two points and on none
+// were listed, and the knock-ons of both after them.
+TEST(CheckRepairs, TwoNumbersTypedTwiceAreEachPairedWithTheNumberTheyStandFor)
+{
+    const std::string clean = readfile(std::string(TEST_DATA_DIR) + "/games/gnugo-19-h0-s2.kifu");
+    // 137 for 140 pairs as well with 17 by its keystrokes; the replay pairs it with 140.
+    const std::string slipped = planted(planted(clean, 9, " 17 ", " 20 "), 20, " 140 ", " 137 ");
+    const KifuDiagram diagram = diagramof(slipped);
+    const std::vector<KifuFinding> findings = checkkifu(diagram);
+    EXPECT_EQ(lines(diagram, findings),
+              "game.kifu:9:185: error: move 20 at R15 (qe): move 20 also stands at O17 (nc), and move 17 stands on no "
+              "point; the record keeps R15 (qe) and makes 17 a pass\n"
+              "game.kifu:9:185: note: this 20 is probably 17, as the replay has fewer findings that way\n"
+              "game.kifu:20:74: error: move 137 at G4 (gp): move 137 also stands at J4 (ip), and move 140 stands on no "
+              "point; the record keeps J4 (ip) and makes 140 a pass\n"
+              "game.kifu:20:74: note: this 137 is probably 140, as the replay has fewer findings that way\n");
+    std::vector<KifuEdit> fix;
+    for (const KifuFinding& f : findings)
+        for (const KifuDiagnostic& d : diagnosefinding(diagram, f))
+            fix.insert(fix.end(), d.fix.begin(), d.fix.end());
+    ASSERT_EQ(fix.size(), 2u);
+    EXPECT_EQ(withfix(slipped, fix), clean);
 }
 
 // The numbers a keystroke or two apart, and the usual handicap placements.

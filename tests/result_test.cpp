@@ -167,6 +167,19 @@ TEST(KifuRun, ALineAnEntryShortOrLongGetsTheChangeThatMendsIt)
          {"game.kifu:41:1: warning: line 41 holds 18 entries; a row has 19" + std::string(shortline),
           "game.kifu:41:37: note: a 0 is probably missing at the end of the line: so mended, the file checks clean",
           "error in kifu file: a block begins after 360 of the 361 entries of figure 2"}},
+        // Before, a 0 was the only entry tried: "so mended, the file reads, with 3 findings".
+        {"a plain file, a number left out", plain, 10, 2, false,
+         {"game.kifu:10:1: warning: line 10 holds 18 entries; a row has 19" + std::string(shortline),
+          "game.kifu:10:7: note: 6 is probably missing here: so mended, the file checks clean",
+          "error in kifu file: unknown char \xff"}},
+        {"figure 2, a number left out", figures, 41, 12, false,
+         {"game.kifu:41:1: warning: line 41 holds 18 entries; a row has 19" + std::string(shortline),
+          "game.kifu:41:25: note: 58 is probably missing here: so mended, the file checks clean",
+          "error in kifu file: a block begins after 360 of the 361 entries of figure 2"}},
+        {"figure 2, an earlier stone left out", figures, 41, 15, false,
+         {"game.kifu:41:1: warning: line 41 holds 18 entries; a row has 19" + std::string(shortline),
+          "game.kifu:41:32: note: B is probably missing here: so mended, the file checks clean",
+          "error in kifu file: a block begins after 360 of the 361 entries of figure 2"}},
         {"figure 2, a 0 typed twice", figures, 41, 2, true,
          {"game.kifu:41:1: warning: line 41 holds 20 entries; a row has 19" + std::string(longline),
           "game.kifu:41:1: note: one of the 13 equal entries from here to column 25 is probably one too many: so "
@@ -235,6 +248,74 @@ TEST(KifuRun, ALineChangeThatLeavesFindingsKeepsThem)
     EXPECT_EQ(lines[1].text.substr(lines[1].text.size() - before.size() - 6), ", not " + before) << lines[1].text;
     EXPECT_EQ(lines[1].text.find("this change mends"), std::string::npos);
     EXPECT_EQ(lines[1].fix.size(), 1u);
+}
+
+// A line short or long in two figures: each change is tried with the
+// other made, and together they mend the file, the findings that the two
+// shifts caused only counted. Before, a refused file got no change at all
+// (neither alone lets it read), and one that read printed some 220 lines.
+TEST(KifuRun, TwoLinesAnEntryShortOrLongAreMendedTogether)
+{
+    const std::string figures = readfile(std::string(TEST_DATA_DIR) + "/figures/ear-reddening.absolute.kifu");
+    ASSERT_FALSE(figures.empty());
+    const std::string together = "so mended, with the other line's change, the file checks clean";
+    const struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> notes; // the changes' notes, then the reading's error
+    } cases[] = {
+        {"two numbers left out", slipped(slipped(figures, 12, 12, false), 41, 12, false),
+         {"game.kifu:12:1: note: a 0 is probably missing among the 18 0s from here to column 35: " + together,
+          "game.kifu:41:25: note: 58 is probably missing here: " + together,
+          "error in kifu file: a block begins after 360 of the 361 entries of figure 1"}},
+        {"two 0s typed twice", slipped(slipped(figures, 12, 12, true), 41, 2, true),
+         {"game.kifu:12:1: note: one of the 20 equal entries from here to column 39 is probably one too many: " +
+              together + " (and 133 more that these changes mend)",
+          "game.kifu:41:1: note: one of the 13 equal entries from here to column 25 is probably one too many: " +
+              together}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const KifuRun run = runkifu("game.kifu", c.bytes.data(), c.bytes.size());
+        ASSERT_EQ(run.findings.size(), 2u);
+        std::vector<std::string> notes;
+        std::string mended = c.bytes;
+        for (size_t i = run.findings.size(); i-- > 0;) {
+            const std::vector<KifuDiagnostic> lines = diagnosefinding(run.worded(), run.findings[i]);
+            ASSERT_EQ(lines.size(), 2u);
+            EXPECT_EQ(run.findings[i].kind, KifuFindingKind::LINE_LENGTH);
+            notes.insert(notes.begin(), formatdiagnostic("game.kifu", lines[1]));
+            ASSERT_EQ(lines[1].fix.size(), 1u);
+            mended = withedit(mended, lines[1].fix[0]);
+        }
+        if (!run.firsterror().empty())
+            notes.push_back(run.firsterror());
+        EXPECT_EQ(notes, c.notes);
+        const KifuRun again = runkifu("game.kifu", mended.data(), mended.size());
+        EXPECT_TRUE(again.conversion.converted);
+        EXPECT_TRUE(again.findings.empty()) << again.findings.size();
+    }
+}
+
+// A 0 typed twice in a grid typed in columns stands out of its column: of
+// the entries whose taking out checks clean, that one is taken. Before, the
+// first two 0s of the line were, which shifted 3 and H back a point.
+TEST(KifuRun, AnEntryTooManyInAGridTypedInColumnsIsTheOneOutOfItsColumn)
+{
+    const std::string clean = readfile(std::string(TEST_DATA_DIR) + "/games/gnugo-13-h3-s2.kifu");
+    const std::string typed = "    0     0     3     H     0     2";
+    const size_t at = clean.find(typed);
+    ASSERT_NE(at, std::string::npos);
+    const std::string bytes = std::string(clean).replace(at, typed.size(), "    0     0     3     H     0 0     2");
+    const KifuRun run = runkifu("game.kifu", bytes.data(), bytes.size());
+    ASSERT_EQ(run.findings.size(), 1u);
+    const std::vector<KifuDiagnostic> lines = diagnosefinding(run.worded(), run.findings[0]);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(formatdiagnostic("game.kifu", lines[1]),
+              "game.kifu:8:29: note: one of the 2 equal entries from here to column 31 is probably one too many: so "
+              "mended, the file checks clean (and 2 more that this change mends)");
+    ASSERT_EQ(lines[1].fix.size(), 1u);
+    EXPECT_EQ(withedit(bytes, lines[1].fix[0]), clean);
 }
 
 // Two lines an entry too long: taking an entry out of either mends only

@@ -370,7 +370,8 @@ TEST_F(BoardWindow, ReplaysTheGameMoveByMove)
 // number beside each.
 TEST_F(BoardWindow, AFindingWithTwoCandidatePointsRingsBoth)
 {
-    dropfile("tie.kifu", "B\nW\nC\n3\n1 2 0\n0 2 0\n0 0 4\n");
+    // 1 and 4 stand alike to both points of 2: the replay can't tell which is 3.
+    dropfile("tie.kifu", "B\nW\nC\n3\n1 2 4\n0 2 0\n0 0 0\n");
     BoardFrame* board = openboard();
     ASSERT_NE(board, nullptr);
     ASSERT_NE(board->findings()->GetString(0).Find("one of the two is probably 3"), wxNOT_FOUND)
