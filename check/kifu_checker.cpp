@@ -8,6 +8,17 @@
 
 namespace kifucheck {
 
+namespace {
+
+// A move that puts its own stones in atari and takes nothing: rare in real
+// games, common where a slip has changed stones' colours.
+bool intoownatari(const GoBoard& board, int32_t point)
+{
+    return board.captured().empty() && board.pseudoliberties(point) == 1;
+}
+
+} // namespace
+
 std::vector<KifuFinding> KifuChecker::run()
 {
     checknumbersandstacks();
@@ -252,6 +263,12 @@ void KifuChecker::checknumbers()
 
 std::vector<RuleEvent> KifuChecker::replay(size_t limit, bool words, int32_t regionMove, size_t keep)
 {
+    return replayfrom(nullptr, limit, words, regionMove, keep);
+}
+
+std::vector<RuleEvent> KifuChecker::replayfrom(const TrialStart* trial, size_t limit, bool words, int32_t regionMove,
+                                               size_t keep)
+{
     // Hears the replay's rule breaks and keeps what the findings need.
     struct Findings : ReplayListener {
         KifuChecker& checker;
@@ -261,15 +278,16 @@ std::vector<RuleEvent> KifuChecker::replay(size_t limit, bool words, int32_t reg
         size_t keep;
         std::vector<RuleEvent> events;
 
+        int32_t target = 0; // a trial's: see replaytrial
+        size_t passed = 0;
+
         Findings(KifuChecker& c, size_t l, bool w, int32_t r, size_t k)
             : checker(c), limit(l), words(w), regionMove(r), keep(k)
         {
         }
         bool played(const GoBoard& board, int32_t /*move*/, int32_t point)
         {
-            // A move that puts its own stones in atari and takes nothing: rare
-            // in real games, common where a slip has changed stones' colours.
-            if (board.captured().empty() && board.pseudoliberties(point) == 1)
+            if (intoownatari(board, point))
                 ++checker.m_selfAtari;
             return true;
         }
@@ -324,21 +342,70 @@ std::vector<RuleEvent> KifuChecker::replay(size_t limit, bool words, int32_t reg
         }
         bool found(RuleEvent&& event)
         {
+            const bool failed = event.move <= target && checker.m_found + 1 > passed;
             if (events.size() < keep)
                 events.push_back(std::move(event));
-            return ++checker.m_found < limit;
+            return ++checker.m_found < limit && !failed;
         }
     };
     m_found = 0;
     if (limit == 0)
         return {};
     m_selfAtari = 0;
-    // A replay costs its moves and setting up the board.
-    m_work += m_moves + int64_t{m_size} * m_size;
     Findings findings(*this, limit, words, regionMove, keep);
-    m_replay = m_start;
+    if (trial == nullptr) {
+        // A replay costs its moves and setting up the board.
+        m_work += m_moves + int64_t{m_size} * m_size;
+        m_replay = m_start;
+    } else {
+        m_replay = m_kept->before(trial->changed);
+        const int32_t from = m_replay.moves();
+        for (const RuleEvent& e : *trial->base) {
+            if (e.move > from)
+                break;
+            if (findings.events.size() < keep)
+                findings.events.push_back(e);
+            ++m_found;
+        }
+        m_selfAtari = m_atariUpTo[from];
+        findings.target = trial->target;
+        findings.passed = trial->passed;
+        // Restoring the board, and then only the moves replayed.
+        m_work += int64_t{m_size} * m_size;
+        if (m_found < limit)
+            m_replay.runto(m_table, m_moves, findings);
+        m_work += m_replay.moves() - from;
+        return std::move(findings.events);
+    }
     m_replay.runto(m_table, m_moves, findings);
     return std::move(findings.events);
+}
+
+std::vector<RuleEvent> KifuChecker::replaytrial(int32_t changed, const std::vector<RuleEvent>& base, size_t passed,
+                                                size_t limit, size_t keep)
+{
+    const TrialStart trial{changed, &base, base[passed].move, passed};
+    return replayfrom(&trial, limit, false, 0, keep);
+}
+
+// Every 16 moves: a trial then replays at most 15 moves before its change.
+void KifuChecker::keepreplay()
+{
+    struct OwnAtari : ReplayListener {
+        std::vector<int32_t>& upTo;
+        explicit OwnAtari(std::vector<int32_t>& u) : upTo(u) {}
+        bool played(const GoBoard& board, int32_t move, int32_t point)
+        {
+            upTo[move] = intoownatari(board, point) ? 1 : 0;
+            return true;
+        }
+    };
+    m_atariUpTo.assign(m_moves + 1, 0);
+    m_kept = std::make_shared<const ReplayCheckpoints>(m_start, m_table, 16, OwnAtari(m_atariUpTo));
+    for (int32_t m = 1; m <= m_moves; ++m)
+        m_atariUpTo[m] += m_atariUpTo[m - 1];
+    m_keptTable = m_table;
+    m_work += m_moves + int64_t{m_size} * m_size;
 }
 
 KifuRuleBreak KifuChecker::rulebreak(const RuleEvent& event) const

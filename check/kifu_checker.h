@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -69,6 +70,23 @@ private:
     // first keep of them; m_found is how many it met. words: with what the
     // findings' words need; region: the stones of that move's finding.
     std::vector<RuleEvent> replay(size_t limit, bool words, int32_t regionMove = 0, size_t keep = SIZE_MAX);
+    // A trial of a change whose first changed move is changed: the replay
+    // as replay(limit, false, 0, keep) gives it, from the position that
+    // keepreplay() kept before that move (of the order before the change), base's findings before it taken as they were. It
+    // stops at the first finding past the passed ones at or before target,
+    // which the change was to clear.
+    std::vector<RuleEvent> replaytrial(int32_t changed, const std::vector<RuleEvent>& base, size_t passed,
+                                       size_t limit, size_t keep);
+    // Keeps the replay of the order of play as it stands every few moves.
+    void keepreplay();
+    struct TrialStart {
+        int32_t changed;
+        const std::vector<RuleEvent>* base;
+        int32_t target;
+        size_t passed;
+    };
+    std::vector<RuleEvent> replayfrom(const TrialStart* trial, size_t limit, bool words, int32_t regionMove,
+                                      size_t keep);
     // The changes that clear as much as any and how many findings they
     // leave; by change, the moves that put their own stones in atari.
     struct SlipChoices {
@@ -85,6 +103,9 @@ private:
     // base: the replay of the order of play as typed. Whether it found a
     // handicap typed 0, which changes the board before move 1.
     bool findhandicap(const std::vector<RuleEvent>& base);
+    // Over figures: two numbers in a row swapped that break no rule, seen
+    // in the colours of the stones that later figures type.
+    void findstoneswap();
     // Over figures: the earlier stones typed as B and W that the replay of
     // game has otherwise, counted as work.
     size_t standingfindings(const KifuGame& game);
@@ -140,6 +161,11 @@ private:
     size_t m_found = 0;      // rule findings of the last replay
     // Moves onto a stone that no change explains (true) or too many do (false).
     std::vector<std::pair<int32_t, bool>> m_unexplained;
+    // The replay of m_keptTable from m_start, kept every few moves, and by
+    // move m the moves up to m that put their own stones in atari.
+    std::shared_ptr<const ReplayCheckpoints> m_kept;
+    std::vector<int32_t> m_keptTable;
+    std::vector<int32_t> m_atariUpTo;
 };
 
 

@@ -280,6 +280,7 @@ bool KifuChecker::findhandicap(const std::vector<RuleEvent>& base)
         return false;
     game.setup = best;
     m_start = GameReplay(game);
+    m_kept.reset();
     m_whitefirst = true;
     for (int32_t p : best)
         m_handicapAt[p] = 1;
@@ -382,9 +383,15 @@ KifuChecker::SlipTrial KifuChecker::tryout(const KifuChange& edit, const std::ve
     const int32_t first = base[passed].move;
     const KifuChange undo =
         edit.kind == KifuFindingKind::SWAPPED ? edit : KifuChange{edit.kind, edit.move, m_table[edit.move - 1]};
+    int32_t changed = edit.move;
+    if (edit.kind == KifuFindingKind::RETARGETED)
+        for (int32_t m : notemoves(edit.move))
+            changed = std::min(changed, m);
+    if (m_kept == nullptr || m_keptTable != m_table)
+        keepreplay();
     apply(edit);
     // Only the findings up to the target are looked at: the others are counted.
-    const std::vector<RuleEvent> tried = replay(fewest + 1, false, 0, passed + 1);
+    const std::vector<RuleEvent> tried = replaytrial(changed, base, passed, fewest + 1, passed + 1);
     const SlipTrial trial{m_found, m_selfAtari};
     apply(undo);
     if (trial.left >= base.size())
