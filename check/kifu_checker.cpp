@@ -24,9 +24,12 @@ std::vector<KifuFinding> KifuChecker::run()
     checknumbersandstacks();
     // One replay serves both, unless a handicap found changes the start.
     std::vector<RuleEvent> base = replay(SIZE_MAX, false);
-    if (findhandicap(base))
+    const bool handicap = findhandicap(base);
+    if (handicap)
         base = replay(SIZE_MAX, false);
     explain(std::move(base));
+    for (int round = 0; !handicap && round < MAX_EXPLAINED && findstoneswap(); ++round) {
+    }
     return std::move(m_findings);
 }
 

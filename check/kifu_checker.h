@@ -105,7 +105,7 @@ private:
     bool findhandicap(const std::vector<RuleEvent>& base);
     // Over figures: two numbers in a row swapped that break no rule, seen
     // in the colours of the stones that later figures type.
-    void findstoneswap();
+    bool findstoneswap();
     // Over figures: the earlier stones typed as B and W that the replay of
     // game has otherwise, counted as work.
     size_t standingfindings(const KifuGame& game);
@@ -123,6 +123,7 @@ private:
     // The moves of the note that lists move, of its figure's range.
     std::vector<int32_t> notemoves(int32_t move) const;
     void keepfewestkeystrokes(std::vector<KifuChange>& changes) const;
+    void keepfewestwrongstones(std::vector<KifuChange>& changes);
     int32_t distance(const KifuChange& change, const std::vector<int32_t>& region) const;
     KifuFinding explanation(const KifuChange& change, const std::vector<KifuChange>& others, const RuleEvent& target);
     KifuFinding rulefinding(const RuleEvent& event) const;
