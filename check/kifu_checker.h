@@ -21,6 +21,9 @@ constexpr int64_t SEARCH_BUDGET = 2500000;
 constexpr int MAX_EXPLAINED = 8;
 // Other changes that clear as much, at most, for one to count as the slip.
 constexpr size_t MAX_ALTERNATIVES = 3;
+// Points, at most, between a change tried and the stones of the finding it
+// is to clear: a move changed farther off rarely reaches their liberties.
+constexpr int32_t MAX_REACH = 2;
 // Keys pressed, at most, to type a number instead of the one typed.
 constexpr int32_t MAX_RETYPE_KEYSTROKES = 2;
 

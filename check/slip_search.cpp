@@ -449,9 +449,13 @@ KifuChecker::SlipChoices KifuChecker::bestchanges(const std::vector<RuleEvent>& 
 {
     SlipChoices best;
     best.left = base.size();
-    for (const KifuChange& edit : candidates(base[passed])) {
+    const RuleEvent& target = base[passed];
+    const std::vector<int32_t> region = replay(passed + 1, false, target.move, passed + 1)[passed].region;
+    for (const KifuChange& edit : candidates(target)) {
         if (m_work > SEARCH_BUDGET)
             break;
+        if (!region.empty() && distance(edit, region) > MAX_REACH)
+            continue;
         const SlipTrial trial = tryout(edit, base, passed, best.left);
         if (trial.left >= base.size())
             continue;
