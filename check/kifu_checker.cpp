@@ -391,7 +391,7 @@ std::vector<RuleEvent> KifuChecker::replaytrial(int32_t changed, const std::vect
     return replayfrom(&trial, limit, false, 0, keep);
 }
 
-// Every 16 moves: a trial then replays at most 15 moves before its change.
+// Every 8 moves: a trial then replays at most 7 moves before its change.
 void KifuChecker::keepreplay()
 {
     struct OwnAtari : ReplayListener {
@@ -404,7 +404,7 @@ void KifuChecker::keepreplay()
         }
     };
     m_atariUpTo.assign(m_moves + 1, 0);
-    m_kept = std::make_shared<const ReplayCheckpoints>(m_start, m_table, 16, OwnAtari(m_atariUpTo));
+    m_kept = std::make_shared<const ReplayCheckpoints>(m_start, m_table, 8, OwnAtari(m_atariUpTo));
     for (int32_t m = 1; m <= m_moves; ++m)
         m_atariUpTo[m] += m_atariUpTo[m - 1];
     m_keptTable = m_table;
