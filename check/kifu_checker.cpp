@@ -391,9 +391,11 @@ std::vector<RuleEvent> KifuChecker::replaytrial(int32_t changed, const std::vect
     return replayfrom(&trial, limit, false, 0, keep);
 }
 
-// Every 8 moves: a trial then replays at most 7 moves before its change.
+// Every 8 moves, so that a trial replays at most 7 moves before its
+// change; in a longer game, no more than MOST_KEPT positions, each a board.
 void KifuChecker::keepreplay()
 {
+    constexpr int32_t MOST_KEPT = 64;
     struct OwnAtari : ReplayListener {
         std::vector<int32_t>& upTo;
         explicit OwnAtari(std::vector<int32_t>& u) : upTo(u) {}
@@ -403,12 +405,14 @@ void KifuChecker::keepreplay()
             return true;
         }
     };
+    const int32_t every = std::max(8, (m_moves + MOST_KEPT - 1) / MOST_KEPT);
     m_atariUpTo.assign(m_moves + 1, 0);
-    m_kept = std::make_shared<const ReplayCheckpoints>(m_start, m_table, 8, OwnAtari(m_atariUpTo));
+    m_kept = std::make_shared<const ReplayCheckpoints>(m_start, m_table, every, OwnAtari(m_atariUpTo));
     for (int32_t m = 1; m <= m_moves; ++m)
         m_atariUpTo[m] += m_atariUpTo[m - 1];
     m_keptTable = m_table;
-    m_work += m_moves + int64_t{m_size} * m_size;
+    // The replay, and each board kept.
+    m_work += m_moves + int64_t{m_size} * m_size * (m_moves / every + 1);
 }
 
 KifuRuleBreak KifuChecker::rulebreak(const RuleEvent& event) const
