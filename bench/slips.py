@@ -446,6 +446,92 @@ def apply(data, edits):
     return b"".join(out), moved
 
 
+# --- Whether a swap can be seen at all ------------------------------------------
+
+def replay_breaks(size, handicap, moves, stops):
+    """Replays moves by the rules (no move onto a stone, no suicide, no ko retaken at once):
+    whether one breaks them, and the board (point -> colour) before each move of stops."""
+    board = {p: "B" for p in handicap}
+    boards = {}
+    ko = None
+    for index, (colour, point) in enumerate(moves):
+        if index in stops:
+            boards[index] = dict(board)
+        if point is None:
+            ko = None
+            continue
+        if point in board or point == ko:
+            return True, boards
+        before = len(board)
+        board[point] = colour
+        taken = []
+        for start in [n for n in neighbours(point, size) if board.get(n) not in (None, colour)]:
+            if start not in board or start in taken:
+                continue
+            group, frontier, free = {start}, [start], False
+            while frontier:
+                for n in neighbours(frontier.pop(), size):
+                    if n not in board:
+                        free = True
+                    elif board[n] == board[start] and n not in group:
+                        group.add(n)
+                        frontier.append(n)
+            if not free:
+                taken.extend(group)
+        for n in taken:
+            del board[n]
+        group, frontier, free = {point}, [point], False
+        while frontier and not free:
+            for n in neighbours(frontier.pop(), size):
+                if n not in board:
+                    free = True
+                elif board[n] == colour and n not in group:
+                    group.add(n)
+                    frontier.append(n)
+        if not free:
+            return True, boards
+        # A single stone that took a single stone, and stands alone in atari: the point it took is ko.
+        ko = None
+        if len(taken) == 1 and len(board) == before and len(group) == 1 and \
+                sum(1 for n in neighbours(point, size) if n not in board) == 1:
+            ko = taken[0]
+    return False, boards
+
+
+def swap_findable(kifu2sgf, path, layout):
+    """Whether the game as a swap leaves it breaks a rule when replayed, or disagrees with a
+    stone that a later figure types as B or W (or types 0 where the figure types its earlier
+    stones): what a check can see at all. Two quiet moves swapped that no later figure shows
+    are the same game to any check."""
+    sgf = subprocess.run([kifu2sgf, "-o", "-", path], capture_output=True).stdout.decode("latin-1")
+    if not sgf:
+        return True
+    size = int(re.search(r"SZ\[(\d+)\]", sgf).group(1))
+    setup = re.search(r"AB((?:\[[a-z]{2}\])+)", sgf)
+    point = lambda letters: (ord(letters[1]) - 97) * size + ord(letters[0]) - 97 if letters else None
+    handicap = [point(p) for p in re.findall(r"\[([a-z]{2})\]", setup.group(1))] if setup else []
+    nodes = re.findall(r";([BW])\[([a-z]{0,2})\]([^;]*)", sgf)
+    moves = [(colour, point(p)) for colour, p, _ in nodes]
+    starts = [i for i, (_, _, rest) in enumerate(nodes) if "FG[" in rest]
+    broken, boards = replay_breaks(size, handicap, moves, set(starts))
+    if broken:
+        return True
+    grids = [[] for _ in range(layout.figures)]
+    for entry in layout.entries:
+        grids[entry.figure].append(entry.text)
+    for figure, start in enumerate(starts, 1):
+        if figure >= len(grids) or start not in boards:
+            continue
+        board, grid = boards[start], grids[figure]
+        letters = [p for p, text in enumerate(grid) if text in (b"B", b"W")]
+        for p, text in enumerate(grid):
+            if text in (b"B", b"W") and board.get(p) != text.decode():
+                return True
+            if letters and text == b"0" and p in board:
+                return True
+    return False
+
+
 # --- Running the check and reading what it says ---------------------------------
 
 def run_check(kifu2sgf, path):
@@ -508,7 +594,8 @@ def judge(case, findings, printed, code):
     case["first"] = "%d:%d" % (first.get("line", 0), first.get("column", 0)) if first else "-"
     return {"at_slip": at_slip, "first_fix": at_slip and mending[:1] == [True],
             "any_fix": at_slip and any(mending), "noted": at_slip and noted, "fix_offered": bool(fixes),
-            "named": named, "printed": printed, "silent": not findings and code == 0}
+            "named": named, "printed": printed, "silent": not findings and code == 0,
+            "findable": case.get("findable")}
 
 
 def make_cases(games, count, two, seed):
@@ -553,6 +640,8 @@ def run_cases(kifu2sgf, cases, work, jobs, tag):
         with open(path, "wb") as f:
             f.write(case["slipped"])
         case["path"] = path
+        if case["kind"] == "swap" and tag == "one":
+            case["findable"] = swap_findable(kifu2sgf, path, Layout(case["slipped"]))
         return judge(case, *run_check(kifu2sgf, path))
     with ThreadPoolExecutor(max_workers=jobs) as pool:
         return list(pool.map(one, enumerate(cases)))
@@ -561,12 +650,14 @@ def run_cases(kifu2sgf, cases, work, jobs, tag):
 def write_cases(path, cases, results):
     """One line a slipped copy: where the slip is and what the check said first."""
     with open(path, "w") as f:
-        f.write("copy\tplanted\tfirst error or warning\tat the slip\tfirst fix mends\tnote at the slip\tlines\n")
+        f.write("copy\tplanted\tfirst error or warning\tat the slip\tfirst fix mends\tnote at the slip\tlines"
+                "\tfindable\n")
         yes = lambda value: "yes" if value else "no"
         for case, result in zip(cases, results):
-            f.write("%s\t%s\t%s\t%s\t%s\t%s\t%d\n" % (
+            f.write("%s\t%s\t%s\t%s\t%s\t%s\t%d\t%s\n" % (
                 os.path.basename(case["path"]), case["planted"], case["first"], yes(result["at_slip"]),
-                yes(result["first_fix"]), yes(result["noted"]), result["printed"]))
+                yes(result["first_fix"]), yes(result["noted"]), result["printed"],
+                "-" if result.get("findable") is None else yes(result["findable"])))
 
 
 # --- Time ------------------------------------------------------------------------
@@ -621,8 +712,9 @@ def report(games, unclean, one, one_results, two, two_results, ratios, args):
     fixing = any(r["fix_offered"] for r in one_results)
     mends = ("and the first fix gives the file back", "and any fix does") if fixing else ("and a note stands there",)
     out.append("| slip | copies | first error or warning at the slip | %s | a fix offered | check silent "
-               "| lines printed, mean | max | two slips: copies | both named | lines, mean |" % " | ".join(mends))
-    out.append("|---|---|---|---|---|---|---|---|---|---|---|" + ("---|" if fixing else ""))
+               "| lines printed, mean | max | two slips: copies | both named | lines, mean "
+               "| findable copies: first error at the slip, first fix gives the file back |" % " | ".join(mends))
+    out.append("|---|---|---|---|---|---|---|---|---|---|---|---|" + ("---|" if fixing else ""))
     for title, kind, _ in KINDS:
         mine = [r for c, r in zip(one, one_results) if c["kind"] == kind]
         pairs = [r for c, r in zip(two, two_results) if c["kind"] == kind]
@@ -630,15 +722,23 @@ def report(games, unclean, one, one_results, two, two_results, ratios, args):
             continue
         lines = [r["printed"] for r in mine]
         mended = [share([r[key] for r in mine]) for key in (("first_fix", "any_fix") if fixing else ("noted",))]
-        out.append("| %s | %d | %s | %s | %s | %s | %.1f | %d | %s | %s | %s |" % (
+        # Only a swap may leave a game that no check can tell from the real one.
+        findable = [r for r in mine if r.get("findable")]
+        seen = "%d: %s, %s" % (len(findable), share([r["at_slip"] for r in findable]),
+                               share([r["first_fix"] for r in findable])) if kind == "swap" else "-"
+        out.append("| %s | %d | %s | %s | %s | %s | %.1f | %d | %s | %s | %s | %s |" % (
             title, len(mine), share([r["at_slip"] for r in mine]), " | ".join(mended),
             share([r["fix_offered"] for r in mine]), share([r["silent"] for r in mine]),
             statistics.mean(lines), max(lines),
             len(pairs) if pairs else "-", share([r["named"] for r in pairs]),
-            "%.1f" % statistics.mean(r["printed"] for r in pairs) if pairs else "-"))
+            "%.1f" % statistics.mean(r["printed"] for r in pairs) if pairs else "-", seen))
     out.append("")
     if not fixing:
         out.append("No finding carried a fix, so the fourth column counts a note at the slip.")
+    out.append("A swap is findable when the game as typed breaks a rule in its replay, or a later figure types"
+               " one of its stones as B or W (or 0, where the figure types its earlier stones) otherwise than"
+               " that game has it; two quiet moves swapped that no later figure shows are the same game to any"
+               " check.")
     if ratios:
         out.append("")
         out.append("| `--check` against the conversion, wall time, file to file | files | median | max |")

@@ -543,6 +543,10 @@ std::string Words::mends(const KifuFinding& f, int32_t told) const
 std::string Words::astyped(const KifuFinding& f) const
 {
     const KifuRuleBreak& b = f.guessfacts().broken;
+    // A swap seen only in the stones that later figures type.
+    if (b.move == 0)
+        return ": as typed, " + number(f.guessfacts().stonesmended) +
+               " earlier stones that later figures type as B and W stand in other colours or not at all";
     return ": as typed, " + (b.move == f.move && b.point == f.point ? std::string("it ") : at(b.move, b.point) + " ") +
            rulebreak(b) + mends(f, b.move);
 }

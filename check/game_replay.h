@@ -128,6 +128,20 @@ private:
 class ReplayCheckpoints {
 public:
     ReplayCheckpoints(const KifuGame& game, const std::vector<int32_t>& points, int32_t every);
+    // From start on, listener told of every move, as the replay kept tells it.
+    template <typename Listener>
+    ReplayCheckpoints(const GameReplay& start, const std::vector<int32_t>& points, int32_t every, Listener&& listener)
+        : m_every(every < 1 ? 1 : every)
+    {
+        GameReplay replay = start;
+        m_kept.push_back(replay);
+        const int32_t moves = static_cast<int32_t>(points.size());
+        while (replay.moves() + m_every < moves) {
+            replay.runto(points, replay.moves() + m_every, listener);
+            m_kept.push_back(replay);
+        }
+        replay.runto(points, moves, listener);
+    }
 
     // The replay after the most moves kept that are fewer than move: step
     // it on from its moves() + 1.

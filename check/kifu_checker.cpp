@@ -10,14 +10,28 @@
 
 namespace kifucheck {
 
+namespace {
+
+// A move that puts its own stones in atari and takes nothing: rare in real
+// games, common where a slip has changed stones' colours.
+bool intoownatari(const GoBoard& board, int32_t point)
+{
+    return board.captured().empty() && board.pseudoliberties(point) == 1;
+}
+
+} // namespace
+
 std::vector<KifuFinding> KifuChecker::run()
 {
     checknumbersandstacks();
     // One replay serves both, unless a handicap found changes the start.
     std::vector<RuleEvent> base = replay(SIZE_MAX, false);
-    if (findhandicap(base))
+    const bool handicap = findhandicap(base);
+    if (handicap)
         base = replay(SIZE_MAX, false);
     explain(std::move(base));
+    for (int round = 0; !handicap && round < MAX_EXPLAINED && findstoneswap(); ++round) {
+    }
     return std::move(m_findings);
 }
 
@@ -318,6 +332,12 @@ void KifuChecker::checknumbers()
 
 std::vector<RuleEvent> KifuChecker::replay(size_t limit, bool words, int32_t regionMove, size_t keep)
 {
+    return replayfrom(nullptr, limit, words, regionMove, keep);
+}
+
+std::vector<RuleEvent> KifuChecker::replayfrom(const TrialStart* trial, size_t limit, bool words, int32_t regionMove,
+                                               size_t keep)
+{
     // Hears the replay's rule breaks and keeps what the findings need.
     struct Findings : ReplayListener {
         KifuChecker& checker;
@@ -327,15 +347,16 @@ std::vector<RuleEvent> KifuChecker::replay(size_t limit, bool words, int32_t reg
         size_t keep;
         std::vector<RuleEvent> events;
 
+        int32_t target = 0; // a trial's: see replaytrial
+        size_t passed = 0;
+
         Findings(KifuChecker& c, size_t l, bool w, int32_t r, size_t k)
             : checker(c), limit(l), words(w), regionMove(r), keep(k)
         {
         }
         bool played(const GoBoard& board, int32_t /*move*/, int32_t point)
         {
-            // A move that puts its own stones in atari and takes nothing: rare
-            // in real games, common where a slip has changed stones' colours.
-            if (board.captured().empty() && board.pseudoliberties(point) == 1)
+            if (intoownatari(board, point))
                 ++checker.m_selfAtari;
             return true;
         }
@@ -390,21 +411,74 @@ std::vector<RuleEvent> KifuChecker::replay(size_t limit, bool words, int32_t reg
         }
         bool found(RuleEvent&& event)
         {
+            const bool failed = event.move <= target && checker.m_found + 1 > passed;
             if (events.size() < keep)
                 events.push_back(std::move(event));
-            return ++checker.m_found < limit;
+            return ++checker.m_found < limit && !failed;
         }
     };
     m_found = 0;
     if (limit == 0)
         return {};
     m_selfAtari = 0;
-    // A replay costs its moves and setting up the board.
-    m_work += m_moves + int64_t{m_size} * m_size;
     Findings findings(*this, limit, words, regionMove, keep);
-    m_replay = m_start;
+    if (trial == nullptr) {
+        // A replay costs its moves and setting up the board.
+        m_work += m_moves + int64_t{m_size} * m_size;
+        m_replay = m_start;
+    } else {
+        m_replay = m_kept->before(trial->changed);
+        const int32_t from = m_replay.moves();
+        for (const RuleEvent& e : *trial->base) {
+            if (e.move > from)
+                break;
+            if (findings.events.size() < keep)
+                findings.events.push_back(e);
+            ++m_found;
+        }
+        m_selfAtari = m_atariUpTo[from];
+        findings.target = trial->target;
+        findings.passed = trial->passed;
+        // Restoring the board, and then only the moves replayed.
+        m_work += int64_t{m_size} * m_size;
+        if (m_found < limit)
+            m_replay.runto(m_table, m_moves, findings);
+        m_work += m_replay.moves() - from;
+        return std::move(findings.events);
+    }
     m_replay.runto(m_table, m_moves, findings);
     return std::move(findings.events);
+}
+
+std::vector<RuleEvent> KifuChecker::replaytrial(int32_t changed, const std::vector<RuleEvent>& base, size_t passed,
+                                                size_t limit, size_t keep)
+{
+    const TrialStart trial{changed, &base, base[passed].move, passed};
+    return replayfrom(&trial, limit, false, 0, keep);
+}
+
+// Every 8 moves, so that a trial replays at most 7 moves before its
+// change; in a longer game, no more than MOST_KEPT positions, each a board.
+void KifuChecker::keepreplay()
+{
+    constexpr int32_t MOST_KEPT = 64;
+    struct OwnAtari : ReplayListener {
+        std::vector<int32_t>& upTo;
+        explicit OwnAtari(std::vector<int32_t>& u) : upTo(u) {}
+        bool played(const GoBoard& board, int32_t move, int32_t point)
+        {
+            upTo[move] = intoownatari(board, point) ? 1 : 0;
+            return true;
+        }
+    };
+    const int32_t every = std::max(8, (m_moves + MOST_KEPT - 1) / MOST_KEPT);
+    m_atariUpTo.assign(m_moves + 1, 0);
+    m_kept = std::make_shared<const ReplayCheckpoints>(m_start, m_table, every, OwnAtari(m_atariUpTo));
+    for (int32_t m = 1; m <= m_moves; ++m)
+        m_atariUpTo[m] += m_atariUpTo[m - 1];
+    m_keptTable = m_table;
+    // The replay, and each board kept.
+    m_work += m_moves + int64_t{m_size} * m_size * (m_moves / every + 1);
 }
 
 KifuRuleBreak KifuChecker::rulebreak(const RuleEvent& event) const

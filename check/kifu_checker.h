@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,9 @@ constexpr int64_t SEARCH_BUDGET = 2500000;
 constexpr int MAX_EXPLAINED = 8;
 // Other changes that clear as much, at most, for one to count as the slip.
 constexpr size_t MAX_ALTERNATIVES = 3;
+// Points, at most, between a change tried and the stones of the finding it
+// is to clear: a move changed farther off rarely reaches their liberties.
+constexpr int32_t MAX_REACH = 2;
 // Keys pressed, at most, to type a number instead of the one typed.
 constexpr int32_t MAX_RETYPE_KEYSTROKES = 2;
 
@@ -71,6 +75,23 @@ private:
     // first keep of them; m_found is how many it met. words: with what the
     // findings' words need; region: the stones of that move's finding.
     std::vector<RuleEvent> replay(size_t limit, bool words, int32_t regionMove = 0, size_t keep = SIZE_MAX);
+    // A trial of a change whose first changed move is changed: the replay
+    // as replay(limit, false, 0, keep) gives it, from the position that
+    // keepreplay() kept before that move (of the order before the change), base's findings before it taken as they were. It
+    // stops at the first finding past the passed ones at or before target,
+    // which the change was to clear.
+    std::vector<RuleEvent> replaytrial(int32_t changed, const std::vector<RuleEvent>& base, size_t passed,
+                                       size_t limit, size_t keep);
+    // Keeps the replay of the order of play as it stands every few moves.
+    void keepreplay();
+    struct TrialStart {
+        int32_t changed;
+        const std::vector<RuleEvent>* base;
+        int32_t target;
+        size_t passed;
+    };
+    std::vector<RuleEvent> replayfrom(const TrialStart* trial, size_t limit, bool words, int32_t regionMove,
+                                      size_t keep);
     // The changes that clear as much as any and how many findings they
     // leave; by change, the moves that put their own stones in atari.
     struct SlipChoices {
@@ -87,6 +108,9 @@ private:
     // base: the replay of the order of play as typed. Whether it found a
     // handicap typed 0, which changes the board before move 1.
     bool findhandicap(const std::vector<RuleEvent>& base);
+    // Over figures: two numbers in a row swapped that break no rule, seen
+    // in the colours of the stones that later figures type.
+    bool findstoneswap();
     // Over figures: the earlier stones typed as B and W that the replay of
     // game has otherwise, counted as work.
     size_t standingfindings(const KifuGame& game);
@@ -104,6 +128,7 @@ private:
     // The moves of the note that lists move, of its figure's range.
     std::vector<int32_t> notemoves(int32_t move) const;
     void keepfewestkeystrokes(std::vector<KifuChange>& changes) const;
+    void keepfewestwrongstones(std::vector<KifuChange>& changes);
     int32_t distance(const KifuChange& change, const std::vector<int32_t>& region) const;
     KifuFinding explanation(const KifuChange& change, const std::vector<KifuChange>& others, const RuleEvent& target);
     KifuFinding rulefinding(const RuleEvent& event) const;
@@ -142,6 +167,11 @@ private:
     size_t m_found = 0;      // rule findings of the last replay
     // Moves onto a stone that no change explains (true) or too many do (false).
     std::vector<std::pair<int32_t, bool>> m_unexplained;
+    // The replay of m_keptTable from m_start, kept every few moves, and by
+    // move m the moves up to m that put their own stones in atari.
+    std::shared_ptr<const ReplayCheckpoints> m_kept;
+    std::vector<int32_t> m_keptTable;
+    std::vector<int32_t> m_atariUpTo;
 };
 
 

@@ -232,6 +232,31 @@ void KifuChecker::keepfewestkeystrokes(std::vector<KifuChange>& changes) const
                   changes.end());
 }
 
+// Of the changes that clear as much, over figures, those after which the
+// fewest stones that later figures type as B and W stand otherwise: of two
+// swaps next to each other, only the one the typist made puts both stones
+// back in their colours.
+void KifuChecker::keepfewestwrongstones(std::vector<KifuChange>& changes)
+{
+    if (!m_diagram.extended || changes.size() < 2)
+        return;
+    KifuGame game = m_diagram.game;
+    std::vector<size_t> wrong;
+    for (const KifuChange& c : changes) {
+        const KifuChange undo = c.kind == KifuFindingKind::SWAPPED ? c : KifuChange{c.kind, c.move, m_table[c.move - 1]};
+        apply(c);
+        game.points = m_table;
+        wrong.push_back(standingfindings(game));
+        apply(undo);
+    }
+    const size_t fewest = *std::min_element(wrong.begin(), wrong.end());
+    size_t kept = 0;
+    for (size_t i = 0; i < changes.size(); ++i)
+        if (wrong[i] == fewest)
+            changes[kept++] = changes[i];
+    changes.resize(kept);
+}
+
 // A handicap game typed with its H as 0: the record has Black play White's
 // moves, and the groups that only the handicap stones would capture stand.
 // Over figures, the stones that later figures type as B and W stand in the
@@ -280,6 +305,7 @@ bool KifuChecker::findhandicap(const std::vector<RuleEvent>& base)
         return false;
     game.setup = best;
     m_start = GameReplay(game);
+    m_kept.reset();
     m_whitefirst = true;
     for (int32_t p : best)
         m_handicapAt[p] = 1;
@@ -295,6 +321,74 @@ bool KifuChecker::findhandicap(const std::vector<RuleEvent>& base)
         finding.guessfacts().broken = rulebreak(base[0]);
     addcleared(finding, base, replay(SIZE_MAX, false));
     return true;
+}
+
+// Two numbers in a row swapped put each stone in the other's colour: where
+// a later figure types them as B and W, two stones stand otherwise, where
+// a letter typed wrong makes one. The swaps of the moves next to those
+// stones are tried, and one that mends two or more of them and keeps the
+// replay clean names the slip. Whether stones enough are left for another.
+bool KifuChecker::findstoneswap()
+{
+    if (!m_diagram.extended || m_wrongStones < 2 || m_work > SEARCH_BUDGET)
+        return false;
+    KifuGame game = m_diagram.game;
+    game.points = m_table;
+    m_work += int64_t{m_moves} + int64_t{m_size} * m_size * static_cast<int64_t>(m_diagram.figures.size());
+    std::vector<int32_t> tried;
+    size_t wrong = 0;
+    for (const KifuFinding& f : checkfigures(m_diagram, game)) {
+        if (f.kind != KifuFindingKind::NO_STONE && f.kind != KifuFindingKind::STONE_COLOUR &&
+            f.kind != KifuFindingKind::STONE_LEFT_OUT)
+            continue;
+        ++wrong;
+        const int32_t stone = f.figurefacts().stone;
+        if (stone >= 1) {
+            tried.push_back(stone - 1);
+            tried.push_back(stone);
+        }
+    }
+    if (wrong < 2)
+        return false;
+    std::sort(tried.begin(), tried.end());
+    tried.erase(std::unique(tried.begin(), tried.end()), tried.end());
+    // The replay is clean, and stays so.
+    replay(1, false, 0, 0);
+    if (m_found != 0)
+        return false;
+    int32_t best = 0;
+    size_t fewest = wrong - 1;
+    for (int32_t k : tried) {
+        if (m_work > SEARCH_BUDGET)
+            break;
+        if (k < 1 || k >= m_moves || m_table[k - 1] == PASS_POINT || m_table[k] == PASS_POINT ||
+            m_table[k - 1] == m_table[k] || changed(k) || changed(k + 1))
+            continue;
+        std::swap(m_table[k - 1], m_table[k]);
+        replay(1, false, 0, 0);
+        if (m_found == 0) {
+            game.points = m_table;
+            const size_t left = standingfindings(game);
+            if (left < fewest) {
+                fewest = left;
+                best = k;
+            }
+        }
+        std::swap(m_table[k - 1], m_table[k]);
+    }
+    // Half of the stones at least: a swap that mends a few of many is chance.
+    if (best == 0 || 2 * fewest > wrong)
+        return false;
+    KifuFinding finding(KifuFindingKind::SWAPPED);
+    finding.move = finding.lastmove = best;
+    finding.point = m_table[best - 1];
+    KifuGuessFacts& guess = finding.guessfacts();
+    guess.to = m_table[best];
+    guess.stonesmended = static_cast<int32_t>(wrong - fewest);
+    guess.certain = true;
+    adopt({KifuFindingKind::SWAPPED, best, 0});
+    m_findings.push_back(std::move(finding));
+    return fewest >= 2;
 }
 
 size_t KifuChecker::standingfindings(const KifuGame& game)
@@ -321,6 +415,7 @@ void KifuChecker::explain(std::vector<RuleEvent> base)
         SlipChoices best = bestchanges(base, passed);
         keepmostlikely(best.changes, best.selfAtari);
         keepfewestkeystrokes(best.changes);
+        keepfewestwrongstones(best.changes);
         if (!namesslip(best.changes, best.left, base.size())) {
             if (target.rule == KifuFindingKind::OCCUPIED && m_work <= SEARCH_BUDGET)
                 m_unexplained.push_back(
@@ -354,9 +449,13 @@ KifuChecker::SlipChoices KifuChecker::bestchanges(const std::vector<RuleEvent>& 
 {
     SlipChoices best;
     best.left = base.size();
-    for (const KifuChange& edit : candidates(base[passed])) {
+    const RuleEvent& target = base[passed];
+    const std::vector<int32_t> region = replay(passed + 1, false, target.move, passed + 1)[passed].region;
+    for (const KifuChange& edit : candidates(target)) {
         if (m_work > SEARCH_BUDGET)
             break;
+        if (!region.empty() && distance(edit, region) > MAX_REACH)
+            continue;
         const SlipTrial trial = tryout(edit, base, passed, best.left);
         if (trial.left >= base.size())
             continue;
@@ -382,9 +481,15 @@ KifuChecker::SlipTrial KifuChecker::tryout(const KifuChange& edit, const std::ve
     const int32_t first = base[passed].move;
     const KifuChange undo =
         edit.kind == KifuFindingKind::SWAPPED ? edit : KifuChange{edit.kind, edit.move, m_table[edit.move - 1]};
+    int32_t changed = edit.move;
+    if (edit.kind == KifuFindingKind::RETARGETED)
+        for (int32_t m : notemoves(edit.move))
+            changed = std::min(changed, m);
+    if (m_kept == nullptr || m_keptTable != m_table)
+        keepreplay();
     apply(edit);
     // Only the findings up to the target are looked at: the others are counted.
-    const std::vector<RuleEvent> tried = replay(fewest + 1, false, 0, passed + 1);
+    const std::vector<RuleEvent> tried = replaytrial(changed, base, passed, fewest + 1, passed + 1);
     const SlipTrial trial{m_found, m_selfAtari};
     apply(undo);
     if (trial.left >= base.size())

@@ -879,9 +879,11 @@ TEST(CheckFigures, EachSlipIsPlacedWhereItWasTyped)
          "for 24), shifts every point after it\n"
          "game.kifu:15:11: warning: an entry after the last point, which the record leaves out: the diagram's 25 points end "
          "before it; an entry too many earlier shifts every point after it\n"},
+        // Of the two 12s, only taking off the one at D5 leaves figure 2's earlier stones as typed.
         {"a number twice in a figure", figures("", rowswith(0, "12 B 8 12 0")),
-         "game.kifu:12:1: error: move 14 at A4 (ab) is played on the black stone of move 5, which was never "
-         "captured\ngame.kifu:11:8: note: "},
+         "game.kifu:11:8: error: move 12 at D5 (da): move 12 also stands at A5 (aa), and the record plays it here: as "
+         "typed, move 14 at A4 (ab) is played on the black stone of move 5, which was never captured\n"
+         "game.kifu:11:8: note: take 12 off here, so that it is played at A5 (aa)\n"},
         {"a caption that disagrees", figures("Figure 2 (7-15)", clean),
          "game.kifu:10:19: error: the caption gives moves 7 to 15, but the numbers of figure 2 \"Figure 2 (7-15)\" play "
          "moves 7 to 14\n"},
@@ -962,6 +964,39 @@ TEST(CheckFigures, ALastNumberLeftOutIsMissingFromItsOwnFigure)
              at = found.find("stands for a stone", at + 1))
             ++said;
         EXPECT_LE(said, 1u) << found;
+    }
+}
+
+// Two numbers of figure 1 swapped, in the real game over figures whose later
+// figures type the stones as B and W: one error at the first of them with the
+// swap as its fix, whether the swap breaks no rule and shows only in the
+// stones' colours, or breaks one that a swap beside it would clear as well.
+TEST(CheckFigures, TwoNumbersSwappedAreNamedByTheStonesOfLaterFigures)
+{
+    const std::string clean = readfile(std::string(TEST_DATA_DIR) + "/figures/ear-reddening.absolute.kifu");
+    const struct {
+        int first; // swapped with the next number
+        std::string expected;
+    } cases[] = {
+        {11, "game.kifu:20:35: error: move 11 at Q4 (pp): moves 11 and 12 look swapped (12 stands at Q5 (po)): as "
+             "typed, 2 earlier stones that later figures type as B and W stand in other colours or not at all\n"
+             "game.kifu:20:35: note: swap them: 12 here, and 11 at Q5 (po)\n"},
+        {17, "game.kifu:21:38: error: move 17 at R3 (qq): moves 17 and 18 look swapped (18 stands at Q6 (pn)): as "
+             "typed, move 40 at R1 (qs) is a suicide (and 5 more that this change mends)\n"
+             "game.kifu:21:38: note: swap them: 18 here, and 17 at Q6 (pn)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        // Figure 1's grid, each number typed once and alone between blanks.
+        std::string kifu = clean;
+        const std::string a = std::to_string(c.first), b = std::to_string(c.first + 1);
+        const size_t at = kifu.find(" " + a + " ") + 1, bt = kifu.find(" " + b + " ") + 1;
+        ASSERT_LT(std::max(at, bt), kifu.find("@notes"));
+        const bool aFirst = at < bt;
+        kifu.replace(aFirst ? bt : at, (aFirst ? b : a).size(), aFirst ? a : b);
+        kifu.replace(aFirst ? at : bt, (aFirst ? a : b).size(), aFirst ? b : a);
+        const KifuDiagram diagram = diagramof(kifu);
+        EXPECT_EQ(lines(diagram, checkkifu(diagram)), c.expected);
     }
 }
 

@@ -145,6 +145,43 @@ TEST(GameReplay, AChangeReplayedFromAKeptPositionIsTheReplayFromTheStart)
     }
 }
 
+// Kept from a position with a listener, as the slip search keeps its
+// replay: the listener hears every move of the game once, in order, a
+// rule broken as the replay from the start hears it, and each kept
+// position is that replay's after as many moves.
+TEST(GameReplay, CheckpointsKeptWithAListenerTellEveryMoveOnce)
+{
+    // 1 and 3 on one point: move 3 runs into the stone of move 1.
+    KifuGame game;
+    game.size = 3;
+    game.points = {0, 4, 0, 8, 1, 2, 5};
+    struct Heard : ReplayListener {
+        std::vector<int32_t> moves, onstone;
+        bool played(const GoBoard&, int32_t move, int32_t) { return moves.push_back(move), true; }
+        bool occupied(const GoBoard&, int32_t move, int32_t)
+        {
+            moves.push_back(move);
+            onstone.push_back(move);
+            return true;
+        }
+    };
+    for (int32_t every : {1, 2, 3, 10}) {
+        SCOPED_TRACE(every);
+        Heard heard;
+        const ReplayCheckpoints kept(GameReplay(game), game.points, every, heard);
+        EXPECT_EQ(heard.moves, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7}));
+        EXPECT_EQ(heard.onstone, std::vector<int32_t>{3});
+        for (int32_t move = 1; move <= game.movecount(); ++move) {
+            const GameReplay& at = kept.before(move);
+            ASSERT_LT(at.moves(), move);
+            GameReplay fromStart(game);
+            fromStart.runto(game.points, at.moves());
+            for (int32_t p = 0; p < 9; ++p)
+                EXPECT_EQ(at.board().colour(p), fromStart.board().colour(p)) << "move " << move;
+        }
+    }
+}
+
 // The points next to a point, on the board and in one order: above, left,
 // right, below.
 TEST(GameReplay, NeighboursOfCornersEdgesAndTheMiddle)

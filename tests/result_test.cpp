@@ -183,11 +183,11 @@ TEST(KifuRun, ALineAnEntryShortOrLongGetsTheChangeThatMendsIt)
         {"figure 2, a 0 typed twice", figures, 41, 2, true,
          {"game.kifu:41:1: warning: line 41 holds 20 entries; a row has 19" + std::string(longline),
           "game.kifu:41:1: note: one of the 13 equal entries from here to column 25 is probably one too many: so "
-          "mended, the file checks clean (and 99 more that this change mends)"}},
+          "mended, the file checks clean (and 97 more that this change mends)"}},
         {"figure 2, a W typed twice", figures, 41, 16, true,
          {"game.kifu:41:1: warning: line 41 holds 20 entries; a row has 19" + std::string(longline),
           "game.kifu:41:34: note: one of the 3 equal entries from here to column 38 is probably one too many: so "
-          "mended, the file checks clean (and 90 more that this change mends)"}},
+          "mended, the file checks clean (and 83 more that this change mends)"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
