@@ -39,9 +39,17 @@ bool layoutfigures(const KifuDiagram& diagram, const DiagramFindings& findings, 
         return false;
     }
     const std::vector<DiagramFindings> shown = findingsbyfigure(findings, views);
-    for (size_t k = 0; k < views.size(); ++k)
-        if (only == 0 || static_cast<size_t>(only) == k + 1)
-            layouts.push_back(layoutfigure(diagram, views[k], shown[k], options));
+    // A reference diagram follows the figure it stands under, without the
+    // game's findings: its moves are none of the game's.
+    const std::vector<FigureView> variations = variationviews(diagram);
+    for (size_t k = 0; k < views.size(); ++k) {
+        if (only != 0 && static_cast<size_t>(only) != k + 1)
+            continue;
+        layouts.push_back(layoutfigure(diagram, views[k], shown[k], options));
+        for (const FigureView& variation : variations)
+            if (variation.number == views[k].number)
+                layouts.push_back(layoutfigure(diagram, variation, DiagramFindings{}, options));
+    }
     double height = 0;
     for (const BoardLayout& layout : layouts)
         height = std::max(height, layout.height);

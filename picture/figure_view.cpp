@@ -4,6 +4,7 @@
 
 #include "kifu_position.h"
 #include "kifu_split.h"
+#include "kifu_variation.h"
 
 namespace {
 
@@ -105,6 +106,55 @@ std::vector<FigureView> figureviews(const KifuDiagram& diagram)
             view.standing[placement.point] = KIFU_NO_STONE;
         } else {
             view.later.push_back(FigureView::Later{placement.move, placement.point});
+        }
+    }
+    return views;
+}
+
+std::vector<FigureView> variationviews(const KifuDiagram& diagram)
+{
+    const size_t points = diagram.cells.size();
+    std::vector<FigureView> views;
+    if (diagram.variations.empty() || points != static_cast<size_t>(diagram.size) * diagram.size)
+        return views;
+    std::vector<int32_t> starts;
+    for (const KifuVariation& variation : diagram.variations)
+        starts.push_back(std::max(variation.figure.firstmove - 1, 0));
+    std::vector<size_t> order(starts.size());
+    for (size_t k = 0; k < order.size(); ++k)
+        order[k] = k;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return starts[a] < starts[b]; });
+    std::vector<int32_t> sorted;
+    for (size_t k : order)
+        sorted.push_back(starts[k]);
+    const std::vector<KifuPosition> positions = positionsafter(diagram, sorted);
+    views.resize(diagram.variations.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        const size_t k = order[i];
+        const KifuVariation& variation = diagram.variations[k];
+        const KifuFigure& figure = variation.figure;
+        FigureView& view = views[k];
+        view.number = variation.after + 1;
+        view.variation = static_cast<int32_t>(k + 1);
+        view.caption = figure.caption.empty() ? "Variation " + std::to_string(k + 1) : figure.caption;
+        view.firstmove = figure.firstmove;
+        view.lastmove = figure.lastmove;
+        view.offset = figure.offset;
+        view.numbered.assign(points, 0);
+        view.standing.assign(points, KIFU_NO_STONE);
+        if (i < positions.size())
+            for (size_t point = 0; point < points; ++point)
+                view.standing[point] = stoneof(positions[i], point);
+        for (int32_t move = figure.firstmove; move <= figure.lastmove; ++move) {
+            const int32_t point = variationpoint(variation, move);
+            if (point == PASS_POINT || point < 0 || static_cast<size_t>(point) >= points) {
+                view.passes.push_back(move);
+            } else if (view.numbered[point] == 0) {
+                view.numbered[point] = move;
+                view.standing[point] = KIFU_NO_STONE;
+            } else {
+                view.later.push_back(FigureView::Later{move, point});
+            }
         }
     }
     return views;

@@ -14,6 +14,7 @@
 // notes under it.
 struct FigureView {
     int32_t number = 1;      // K, from 1, in the game's order
+    int32_t variation = 0;   // of a reference diagram: its K, from 1, and number the figure it stands under
     std::string caption;     // the bytes as typed or made
     int32_t firstmove = 1;   // the game's moves it plays, lastmove < firstmove
     int32_t lastmove = 0;    // for a figure without moves
@@ -43,6 +44,11 @@ FigureView wholegameview(const KifuDiagram& diagram);
 // one replay by the rules; a game typed in one piece is one figure, its
 // whole game.
 std::vector<FigureView> figureviews(const KifuDiagram& diagram);
+
+// The reference diagrams of a game, in the order typed: each one a figure
+// of its own, the game's stones standing where it branches, its moves
+// numbered as it prints them.
+std::vector<FigureView> variationviews(const KifuDiagram& diagram);
 
 // The index (from 0) of the figure of views that plays move; 0, the first,
 // for a move that none plays.
