@@ -115,6 +115,12 @@ inline KifuFindingGroup groupof(KifuFindingKind kind)
                                                         : KifuFindingGroup::TEXT;
 }
 
+// Whether the kind is about a reference diagram, whose moves are none of the game's.
+inline bool isvariationkind(KifuFindingKind kind)
+{
+    return kind >= KifuFindingKind::VARIATION_STONE && kind <= KifuFindingKind::VARIATION_RULE;
+}
+
 // The layout of the file.
 struct KifuLayoutFacts {
     // LINE_LENGTH: the entries on the line, those of a row, and the points

@@ -13,9 +13,21 @@ std::vector<DiagramFindings> findingsbyfigure(const DiagramFindings& findings, c
 {
     std::vector<DiagramFindings> shown(views.size());
     for (const DiagramFinding& finding : findings.first)
-        shown[figureofmove(views, finding.move)].first.push_back(finding);
+        if (!isvariationkind(finding.kind))
+            shown[figureofmove(views, finding.move)].first.push_back(finding);
     for (size_t k = 0; k < shown.size(); ++k)
         shown[k].total = shown[k].first.size() + (k == 0 ? findings.total - findings.first.size() : 0);
+    return shown;
+}
+
+// The findings about the reference diagram variation (from 1).
+DiagramFindings findingsofvariation(const DiagramFindings& findings, int32_t variation)
+{
+    DiagramFindings shown;
+    for (const DiagramFinding& finding : findings.first)
+        if (isvariationkind(finding.kind) && finding.figurefacts().variation == variation)
+            shown.first.push_back(finding);
+    shown.total = shown.first.size();
     return shown;
 }
 
@@ -39,8 +51,8 @@ bool layoutfigures(const KifuDiagram& diagram, const DiagramFindings& findings, 
         return false;
     }
     const std::vector<DiagramFindings> shown = findingsbyfigure(findings, views);
-    // A reference diagram follows the figure it stands under, without the
-    // game's findings: its moves are none of the game's.
+    // A reference diagram follows the figure it stands under, with its own
+    // findings: its moves are none of the game's.
     const std::vector<FigureView> variations = variationviews(diagram);
     for (size_t k = 0; k < views.size(); ++k) {
         if (only != 0 && static_cast<size_t>(only) != k + 1)
@@ -48,7 +60,8 @@ bool layoutfigures(const KifuDiagram& diagram, const DiagramFindings& findings, 
         layouts.push_back(layoutfigure(diagram, views[k], shown[k], options));
         for (const FigureView& variation : variations)
             if (variation.number == views[k].number)
-                layouts.push_back(layoutfigure(diagram, variation, DiagramFindings{}, options));
+                layouts.push_back(
+                    layoutfigure(diagram, variation, findingsofvariation(findings, variation.variation), options));
     }
     double height = 0;
     for (const BoardLayout& layout : layouts)
