@@ -73,3 +73,25 @@ bool layoutfigures(const KifuDiagram& diagram, const DiagramFindings& findings, 
     }
     return true;
 }
+
+bool layoutpage(const KifuDiagram& diagram, const DiagramFindings& findings, const LayoutOptions& options,
+                int32_t page, BoardLayout& layout, std::string& error)
+{
+    const std::vector<FigureView> pages = figurepages(diagram);
+    if (page < 1 || static_cast<size_t>(page) > pages.size()) {
+        error = "the game has " + std::to_string(pages.size()) + " pages, no page " + std::to_string(page);
+        return false;
+    }
+    const FigureView& view = pages[static_cast<size_t>(page) - 1];
+    if (view.variation > 0) {
+        layout = layoutfigure(diagram, view, findingsofvariation(findings, view.variation), options);
+        return true;
+    }
+    std::vector<FigureView> figures;
+    for (const FigureView& p : pages)
+        if (p.variation == 0)
+            figures.push_back(p);
+    const size_t k = static_cast<size_t>(view.number - 1);
+    layout = layoutfigure(diagram, view, findingsbyfigure(findings, figures)[k < figures.size() ? k : 0], options);
+    return true;
+}

@@ -18,4 +18,10 @@
 bool layoutfigures(const KifuDiagram& diagram, const DiagramFindings& findings, const LayoutOptions& options,
                    int32_t only, std::vector<BoardLayout>& layouts, std::string& error);
 
+// The layout of page (from 1) of the game's figurepages, the board window's
+// page: a figure with the findings of its moves, or a reference diagram
+// with its own. Returns false with error set when there is no such page.
+bool layoutpage(const KifuDiagram& diagram, const DiagramFindings& findings, const LayoutOptions& options,
+                int32_t page, BoardLayout& layout, std::string& error);
+
 #endif

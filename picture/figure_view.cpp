@@ -62,7 +62,19 @@ FigureView wholegameview(const KifuDiagram& diagram)
 
 size_t figureofmove(const std::vector<FigureView>& views, int32_t move)
 {
-    return static_cast<size_t>(std::max(figureplaying(views, move), 0));
+    for (size_t k = 0; k < views.size(); ++k)
+        if (views[k].variation == 0 && move >= views[k].firstmove && move <= views[k].lastmove)
+            return k;
+    return 0;
+}
+
+size_t viewoffinding(const std::vector<FigureView>& views, const KifuFinding& finding)
+{
+    if (isvariationkind(finding.kind))
+        for (size_t k = 0; k < views.size(); ++k)
+            if (views[k].variation == finding.figurefacts().variation)
+                return k;
+    return figureofmove(views, finding.move);
 }
 
 std::vector<FigureView> figureviews(const KifuDiagram& diagram)
@@ -158,4 +170,22 @@ std::vector<FigureView> variationviews(const KifuDiagram& diagram)
         }
     }
     return views;
+}
+
+std::vector<FigureView> figurepages(const KifuDiagram& diagram)
+{
+    std::vector<FigureView> figures = figureviews(diagram);
+    const std::vector<FigureView> variations = variationviews(diagram);
+    if (variations.empty())
+        return figures;
+    std::vector<FigureView> pages;
+    pages.reserve(figures.size() + variations.size());
+    for (FigureView& figure : figures) {
+        const int32_t number = figure.number;
+        pages.push_back(std::move(figure));
+        for (const FigureView& variation : variations)
+            if (variation.number == number)
+                pages.push_back(variation);
+    }
+    return pages;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kifu_diagram.h"
+#include "kifu_finding.h"
 
 // What one figure of a game prints: the stones standing at its start
 // without numbers, the first move of the figure on each point numbered as
@@ -50,8 +51,16 @@ std::vector<FigureView> figureviews(const KifuDiagram& diagram);
 // numbered as it prints them.
 std::vector<FigureView> variationviews(const KifuDiagram& diagram);
 
-// The index (from 0) of the figure of views that plays move; 0, the first,
-// for a move that none plays.
+// The game's figures, each followed by the reference diagrams under it: the
+// pages of the board window, one at a time.
+std::vector<FigureView> figurepages(const KifuDiagram& diagram);
+
+// The index (from 0) of the figure of views that plays move, reference
+// diagrams left out; 0, the first, for a move that none plays.
 size_t figureofmove(const std::vector<FigureView>& views, int32_t move);
+
+// The index (from 0) of the view of views that shows finding: its
+// reference diagram's, or the figure's that plays its move.
+size_t viewoffinding(const std::vector<FigureView>& views, const KifuFinding& finding);
 
 #endif
