@@ -143,7 +143,7 @@ std::vector<KifuFinding> checkvariations(const KifuDiagram& d)
         const KifuVariation& v = d.variations[k];
         const KifuFigure& f = v.figure;
         if (f.cells.size() != points || f.stones.size() != points || f.locations.size() != points ||
-            f.firstmove < 1 || f.firstmove > d.game.movecount())
+            f.firstmove < 1 || f.firstmove > d.game.movecount() + 1)
             continue;
         const int32_t variation = static_cast<int32_t>(k + 1);
         game.runto(d.game.points, f.firstmove - 1);

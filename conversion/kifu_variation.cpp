@@ -68,7 +68,9 @@ bool placevariation(const KifuDiagram& d, int32_t number, KifuVariation& v)
         offset = under.offset;
         first = lowest + offset;
     }
-    if (first < 1 || first > d.movecount) {
+    // One without numbers (the stones alone) plays no move: it may stand after the game's last.
+    const bool plays = lowest != INT32_MAX;
+    if (first < 1 || first > d.movecount + (plays ? 0 : 1)) {
         kifulogfileerror(v.captionbranch > 0 ? v.branchlocation : f.location, nullptr, KifuLocation{},
                          "error in kifu file: variation %d plays move %d first, but the game has %d moves: a "
                          "variation plays instead of one of the game's moves (say where in its caption: \"after "

@@ -10,8 +10,8 @@
 // names; else, when its numbers start at 1, the move after the figure it
 // stands under, numbered from there; else its numbers are printed as that
 // figure prints its own. A variation replaces one of the game's moves, so
-// one that starts past the game's last is refused. Logs an error and
-// returns false.
+// one that starts past the game's last is refused (one without numbers may
+// stand after it). Logs an error and returns false.
 bool placevariations(KifuDiagram& diagram);
 
 // The point of move m of the variation, PASS_POINT for one it doesn't play.

@@ -1171,6 +1171,10 @@ TEST(ReadVariations, AVariationIsASiblingOfTheMoveItReplaces)
         {"two at one move, in the order typed",
          FIGURE_1 + FIGURE_2 + variationgrid("A", "10 0 0 0 0") + variationgrid("B", "0 10 0 0 0"), 10, 10, 0,
          atTen + "\n(;W[ae]N[A])\n(;W[be]N[B]))"},
+        {"the stones alone, after the game's last move: no variation in the record",
+         FIGURE_1 + FIGURE_2 + variationgrid("Stones", "0 0 0 0 B"), 15, 14, 14,
+         ";B[cc];W[aa];B[ba];W[dd];B[ab];W[bb];B[ed]FG[257:Figure 2 (7-14)];W[ca];B[ee];W[ac]\n"
+         ";B[eb];W[aa];B[dc];W[ab])"},
         {"nested in another", FIGURE_1 + FIGURE_2 + variationgrid("A", "0 0 0 0 14") + variationgrid("B", "7 0 0 0 0"),
          14, 14, 0,
          ";B[cc];W[aa];B[ba];W[dd];B[ab];W[bb](;B[ed]FG[257:Figure 2 (7-14)];W[ca];B[ee];W[ac]\n"
@@ -1189,7 +1193,8 @@ TEST(ReadVariations, AVariationIsASiblingOfTheMoveItReplaces)
         EXPECT_EQ(record.substr(record.find("\n\n") + 2), c.moves);
         // The main line's moves are the game's, node for node.
         std::string main = record;
-        main.erase(main.find("\n("), main.size());
+        if (main.find("\n(") != std::string::npos)
+            main.erase(main.find("\n("), main.size());
         main.erase(std::remove(main.begin(), main.end(), '('), main.end());
         EXPECT_EQ(movesof(main.substr(main.find('\n'))), mainline);
     }
