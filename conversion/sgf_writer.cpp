@@ -286,6 +286,7 @@ std::string sgfrecord(const KifuDiagram& diagram)
     // main line first, then each variation, as siblings of its node.
     const auto branching = branches(diagram);
     auto branch = branching.begin();
+    int32_t nextBranch = branch != branching.end() ? branch->first : -1;
 
     // The move nodes are most of the record: written straight into it, with
     // the letters of every point worked out once.
@@ -301,26 +302,41 @@ std::string sgfrecord(const KifuDiagram& diagram)
     record.resize(start + table.size() * 7 + 1 + markBytes + branching.size());
     char* out = &record[start];
     auto mark = marks.begin();
-    for (int32_t move = 1; move <= game.movecount(); ++move) {
-        if ((move - 1) % 10 == 0)
-            *out++ = '\n';
-        if (branch != branching.end() && branch->first == move) {
-            *out++ = '(';
-            ++branch;
-        }
-        *out++ = ';';
-        *out++ = static_cast<char>(game.colour(move));
-        *out++ = '[';
-        int32_t point = table[move - 1];
+    // Writes the node of move at o, and gives the byte after it.
+    const auto node = [&](char* o, int32_t move) {
+        *o++ = ';';
+        *o++ = static_cast<char>(game.colour(move));
+        *o++ = '[';
+        const int32_t point = table[move - 1];
         if (point != PASS_POINT && static_cast<size_t>(point) < diagram.cells.size()) {
-            *out++ = letters[2 * point];
-            *out++ = letters[2 * point + 1];
+            *o++ = letters[2 * point];
+            *o++ = letters[2 * point + 1];
         }
-        *out++ = ']';
+        *o++ = ']';
         if (mark != marks.end() && mark->first == move) {
-            out = std::copy(mark->second.begin(), mark->second.end(), out);
+            o = std::copy(mark->second.begin(), mark->second.end(), o);
             ++mark;
         }
+        return o;
+    };
+    // The moves up to each branch, then the branch's own node: no compare a
+    // move for the variations, which most records lack.
+    int32_t move = 1;
+    for (;;) {
+        const int32_t until = nextBranch > 0 ? nextBranch : game.movecount() + 1;
+        for (; move < until; ++move) {
+            if ((move - 1) % 10 == 0)
+                *out++ = '\n';
+            out = node(out, move);
+        }
+        if (nextBranch <= 0)
+            break;
+        if ((move - 1) % 10 == 0)
+            *out++ = '\n';
+        *out++ = '(';
+        out = node(out, move++);
+        ++branch;
+        nextBranch = branch != branching.end() ? branch->first : -1;
     }
     record.resize(out - record.data());
     // The innermost tree closes first: the main line's rest, then its siblings.
