@@ -131,6 +131,8 @@ struct VariationRules : ReplayListener {
 std::vector<KifuFinding> checkvariations(const KifuDiagram& d)
 {
     std::vector<KifuFinding> findings;
+    if (d.variations.empty())
+        return findings;
     const size_t points = static_cast<size_t>(d.size) * d.size;
     // In the order of their branches, the game replayed once.
     std::vector<size_t> order(d.variations.size());
