@@ -65,12 +65,9 @@ void BoardCanvas::Relayout()
         options.selectedFinding = m_selected;
         options.afterMove = m_afterMove;
         options.picture = m_look;
-        std::vector<BoardLayout> figures;
         std::string error;
-        if (m_figure > 0 && m_afterMove < 0 &&
-            layoutfigures(m_diagram->diagram, m_diagram->findings, options, m_figure, figures, error))
-            m_layout = std::move(figures.front());
-        else
+        if (!(m_figure > 0 && m_afterMove < 0 &&
+              layoutpage(m_diagram->diagram, m_diagram->findings, options, m_figure, m_layout, error)))
             m_layout = layoutboard(m_diagram->diagram, m_diagram->findings, options);
     }
     Refresh();

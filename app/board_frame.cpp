@@ -95,7 +95,7 @@ void BoardFrame::ShowDiagram(const DroppedDiagramPtr& diagram)
     m_canvas->SetDiagram(diagram);
     m_figures.clear();
     if (diagram->readError.empty() && kifuform(diagram->diagram) != KifuForm::PLAIN)
-        m_figures = figureviews(diagram->diagram);
+        m_figures = figurepages(diagram->diagram);
     GetMenuBar()->Enable(ID_NEXT_FIGURE, m_figures.size() > 1);
     GetMenuBar()->Enable(ID_PREVIOUS_FIGURE, m_figures.size() > 1);
     if (!m_figures.empty())
@@ -230,7 +230,7 @@ void BoardFrame::ShowSelection(int selection)
     // A finding is marked in the figure that plays its move (figure_layout.h).
     if (isFinding && !m_figures.empty()) {
         const int32_t figure =
-            static_cast<int32_t>(figureofmove(m_figures, m_diagram->findings.first[selection].move) + 1);
+            static_cast<int32_t>(viewoffinding(m_figures, m_diagram->findings.first[selection]) + 1);
         if (figure != m_canvas->figure())
             ShowFigure(figure);
     }

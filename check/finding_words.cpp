@@ -149,6 +149,7 @@ private:
     KifuEdit retypedentry(const KifuFinding& f) const;
     void handicap(const KifuFinding& f, std::vector<KifuDiagnostic>& out) const;
     std::string figure(const KifuFinding& f) const;
+    void variation(const KifuFinding& f, std::vector<KifuDiagnostic>& out) const;
     std::string cleared(const KifuFinding& f) const;
     std::string text(const KifuFinding& f) const;
 
@@ -794,6 +795,71 @@ void Words::suggestion(const KifuFinding& f, std::vector<KifuDiagnostic>& out) c
     }
 }
 
+// "variation 1, \"Dia. 1\"", or "variation 1" when its caption is empty.
+std::string variationname(const KifuDiagram& d, int32_t variation)
+{
+    std::string name = "variation " + number(variation);
+    if (variation >= 1 && static_cast<size_t>(variation) <= d.variations.size() &&
+        !d.variations[variation - 1].figure.caption.empty())
+        name += " \"" + d.variations[variation - 1].figure.caption + "\"";
+    return name;
+}
+
+// The findings of a reference diagram: its moves are no moves of the game,
+// so its lines name the game's moves only for the stones standing.
+void Words::variation(const KifuFinding& f, std::vector<KifuDiagnostic>& out) const
+{
+    const KifuFigureFacts& g = f.figurefacts();
+    const std::string name = variationname(m_diagram, g.variation);
+    const int32_t offset = f.move - g.printed;
+    const auto printed = [&](int32_t move) {
+        return offset != 0 ? number(move - offset) + " (move " + number(move) + ")" : "move " + number(move);
+    };
+    const std::string head = f.point >= 0 ? "at " + where(f.point) + ": " : std::string();
+    std::string text;
+    switch (f.kind) {
+    case KifuFindingKind::VARIATION_STONE: {
+        const std::string typed(1, g.typedletter == KIFU_WHITE_STONE ? 'W' : 'B');
+        text = typed + " is typed in " + name + ", but " +
+               (g.stone >= 0 ? stonename(g.stone) + " stands here" : std::string("no stone stands here")) +
+               " in the game before move " + number(g.firstmove) + ", where the variation branches";
+        out.push_back(line(KifuSeverity::ERROR_SEVERITY, f.location, head + text, {}, {f.point}));
+        return;
+    }
+    case KifuFindingKind::VARIATION_MISSING:
+        text = f.lastmove > f.move ? printed(f.move) + " to " + number(f.lastmove - offset) + " of " + name +
+                                         " are typed nowhere"
+                                   : printed(f.move) + " of " + name + " is typed nowhere";
+        text += ": the variation plays " + number(g.firstmove - offset) + " to " + number(g.lastmove - offset) +
+                ", and the record makes " + (f.lastmove > f.move ? "them passes" : "it a pass");
+        out.push_back(line(KifuSeverity::ERROR_SEVERITY, f.location, text, {}, {}));
+        return;
+    case KifuFindingKind::VARIATION_TWICE: {
+        text = printed(f.move) + " of " + name + " is typed on " + number(static_cast<int32_t>(g.points.size())) +
+               " points: ";
+        for (size_t i = 0; i < g.points.size(); ++i)
+            text += (i > 0 ? ", " : "") + where(g.points[i]);
+        text += "; the record plays it at " + where(g.points.back());
+        out.push_back(line(KifuSeverity::ERROR_SEVERITY, f.location, text, {}, g.points));
+        return;
+    }
+    default: // VARIATION_RULE
+        text = head + printed(f.move) + " of " + name;
+        if (g.rule == KifuFindingKind::OCCUPIED)
+            text += " is played on " +
+                    (g.stone > g.firstmove - 1 ? "the stone of its own " + printed(g.stone) : stonename(g.stone)) +
+                    ", which stands there";
+        else if (g.rule == KifuFindingKind::SUICIDE)
+            text += std::string(" is a suicide: the ") + colourname(m_diagram.game.colour(f.move)) +
+                    " stone's group would have no liberty; the replay leaves it out";
+        else
+            text += " retakes the ko at once, which " + (g.stone >= g.firstmove ? printed(g.stone) : movename(g.stone)) +
+                    " has just taken";
+        out.push_back(line(KifuSeverity::ERROR_SEVERITY, f.location, text, {}, {f.point}));
+        return;
+    }
+}
+
 std::vector<KifuDiagnostic> Words::diagnose(const KifuFinding& f) const
 {
     std::vector<KifuDiagnostic> out;
@@ -848,6 +914,12 @@ std::vector<KifuDiagnostic> Words::diagnose(const KifuFinding& f) const
         break;
     case KifuFindingKind::RETYPED:
         retyped(f, out);
+        break;
+    case KifuFindingKind::VARIATION_STONE:
+    case KifuFindingKind::VARIATION_MISSING:
+    case KifuFindingKind::VARIATION_TWICE:
+    case KifuFindingKind::VARIATION_RULE:
+        variation(f, out);
         break;
     case KifuFindingKind::HANDICAP_LEFT_OUT:
         handicap(f, out);

@@ -11,6 +11,7 @@
 #include "layout_check.h"
 #include "range_retype.h"
 #include "text_check.h"
+#include "variation_check.h"
 
 namespace {
 
@@ -127,6 +128,9 @@ std::vector<KifuFinding> checkkifu(const KifuDiagram& diagram)
     findings.insert(findings.end(), std::make_move_iterator(layout.begin()), std::make_move_iterator(layout.end()));
     std::vector<KifuFinding> others = checkgame(diagram, MOST_RETYPED, shifted);
     findings.insert(findings.end(), std::make_move_iterator(others.begin()), std::make_move_iterator(others.end()));
+    std::vector<KifuFinding> variations = kifucheck::checkvariations(diagram);
+    findings.insert(findings.end(), std::make_move_iterator(variations.begin()),
+                    std::make_move_iterator(variations.end()));
     sortbyplace(diagram, findings);
     return findings;
 }
@@ -137,7 +141,7 @@ size_t countfindings(const KifuDiagram& diagram)
         diagram.cells.size() != static_cast<size_t>(diagram.size) * diagram.size || diagram.movecount < 0)
         return 0;
     return kifucheck::checklayout(diagram).size() + kifucheck::KifuChecker(diagram).countfindings() +
-           kifucheck::checkfigures(diagram).size();
+           kifucheck::checkfigures(diagram).size() + kifucheck::checkvariations(diagram).size();
 }
 
 std::vector<KifuFinding> checkunreadablekifu(const std::string& bytes, int32_t& size)

@@ -36,6 +36,11 @@ enum class KifuFindingKind {
     NOTE_TARGET,    // a note that names a number its figure doesn't print on a point
     CAPTION_RANGE,  // a caption whose range is not the figure's moves
     RETYPED,        // a number past its figure's range that, typed otherwise, mends the figures
+    // A reference diagram, against the game's position where it branches.
+    VARIATION_STONE,   // a B or W typed where the game has no stone, or the other colour, at the branch
+    VARIATION_MISSING, // a run of the variation's numbers typed nowhere
+    VARIATION_TWICE,   // a number of the variation typed on two or more points
+    VARIATION_RULE,    // a move of the variation that breaks a rule: on a standing stone, suicide, a ko
     // Changes that would clear rule findings: guesses at the slip behind them.
     SWAPPED,      // two consecutive numbers that replay cleanly swapped
     SHIFTED,      // a number that replays cleanly on a neighbouring point
@@ -105,9 +110,15 @@ inline KifuFindingGroup groupof(KifuFindingKind kind)
     return kind <= KifuFindingKind::SINGLE_HANDICAP ? KifuFindingGroup::LAYOUT
            : kind <= KifuFindingKind::STACK_ORDER   ? KifuFindingGroup::NUMBERS
            : kind <= KifuFindingKind::KO            ? KifuFindingGroup::RULES
-           : kind <= KifuFindingKind::RETYPED       ? KifuFindingGroup::FIGURES
+           : kind <= KifuFindingKind::VARIATION_RULE ? KifuFindingGroup::FIGURES
            : kind <= KifuFindingKind::HANDICAP_LEFT_OUT ? KifuFindingGroup::GUESSES
                                                         : KifuFindingGroup::TEXT;
+}
+
+// Whether the kind is about a reference diagram, whose moves are none of the game's.
+inline bool isvariationkind(KifuFindingKind kind)
+{
+    return kind >= KifuFindingKind::VARIATION_STONE && kind <= KifuFindingKind::VARIATION_RULE;
 }
 
 // The layout of the file.
@@ -181,6 +192,13 @@ struct KifuFigureFacts {
     // CAPTION_RANGE: the first and the last move that the caption gives.
     int32_t captionfirst = 0;
     int32_t captionlast = 0;
+    // VARIATION_*: the variation, from 1 (firstmove its first move,
+    // printed its number printed as the variation prints it); RULE the rule
+    // broken (OCCUPIED, SUICIDE or KO) and the move of the stone on the
+    // point or the one that took the ko in stone; TWICE the number's points.
+    int32_t variation = 0;
+    KifuFindingKind rule = KifuFindingKind::OCCUPIED;
+    std::vector<int32_t> points;
 };
 
 // A guess at the slip behind rule findings: a change that clears them.

@@ -1,4 +1,4 @@
-// The blocks after the first grid: @figure, @notes and @info.
+// The blocks after the first grid: @figure, @variation, @notes, @comment and @info.
 
 #include "kifu_blocks.h"
 
@@ -9,6 +9,7 @@
 #include "go_point.h"
 #include "kifu_facts.h"
 #include "kifu_log.h"
+#include "kifu_variation.h"
 #include "printed_facts.h"
 #include "shown_text.h"
 
@@ -231,6 +232,75 @@ void captionrange(KifuFigure& figure)
     }
 }
 
+// Whether text at i holds the word w (lower case), in any case, ended by a
+// blank; moves i past it and the blanks after it.
+bool wordat(const std::string& text, size_t& i, const char* w)
+{
+    const size_t n = strlen(w);
+    if (i + n >= text.size())
+        return false;
+    for (size_t k = 0; k < n; ++k)
+        if (lower(text[i + k]) != w[k])
+            return false;
+    if (!isblankbyte(text[i + n]))
+        return false;
+    i += n;
+    while (i < text.size() && isblankbyte(text[i]))
+        ++i;
+    return true;
+}
+
+bool isletterbyte(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// The move that a variation's caption has it play first: "after 100",
+// "after move 100", "after Black 99", "100手後" play 101 first; "at 101",
+// "from 101", "instead of 101", "branching at 101", "101手目" play 101;
+// else the first of its range ("Dia. 3 (101-103)").
+void variationbranch(KifuVariation& v)
+{
+    KifuFigure& f = v.figure;
+    const std::string& c = f.caption;
+    captionrange(f);
+    for (size_t i = 0; i < c.size(); ++i) {
+        if (i > 0 && isletterbyte(c[i - 1]))
+            continue;
+        size_t j = i;
+        int32_t past = 0;
+        if (wordat(c, j, "after"))
+            past = 1;
+        else if (!wordat(c, j, "at") && !wordat(c, j, "from") && !(wordat(c, j, "instead") && wordat(c, j, "of")))
+            continue;
+        if (!wordat(c, j, "move"))
+            if (!wordat(c, j, "black"))
+                wordat(c, j, "white");
+        const size_t start = j;
+        int32_t n = 0;
+        if (!numberat(c, j, n) || n < 1)
+            continue;
+        v.captionbranch = n + past;
+        v.branchlocation = shifted(f.captionlocation, start);
+        return;
+    }
+    for (size_t i = 0; i < c.size(); ++i) {
+        if (!isdigitat(c, i) || digitbefore(c, i))
+            continue;
+        size_t j = i;
+        int32_t n = 0;
+        numberat(c, j, n);
+        const bool after = c.compare(j, 6, "\xe6\x89\x8b\xe5\xbe\x8c") == 0; // 手後
+        const bool at = c.compare(j, 6, "\xe6\x89\x8b\xe7\x9b\xae") == 0;    // 手目
+        if (n >= 1 && (after || at)) {
+            v.captionbranch = n + (after ? 1 : 0);
+            v.branchlocation = shifted(f.captionlocation, i);
+            return;
+        }
+    }
+    if (f.captionfirst > 0) {
+        v.captionbranch = f.captionfirst;
+        v.branchlocation = f.rangelocation;
+    }
+}
+
 const char NOTE_FORMS[] = "a note is \"82 at 74\", \"82, 88, 94 at 74\", \"25 = 22\", \"99 pass\" or \"82 at Q16\"";
 
 bool readnote(const std::string& text, KifuLocation at, int32_t size, KifuFigure& figure)
@@ -398,7 +468,7 @@ void readcomment(const std::string& line, KifuLocation at, KifuFigure& figure)
 
 // Reads the lines of a block to the next '@' line (true, its place in
 // block) or the end of the file (false, with ok).
-bool readlines(ByteReader& in, KifuDiagram& d, LineBlock kind, bool& ok, KifuLocation& block)
+bool readlines(ByteReader& in, KifuDiagram& d, KifuFigure& under, LineBlock kind, bool& ok, KifuLocation& block)
 {
     std::string text;
     for (;;) {
@@ -425,10 +495,10 @@ bool readlines(ByteReader& in, KifuDiagram& d, LineBlock kind, bool& ok, KifuLoc
         if (begin == end || text[begin] == '#')
             continue;
         if (kind == LineBlock::COMMENT) {
-            readcomment(text.substr(begin, end - begin), shifted(at, begin), d.figures.back());
+            readcomment(text.substr(begin, end - begin), shifted(at, begin), under);
             continue;
         }
-        if (kind == LineBlock::NOTES ? !readnote(text, at, d.size, d.figures.back())
+        if (kind == LineBlock::NOTES ? !readnote(text, at, d.size, under)
                                      : !readfact(text, at, d.facts)) {
             ok = false;
             return false;
@@ -478,6 +548,8 @@ bool readblocks(ByteReader& in, KifuDiagram& d, const GridRules& rules, const Gr
     if (junk.line > 0)
         return reportjunk(junk);
     std::string text;
+    // Notes and commentary belong to the figure or the variation above them.
+    bool underVariation = false;
     while (more) {
         std::string name;
         int c = in.get();
@@ -507,6 +579,28 @@ bool readblocks(ByteReader& in, KifuDiagram& d, const GridRules& rules, const Gr
             more = scanbetween(in, f.trailing, junk, nullptr, block);
             if (junk.line > 0)
                 return reportjunk(junk);
+            underVariation = false;
+            continue;
+        }
+        if (name == "variation") {
+            d.variations.emplace_back();
+            KifuVariation& v = d.variations.back();
+            v.after = static_cast<int32_t>(d.figures.size()) - 1;
+            KifuFigure& f = v.figure;
+            f.location = block;
+            f.caption = text.substr(begin, end - begin);
+            f.captionlocation = shifted(captionAt, begin);
+            variationbranch(v);
+            GridRules variationRules;
+            variationRules.figure = static_cast<int32_t>(d.variations.size());
+            variationRules.name = "variation";
+            GridReading grid;
+            if (!readgrid(in, d.size, variationRules, f, grid))
+                return false;
+            more = scanbetween(in, f.trailing, junk, nullptr, block);
+            if (junk.line > 0)
+                return reportjunk(junk);
+            underVariation = true;
             continue;
         }
         LineBlock kind;
@@ -518,15 +612,17 @@ bool readblocks(ByteReader& in, KifuDiagram& d, const GridRules& rules, const Gr
             kind = LineBlock::COMMENT;
         else
             return FAIL(block,
-                        "error in kifu file: unknown block @%s: a block is @figure CAPTION, @notes, @comment or @info",
+                        "error in kifu file: unknown block @%s: a block is @figure CAPTION, @variation CAPTION, @notes, "
+                        "@comment or @info",
                         name.c_str());
         if (begin != end)
             return FAIL(shifted(captionAt, begin), "error in kifu file: @%s stands alone on its line", name.c_str());
         bool ok = true;
-        more = readlines(in, d, kind, ok, block);
+        KifuFigure& under = underVariation ? d.variations.back().figure : d.figures.back();
+        more = readlines(in, d, under, kind, ok, block);
         if (!ok)
             return false;
     }
     d.end = in.location();
-    return mergefigures(d);
+    return mergefigures(d) && placevariations(d);
 }

@@ -63,6 +63,8 @@ struct KifuDiagram {
     bool extended = false;
     std::vector<KifuFigure> figures; // figure 1 first
     std::vector<KifuFact> facts;     // in the order typed
+    // The reference diagrams, in the order typed: the record's variations.
+    std::vector<KifuVariation> variations;
     // Where every move of the game was typed, by move, then in the order typed.
     std::vector<KifuPlacement> placements;
     // Where each header's text began (Black's name, White's, the comment),

@@ -96,6 +96,23 @@ struct KifuFigure {
     std::vector<KifuComment> comments;
 };
 
+// A reference diagram under a figure ("@variation Dia. 3: after 100"): a
+// line of play the game did not take, from the position before its first
+// move. figure holds what was typed, its grid, notes and commentary; its
+// firstmove is the game's move it plays instead of, lastmove its last, a
+// printed number p its move p + offset in the game's numbering.
+struct KifuVariation {
+    KifuFigure figure;
+    int32_t after = 0; // the index of the figure of the game it stands under
+    // The first move that the caption names ("after 100": 101), 0 for none,
+    // and where its number stands.
+    int32_t captionbranch = 0;
+    KifuLocation branchlocation;
+    // The order of play from firstmove: entry i the point of move
+    // firstmove + i, PASS_POINT for a number missing or a pass.
+    std::vector<int32_t> points;
+};
+
 // A game fact of an @info line, checked, as the SGF root property id and value.
 struct KifuFact {
     char id[3] = {};

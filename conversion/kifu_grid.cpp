@@ -54,9 +54,9 @@ GridFault unknownchar(KifuLocation at, int c)
 GridFault unknownentry(KifuLocation at, int c, const GridRules& rules)
 {
     return fault(at,
-                 "error in kifu file: unknown entry %s in figure %d: an entry is 0, a number, numbers joined by /, "
+                 "error in kifu file: unknown entry %s in %s %d: an entry is 0, a number, numbers joined by /, "
                  "%s",
-                 ShownByte(c).text, static_cast<int>(rules.figure),
+                 ShownByte(c).text, rules.name, static_cast<int>(rules.figure),
                  rules.letters == GridLetters::HANDICAP
                      ? "or H for a handicap stone"
                      : "or B or W for a stone standing from an earlier figure (B/7 when it was taken and 7 played "
@@ -66,9 +66,9 @@ GridFault unknownentry(KifuLocation at, int c, const GridRules& rules)
 GridFault unexpected(KifuLocation at, int c, const GridRules& rules)
 {
     return fault(at,
-                 "error in kifu file: unexpected %s in an entry of figure %d: entries stand apart, and a stack's "
+                 "error in kifu file: unexpected %s in an entry of %s %d: entries stand apart, and a stack's "
                  "numbers are joined by /",
-                 ShownByte(c).text, static_cast<int>(rules.figure));
+                 ShownByte(c).text, rules.name, static_cast<int>(rules.figure));
 }
 
 GridFault handicapstack(KifuLocation at)
@@ -216,8 +216,9 @@ private:
         if (c == EOF || (c == '@' && at.column == 1)) {
             const char* what = c == EOF ? "the file ends" : "a block begins";
             refuse(unknownchar(at, c),
-                   fault(at, "error in kifu file: %s after %d of the %d entries of figure %d", what,
-                         static_cast<int>(p), static_cast<int>(points), static_cast<int>(m_rules.figure)),
+                   fault(at, "error in kifu file: %s after %d of the %d entries of %s %d", what,
+                         static_cast<int>(p), static_cast<int>(points), m_rules.name,
+                         static_cast<int>(m_rules.figure)),
                    c, at);
             return Letter::REFUSED;
         }

@@ -26,6 +26,7 @@ struct GridFault {
 struct GridRules {
     GridLetters letters = GridLetters::STANDING;
     int32_t figure = 1;
+    const char* name = "figure"; // what the messages call the grid: "figure 2", "variation 1"
     // The first grid, before the reading knows whether blocks follow it. A
     // plain file reads it as the plain format always has (a stack may go on
     // over a line end, "12H" is 12, "12,13" two entries); a file over

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "kifu_variation.h"
 #include "kifu_version.h"
 #include "utf8.h"
 
@@ -53,6 +54,8 @@ bool saysutf8(const KifuDiagram& diagram)
         scan(diagram.figures[k].caption);
     for (const KifuFact& fact : diagram.facts)
         scan(fact.value);
+    for (const KifuVariation& variation : diagram.variations)
+        scan(variation.figure.caption);
     return nonascii && valid;
 }
 
@@ -96,14 +99,10 @@ std::pair<int32_t, std::string> commentedmove(const KifuFigure& figure, const Ki
     return {first, std::to_string(comment.printed) + ": " + comment.text};
 }
 
-// The commentary of every figure as C[] by move, ascending, the words of
-// one move joined a line each in the order typed; move 0 the root's.
-std::vector<std::pair<int32_t, std::string>> movecomments(const KifuDiagram& diagram)
+// Comments said of moves as C[] by move, ascending, the words of one move
+// joined a line each in the order said.
+std::vector<std::pair<int32_t, std::string>> joinedcomments(std::vector<std::pair<int32_t, std::string>> said)
 {
-    std::vector<std::pair<int32_t, std::string>> said;
-    for (const KifuFigure& figure : diagram.figures)
-        for (const KifuComment& comment : figure.comments)
-            said.push_back(commentedmove(figure, comment));
     std::stable_sort(said.begin(), said.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<std::pair<int32_t, std::string>> comments;
     for (size_t i = 0; i < said.size();) {
@@ -117,6 +116,16 @@ std::vector<std::pair<int32_t, std::string>> movecomments(const KifuDiagram& dia
         i = j;
     }
     return comments;
+}
+
+// The commentary of every figure as C[] by move, ascending; move 0 the root's.
+std::vector<std::pair<int32_t, std::string>> movecomments(const KifuDiagram& diagram)
+{
+    std::vector<std::pair<int32_t, std::string>> said;
+    for (const KifuFigure& figure : diagram.figures)
+        for (const KifuComment& comment : figure.comments)
+            said.push_back(commentedmove(figure, comment));
+    return joinedcomments(std::move(said));
 }
 
 // What the nodes carry besides their moves: the figures' marks and the
@@ -152,6 +161,57 @@ void appendpoint(std::string& record, int32_t point, int32_t size)
     record += sgfcoordinate(point % size);
     record += sgfcoordinate(point / size);
     record += ']';
+}
+
+// The variations that branch at each move, in the order typed, those that
+// play a move: by move, ascending.
+std::vector<std::pair<int32_t, std::vector<const KifuVariation*>>> branches(const KifuDiagram& diagram)
+{
+    std::vector<std::pair<int32_t, std::vector<const KifuVariation*>>> at;
+    for (const KifuVariation& variation : diagram.variations) {
+        const KifuFigure& f = variation.figure;
+        if (f.lastmove < f.firstmove || f.firstmove < 1 || f.firstmove > diagram.game.movecount())
+            continue;
+        auto it = std::find_if(at.begin(), at.end(), [&](const auto& b) { return b.first == f.firstmove; });
+        if (it == at.end())
+            at.emplace_back(f.firstmove, std::vector<const KifuVariation*>{&variation});
+        else
+            it->second.push_back(&variation);
+    }
+    std::stable_sort(at.begin(), at.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return at;
+}
+
+// A variation as a game tree of its own, on a line of its own: its moves,
+// its caption as the first node's name, its commentary by move.
+void appendvariation(std::string& record, const KifuDiagram& diagram, const KifuVariation& variation)
+{
+    const KifuFigure& f = variation.figure;
+    std::vector<std::pair<int32_t, std::string>> said;
+    for (const KifuComment& comment : f.comments)
+        said.push_back(commentedmove(f, comment));
+    const std::vector<std::pair<int32_t, std::string>> comments = joinedcomments(std::move(said));
+    auto comment = comments.begin();
+    record += "\n(";
+    for (int32_t move = f.firstmove; move <= f.lastmove; ++move) {
+        if (move > f.firstmove && (move - f.firstmove) % 10 == 0)
+            record += '\n';
+        record += ';';
+        record += static_cast<char>(diagram.game.colour(move));
+        const int32_t point = variationpoint(variation, move);
+        if (point == PASS_POINT || point < 0 || point >= diagram.size * diagram.size)
+            record += "[]";
+        else
+            appendpoint(record, point, diagram.size);
+        if (move == f.firstmove && !f.caption.empty()) {
+            record += "N[";
+            appendescaped(record, f.caption, false);
+            record += ']';
+        }
+        for (; comment != comments.end() && comment->first <= move; ++comment)
+            record += comment->second;
+    }
+    record += ')';
 }
 
 } // namespace
@@ -222,6 +282,11 @@ std::string sgfrecord(const KifuDiagram& diagram)
     size_t markBytes = 0;
     for (const auto& mark : marks)
         markBytes += mark.second.size();
+    // Where variations branch, the main line opens a tree of its own: the
+    // main line first, then each variation, as siblings of its node.
+    const auto branching = branches(diagram);
+    auto branch = branching.begin();
+    int32_t nextBranch = branch != branching.end() ? branch->first : -1;
 
     // The move nodes are most of the record: written straight into it, with
     // the letters of every point worked out once.
@@ -234,28 +299,53 @@ std::string sgfrecord(const KifuDiagram& diagram)
         }
     }
     size_t start = record.size();
-    record.resize(start + table.size() * 7 + 1 + markBytes);
+    record.resize(start + table.size() * 7 + 1 + markBytes + branching.size());
     char* out = &record[start];
     auto mark = marks.begin();
-    for (int32_t move = 1; move <= game.movecount(); ++move) {
-        if ((move - 1) % 10 == 0)
-            *out++ = '\n';
-        *out++ = ';';
-        *out++ = static_cast<char>(game.colour(move));
-        *out++ = '[';
-        int32_t point = table[move - 1];
+    // Writes the node of move at o, and gives the byte after it.
+    const auto node = [&](char* o, int32_t move) {
+        *o++ = ';';
+        *o++ = static_cast<char>(game.colour(move));
+        *o++ = '[';
+        const int32_t point = table[move - 1];
         if (point != PASS_POINT && static_cast<size_t>(point) < diagram.cells.size()) {
-            *out++ = letters[2 * point];
-            *out++ = letters[2 * point + 1];
+            *o++ = letters[2 * point];
+            *o++ = letters[2 * point + 1];
         }
-        *out++ = ']';
+        *o++ = ']';
         if (mark != marks.end() && mark->first == move) {
-            out = std::copy(mark->second.begin(), mark->second.end(), out);
+            o = std::copy(mark->second.begin(), mark->second.end(), o);
             ++mark;
         }
+        return o;
+    };
+    // The moves up to each branch, then the branch's own node: no compare a
+    // move for the variations, which most records lack.
+    int32_t move = 1;
+    for (;;) {
+        const int32_t until = nextBranch > 0 ? nextBranch : game.movecount() + 1;
+        for (; move < until; ++move) {
+            if ((move - 1) % 10 == 0)
+                *out++ = '\n';
+            out = node(out, move);
+        }
+        if (nextBranch <= 0)
+            break;
+        if ((move - 1) % 10 == 0)
+            *out++ = '\n';
+        *out++ = '(';
+        out = node(out, move++);
+        ++branch;
+        nextBranch = branch != branching.end() ? branch->first : -1;
     }
-    *out++ = ')';
     record.resize(out - record.data());
+    // The innermost tree closes first: the main line's rest, then its siblings.
+    for (auto b = branching.rbegin(); b != branching.rend(); ++b) {
+        record += ')';
+        for (const KifuVariation* variation : b->second)
+            appendvariation(record, diagram, *variation);
+    }
+    record += ')';
     return record;
 }
 

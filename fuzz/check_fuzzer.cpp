@@ -157,6 +157,10 @@ NO_COVERAGE void checkfindings(const uint8_t* data, size_t size, long end, const
         case KifuFindingKind::NOTE_TARGET:
         case KifuFindingKind::CAPTION_RANGE:
         case KifuFindingKind::RETYPED: // names the move meant, which the file lacks
+        case KifuFindingKind::VARIATION_STONE: // of a variation, which the game's moves don't hold
+        case KifuFindingKind::VARIATION_MISSING:
+        case KifuFindingKind::VARIATION_TWICE:
+        case KifuFindingKind::VARIATION_RULE:
         case KifuFindingKind::BYTE_ORDER_MARK:
         case KifuFindingKind::NOT_UTF8:
         case KifuFindingKind::FACT_IN_COMMENT: // of the text, no move

@@ -510,9 +510,9 @@ void drawcaption(Drawing& d, const FigureView& view, const std::string& black, c
                  const std::string& comment)
 {
     d.paragraph(ShapeRole::CAPTION, CAPTION_SIZE, {displaytext(view.caption)}, "");
-    if (view.number == 1 && (!black.empty() || !white.empty()))
+    if (view.number == 1 && view.variation == 0 && (!black.empty() || !white.empty()))
         d.paragraph(ShapeRole::CAPTION, CAPTION_SIZE, {"Black: " + black + ",", "White: " + white}, " ");
-    if (view.number == 1 && !comment.empty())
+    if (view.number == 1 && view.variation == 0 && !comment.empty())
         d.paragraph(ShapeRole::CAPTION, CAPTION_SIZE, {comment}, "");
 }
 
@@ -733,6 +733,7 @@ BoardLayout drawfigure(const KifuDiagram& diagram, const FigureView& view, const
     const std::vector<NoteGroup> groups = notegroups(view, book && options.afterMove < 0);
 
     Drawing d(diagram.size, view.number, options.picture.style);
+    d.layout.variation = view.variation;
     d.layout.title = black.empty() && white.empty() ? "Kifu diagram" : "Black: " + black + ", White: " + white;
     drawboard(d);
     drawcoordinates(d, coordinates);

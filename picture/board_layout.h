@@ -70,6 +70,7 @@ struct BoardShape {
 // The whole picture, in the order of painting.
 struct BoardLayout {
     int32_t figure = 1; // the figure's K, from 1
+    int32_t variation = 0; // of a reference diagram under it, its K from 1; 0 for the figure itself
     double width = 0;
     double height = 0;
     std::string title;

@@ -13,9 +13,21 @@ std::vector<DiagramFindings> findingsbyfigure(const DiagramFindings& findings, c
 {
     std::vector<DiagramFindings> shown(views.size());
     for (const DiagramFinding& finding : findings.first)
-        shown[figureofmove(views, finding.move)].first.push_back(finding);
+        if (!isvariationkind(finding.kind))
+            shown[figureofmove(views, finding.move)].first.push_back(finding);
     for (size_t k = 0; k < shown.size(); ++k)
         shown[k].total = shown[k].first.size() + (k == 0 ? findings.total - findings.first.size() : 0);
+    return shown;
+}
+
+// The findings about the reference diagram variation (from 1).
+DiagramFindings findingsofvariation(const DiagramFindings& findings, int32_t variation)
+{
+    DiagramFindings shown;
+    for (const DiagramFinding& finding : findings.first)
+        if (isvariationkind(finding.kind) && finding.figurefacts().variation == variation)
+            shown.first.push_back(finding);
+    shown.total = shown.first.size();
     return shown;
 }
 
@@ -39,9 +51,18 @@ bool layoutfigures(const KifuDiagram& diagram, const DiagramFindings& findings, 
         return false;
     }
     const std::vector<DiagramFindings> shown = findingsbyfigure(findings, views);
-    for (size_t k = 0; k < views.size(); ++k)
-        if (only == 0 || static_cast<size_t>(only) == k + 1)
-            layouts.push_back(layoutfigure(diagram, views[k], shown[k], options));
+    // A reference diagram follows the figure it stands under, with its own
+    // findings: its moves are none of the game's.
+    const std::vector<FigureView> variations = variationviews(diagram);
+    for (size_t k = 0; k < views.size(); ++k) {
+        if (only != 0 && static_cast<size_t>(only) != k + 1)
+            continue;
+        layouts.push_back(layoutfigure(diagram, views[k], shown[k], options));
+        for (const FigureView& variation : variations)
+            if (variation.number == views[k].number)
+                layouts.push_back(
+                    layoutfigure(diagram, variation, findingsofvariation(findings, variation.variation), options));
+    }
     double height = 0;
     for (const BoardLayout& layout : layouts)
         height = std::max(height, layout.height);
@@ -53,7 +74,7 @@ bool layoutfigures(const KifuDiagram& diagram, const DiagramFindings& findings, 
     return true;
 }
 
-std::vector<BoardLayout> figurepages(std::vector<BoardLayout> figures, int32_t perPage)
+std::vector<BoardLayout> pdfpages(std::vector<BoardLayout> figures, int32_t perPage)
 {
     if (perPage <= 1 || figures.empty())
         return figures;
@@ -86,4 +107,26 @@ std::vector<BoardLayout> figurepages(std::vector<BoardLayout> figures, int32_t p
         if (!page.shapes.empty() && page.shapes.front().role == ShapeRole::PAGE)
             page.shapes.front().x2 = page.width;
     return pages;
+}
+
+bool layoutpage(const KifuDiagram& diagram, const DiagramFindings& findings, const LayoutOptions& options,
+                int32_t page, BoardLayout& layout, std::string& error)
+{
+    const std::vector<FigureView> pages = figurepages(diagram);
+    if (page < 1 || static_cast<size_t>(page) > pages.size()) {
+        error = "the game has " + std::to_string(pages.size()) + " pages, no page " + std::to_string(page);
+        return false;
+    }
+    const FigureView& view = pages[static_cast<size_t>(page) - 1];
+    if (view.variation > 0) {
+        layout = layoutfigure(diagram, view, findingsofvariation(findings, view.variation), options);
+        return true;
+    }
+    std::vector<FigureView> figures;
+    for (const FigureView& p : pages)
+        if (p.variation == 0)
+            figures.push_back(p);
+    const size_t k = static_cast<size_t>(view.number - 1);
+    layout = layoutfigure(diagram, view, findingsbyfigure(findings, figures)[k < figures.size() ? k : 0], options);
+    return true;
 }

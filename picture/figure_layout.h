@@ -22,6 +22,12 @@ bool layoutfigures(const KifuDiagram& diagram, const DiagramFindings& findings, 
 // under the other: every page as high as perPage of the highest figure, so
 // that the last one, if not full, lines up with the others. One figure a
 // page gives the figures themselves.
-std::vector<BoardLayout> figurepages(std::vector<BoardLayout> figures, int32_t perPage);
+std::vector<BoardLayout> pdfpages(std::vector<BoardLayout> figures, int32_t perPage);
+
+// The layout of page (from 1) of the game's figurepages, the board window's
+// page: a figure with the findings of its moves, or a reference diagram
+// with its own. Returns false with error set when there is no such page.
+bool layoutpage(const KifuDiagram& diagram, const DiagramFindings& findings, const LayoutOptions& options,
+                int32_t page, BoardLayout& layout, std::string& error);
 
 #endif

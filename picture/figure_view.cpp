@@ -4,6 +4,7 @@
 
 #include "kifu_position.h"
 #include "kifu_split.h"
+#include "kifu_variation.h"
 
 namespace {
 
@@ -59,7 +60,19 @@ FigureView wholegameview(const KifuDiagram& diagram)
 
 size_t figureofmove(const std::vector<FigureView>& views, int32_t move)
 {
-    return static_cast<size_t>(std::max(figureplaying(views, move), 0));
+    for (size_t k = 0; k < views.size(); ++k)
+        if (views[k].variation == 0 && move >= views[k].firstmove && move <= views[k].lastmove)
+            return k;
+    return 0;
+}
+
+size_t viewoffinding(const std::vector<FigureView>& views, const KifuFinding& finding)
+{
+    if (isvariationkind(finding.kind))
+        for (size_t k = 0; k < views.size(); ++k)
+            if (views[k].variation == finding.figurefacts().variation)
+                return k;
+    return figureofmove(views, finding.move);
 }
 
 std::vector<FigureView> figureviews(const KifuDiagram& diagram)
@@ -105,4 +118,71 @@ std::vector<FigureView> figureviews(const KifuDiagram& diagram)
         }
     }
     return views;
+}
+
+std::vector<FigureView> variationviews(const KifuDiagram& diagram)
+{
+    const size_t points = diagram.cells.size();
+    std::vector<FigureView> views;
+    if (diagram.variations.empty() || points != static_cast<size_t>(diagram.size) * diagram.size)
+        return views;
+    std::vector<int32_t> starts;
+    for (const KifuVariation& variation : diagram.variations)
+        starts.push_back(std::max(variation.figure.firstmove - 1, 0));
+    std::vector<size_t> order(starts.size());
+    for (size_t k = 0; k < order.size(); ++k)
+        order[k] = k;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return starts[a] < starts[b]; });
+    std::vector<int32_t> sorted;
+    for (size_t k : order)
+        sorted.push_back(starts[k]);
+    const std::vector<KifuPosition> positions = positionsafter(diagram, sorted);
+    views.resize(diagram.variations.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        const size_t k = order[i];
+        const KifuVariation& variation = diagram.variations[k];
+        const KifuFigure& figure = variation.figure;
+        FigureView& view = views[k];
+        view.number = variation.after + 1;
+        view.variation = static_cast<int32_t>(k + 1);
+        view.caption = figure.caption.empty() ? "Variation " + std::to_string(k + 1) : figure.caption;
+        view.firstmove = figure.firstmove;
+        view.lastmove = figure.lastmove;
+        view.offset = figure.offset;
+        view.numbered.assign(points, 0);
+        view.standing.assign(points, KIFU_NO_STONE);
+        if (i < positions.size())
+            for (size_t point = 0; point < points; ++point)
+                view.standing[point] = stoneof(positions[i], point);
+        for (int32_t move = figure.firstmove; move <= figure.lastmove; ++move) {
+            const int32_t point = variationpoint(variation, move);
+            if (point == PASS_POINT || point < 0 || static_cast<size_t>(point) >= points) {
+                view.passes.push_back(move);
+            } else if (view.numbered[point] == 0) {
+                view.numbered[point] = move;
+                view.standing[point] = KIFU_NO_STONE;
+            } else {
+                view.later.push_back(FigureView::Later{move, point});
+            }
+        }
+    }
+    return views;
+}
+
+std::vector<FigureView> figurepages(const KifuDiagram& diagram)
+{
+    std::vector<FigureView> figures = figureviews(diagram);
+    const std::vector<FigureView> variations = variationviews(diagram);
+    if (variations.empty())
+        return figures;
+    std::vector<FigureView> pages;
+    pages.reserve(figures.size() + variations.size());
+    for (FigureView& figure : figures) {
+        const int32_t number = figure.number;
+        pages.push_back(std::move(figure));
+        for (const FigureView& variation : variations)
+            if (variation.number == number)
+                pages.push_back(variation);
+    }
+    return pages;
 }

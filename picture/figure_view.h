@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kifu_diagram.h"
+#include "kifu_finding.h"
 
 // What one figure of a game prints: the stones standing at its start
 // without numbers, the first move of the figure on each point numbered as
@@ -14,6 +15,7 @@
 // notes under it.
 struct FigureView {
     int32_t number = 1;      // K, from 1, in the game's order
+    int32_t variation = 0;   // of a reference diagram: its K, from 1, and number the figure it stands under
     std::string caption;     // the bytes as typed or made
     int32_t firstmove = 1;   // the game's moves it plays, lastmove < firstmove
     int32_t lastmove = 0;    // for a figure without moves
@@ -45,8 +47,21 @@ FigureView wholegameview(const KifuDiagram& diagram);
 // whole game.
 std::vector<FigureView> figureviews(const KifuDiagram& diagram);
 
-// The index (from 0) of the figure of views that plays move; 0, the first,
-// for a move that none plays.
+// The reference diagrams of a game, in the order typed: each one a figure
+// of its own, the game's stones standing where it branches, its moves
+// numbered as it prints them.
+std::vector<FigureView> variationviews(const KifuDiagram& diagram);
+
+// The game's figures, each followed by the reference diagrams under it: the
+// pages of the board window, one at a time.
+std::vector<FigureView> figurepages(const KifuDiagram& diagram);
+
+// The index (from 0) of the figure of views that plays move, reference
+// diagrams left out; 0, the first, for a move that none plays.
 size_t figureofmove(const std::vector<FigureView>& views, int32_t move);
+
+// The index (from 0) of the view of views that shows finding: its
+// reference diagram's, or the figure's that plays its move.
+size_t viewoffinding(const std::vector<FigureView>& views, const KifuFinding& finding);
 
 #endif

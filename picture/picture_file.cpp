@@ -51,7 +51,7 @@ bool writepicture(const KifuDiagram& diagram, const DiagramFindings& findings, P
         } else if (format == PictureFormat::PNG) {
             written = painter->writepng(layouts.front(), stream);
         } else if (format == PictureFormat::PDF) {
-            written = painter->writepdf(figurepages(std::move(layouts), look.perPage), stream);
+            written = painter->writepdf(pdfpages(std::move(layouts), look.perPage), stream);
         }
     } catch (const std::bad_alloc&) {
         kifulogerror("out of memory drawing the picture");

@@ -254,7 +254,10 @@ std::string svgfigures(const std::vector<BoardLayout>& figures)
     // The figures one under the other, each in a group of its own.
     double top = 0;
     for (const BoardLayout& figure : figures) {
-        svg += "<g class=\"figure\" id=\"figure-" + std::to_string(figure.figure) + "\"";
+        if (figure.variation > 0)
+            svg += "<g class=\"figure variation\" id=\"variation-" + std::to_string(figure.variation) + "\"";
+        else
+            svg += "<g class=\"figure\" id=\"figure-" + std::to_string(figure.figure) + "\"";
         if (top > 0) {
             svg += " transform=\"translate(0 ";
             appendnumber(svg, top);

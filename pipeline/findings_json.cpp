@@ -38,7 +38,8 @@ const char* findingkindname(KifuFindingKind kind)
         "line-length", "trailing", "dropped-handicap", "notes",        "long-header",    "header-nul",
         "single-handicap", "duplicate", "no-point",    "mistyped",     "highest-alone",  "stack-order",
         "occupied",    "suicide",  "ko",               "no-stone",     "stone-colour",   "stone-left-out",
-        "out-of-range", "note-target", "caption-range", "retyped", "swapped",     "shifted",        "placed",
+        "out-of-range", "note-target", "caption-range", "retyped", "variation-stone", "variation-missing",
+        "variation-twice", "variation-rule", "swapped",     "shifted",        "placed",
         "other-point", "misplaced", "stack-number", "retargeted", "handicap-left-out",
         "byte-order-mark", "not-utf8", "fact-in-comment"};
     static_assert(sizeof names / sizeof names[0] == static_cast<size_t>(KifuFindingKind::FACT_IN_COMMENT) + 1,

@@ -1284,3 +1284,67 @@ TEST(CheckRepairs, KeystrokesAndHandicapPlacements)
     EXPECT_EQ(kifucheck::handicapplacements(8).size(), 7u); // no centre on an even board
     EXPECT_TRUE(kifucheck::handicapplacements(5).empty());
 }
+
+namespace {
+
+// Figure 2 of the game above, then a reference diagram under it on lines 16
+// to 21: White 1 instead of move 10, then 2 and 3; its stones typed B and W.
+const std::string VARIATION_ROWS[5] = {"0 B W 0 0", "B W 0 0 0", "0 0 B 0 3", "0 0 0 W B", "1 2 0 0 B"};
+
+std::string withvariation(std::vector<std::string> rows, const std::string& blocks = "")
+{
+    std::string text = figures("Figure 2 (7-14)", std::vector<std::string>(FIGURE_2_ROWS, FIGURE_2_ROWS + 5)) +
+                       "@variation Dia. 1: after 9\n";
+    for (const std::string& row : rows)
+        text += row + "\n";
+    return text + blocks;
+}
+
+std::vector<std::string> variationwith(size_t row, const std::string& text)
+{
+    std::vector<std::string> rows(VARIATION_ROWS, VARIATION_ROWS + 5);
+    rows[row] = text;
+    return rows;
+}
+
+} // namespace
+
+// A reference diagram is replayed from the game's position where it
+// branches; each slip is reported at the variation's grid, and the game's
+// own moves have no finding from it.
+TEST(CheckVariations, EachSlipIsFoundAtTheVariationsGrid)
+{
+    const struct {
+        const char* name;
+        std::string text;
+        std::string expected;
+    } cases[] = {
+        {"clean", withvariation(variationwith(0, VARIATION_ROWS[0])), ""},
+        {"its stones typed 0", withvariation({"0 0 0 0 0", "0 0 0 0 0", "0 0 0 0 3", "0 0 0 0 0", "1 2 0 0 0"}), ""},
+        {"a number missing", withvariation(variationwith(4, "1 0 0 0 B")),
+         "game.kifu:16:1: error: 2 (move 11) of variation 1 \"Dia. 1: after 9\" is typed nowhere: the variation "
+         "plays 1 to 3, and the record makes it a pass\n"},
+        {"a stone on a standing stone", withvariation(variationwith(2, "0 0 3 0 0")),
+         "game.kifu:19:5: error: at C3 (cc): 3 (move 12) of variation 1 \"Dia. 1: after 9\" is played on the black "
+         "stone of move 1, which stands there\n"},
+        {"a note's move on a standing stone", withvariation(variationwith(2, "0 0 B 0 0"), "@notes\n3 at B4\n"),
+         "game.kifu:23:1: error: at B4 (bb): 3 (move 12) of variation 1 \"Dia. 1: after 9\" is played on the white "
+         "stone of move 6, which stands there\n"},
+        {"a stone of the other colour", withvariation(variationwith(0, "0 W W 0 0")),
+         "game.kifu:17:3: error: at B5 (ba): W is typed in variation 1 \"Dia. 1: after 9\", but the black stone of "
+         "move 3 stands here in the game before move 10, where the variation branches\n"},
+        {"a stone where none stands", withvariation(variationwith(2, "0 0 B B 3")),
+         "game.kifu:19:7: error: at D3 (dc): B is typed in variation 1 \"Dia. 1: after 9\", but no stone stands "
+         "here in the game before move 10, where the variation branches\n"},
+        {"a number twice", withvariation(variationwith(4, "1 2 0 2 B")),
+         "game.kifu:21:3: error: 2 (move 11) of variation 1 \"Dia. 1: after 9\" is typed on 2 points: B1 (be), D1 "
+         "(de); the record plays it at D1 (de)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const KifuDiagram diagram = diagramof(c.text);
+        ASSERT_EQ(diagram.variations.size(), 1u);
+        EXPECT_EQ(lines(diagram, checkkifu(diagram)), c.expected);
+        EXPECT_EQ(countfindings(diagram) == 0, c.expected.empty());
+    }
+}

@@ -446,6 +446,10 @@ TEST(ReadFigures, ErrorsInTheBlocksCarryTheirPlace)
         {"@notes\n3 at A3\n", {8, 6}, "A3 is no point"},
         {"@notes\n0 pass\n", {8, 1}, "a note's moves are numbered from 1"},
         {"@notes x\n", {7, 8}, "@notes stands alone on its line"},
+        {"@variation Dia. 1\n1 x 0 0\n", {8, 3}, "unknown entry x in variation 1"},
+        {"@variation Dia. 1\n1 0 0\n@notes\n", {9, 1}, "a block begins after 3 of the 4 entries of variation 1"},
+        {"@variation Dia. 1: after 2\n1 0 0 0\n", {7, 26}, "variation 1 plays move 3 first, but the game has 2 moves"},
+        {"@variation Dia. 1\n1 0 0 0\n", {7, 1}, "variation 1 plays move 3 first, but the game has 2 moves"},
         {"@figure " + std::string(1100, 'x') + "\n", {7, 1031}, "a NUL byte, or a line of more than 1023 bytes"},
         {std::string("@notes\n3 at \0\n", 14), {8, 6}, "a NUL byte"},
     };
@@ -1114,5 +1118,84 @@ TEST(ReadFigures, TheGameKnowsWhereEachMoveWasTyped)
             colours += static_cast<char>(game.colour(move));
         EXPECT_EQ(colours, c.colours);
         EXPECT_EQ(typedplaces(reading.diagram), c.places);
+    }
+}
+
+namespace {
+
+const std::string FIGURE_2 = "@figure Figure 2 (7-14)\n12 B 8 0 0\nB/14 W 0 0 11\n10 0 B 13 0\n0 0 0 W 7\n0 0 0 0 9\n";
+
+std::string variationgrid(const std::string& caption, const char* lastRow)
+{
+    return "@variation " + caption + "\n0 0 0 0 0\n0 0 0 0 0\n0 0 0 0 0\n0 0 0 0 0\n" + lastRow + "\n";
+}
+
+} // namespace
+
+// A reference diagram becomes an SGF variation beside the move it replaces,
+// the main line first and unchanged; where it branches its caption says, or
+// its numbers, at the start, the middle and the end of a figure.
+TEST(ReadVariations, AVariationIsASiblingOfTheMoveItReplaces)
+{
+    const std::string mainline = movesof(sgfrecord(readbytes(FIGURE_1 + FIGURE_2).diagram));
+    const std::string atSeven = ";B[cc];W[aa];B[ba];W[dd];B[ab];W[bb](;B[ed]FG[257:Figure 2 (7-14)];W[ca];B[ee];W[ac]\n"
+                                ";B[eb];W[aa];B[dc];W[ab])";
+    const std::string atTen = ";B[cc];W[aa];B[ba];W[dd];B[ab];W[bb];B[ed]FG[257:Figure 2 (7-14)];W[ca];B[ee](;W[ac]\n"
+                              ";B[eb];W[aa];B[dc];W[ab])";
+    const std::string atFourteen = ";B[cc];W[aa];B[ba];W[dd];B[ab];W[bb];B[ed]FG[257:Figure 2 (7-14)];W[ca];B[ee];W[ac]\n"
+                                   ";B[eb];W[aa];B[dc](;W[ab])";
+    const struct {
+        const char* name;
+        std::string file;
+        int32_t first, last, offset;
+        std::string moves; // the record's moves from the root on
+    } cases[] = {
+        {"under figure 1, from 1: the move after it", FIGURE_1 + variationgrid("Dia. 1", "1 2 0 0 0") + FIGURE_2, 7,
+         8, 6, atSeven + "\n(;B[ae]N[Dia. 1];W[be]))"},
+        {"the start of a figure, its caption's range", FIGURE_1 + FIGURE_2 + variationgrid("Dia. 1 (7-8)", "1 2 0 0 0"),
+         7, 8, 6, atSeven + "\n(;B[ae]N[Dia. 1 (7-8)];W[be]))"},
+        {"the middle, in the game's numbers", FIGURE_1 + FIGURE_2 + variationgrid("Dia. 2", "10 11 0 0 0"), 10, 11, 0,
+         atTen + "\n(;W[ae]N[Dia. 2];B[be]))"},
+        {"the middle, after N", FIGURE_1 + FIGURE_2 + variationgrid("Dia. 2: after move 9", "1 2 0 0 0"), 10, 11, 9,
+         atTen + "\n(;W[ae]N[Dia. 2: after move 9];B[be]))"},
+        {"the middle, instead of N", FIGURE_1 + FIGURE_2 + variationgrid("White 1 instead of 10", "1 2 0 0 0"), 10, 11,
+         9, atTen + "\n(;W[ae]N[White 1 instead of 10];B[be]))"},
+        {"the end, N手後", FIGURE_1 + FIGURE_2 + variationgrid("参考図 13手後", "0 1 0 0 0"), 14, 14, 13,
+         atFourteen + "\n(;W[be]N[参考図 13手後]))"},
+        {"the end, N手目", FIGURE_1 + FIGURE_2 + variationgrid("参考図 14手目", "0 1 0 0 0"), 14, 14, 13,
+         atFourteen + "\n(;W[be]N[参考図 14手目]))"},
+        {"no caption, its notes and commentary",
+         FIGURE_1 + FIGURE_2 + variationgrid("", "0 0 0 0 14") + "@notes\n15 at E2\n@comment\nA quiet end.\n15: "
+                                                                  "Black lives.\n",
+         14, 15, 0, atFourteen + "\n(;W[ee]C[A quiet end.];B[ed]C[Black lives.]))"},
+        {"two at one move, in the order typed",
+         FIGURE_1 + FIGURE_2 + variationgrid("A", "10 0 0 0 0") + variationgrid("B", "0 10 0 0 0"), 10, 10, 0,
+         atTen + "\n(;W[ae]N[A])\n(;W[be]N[B]))"},
+        {"the stones alone, after the game's last move: no variation in the record",
+         FIGURE_1 + FIGURE_2 + variationgrid("Stones", "0 0 0 0 B"), 15, 14, 14,
+         ";B[cc];W[aa];B[ba];W[dd];B[ab];W[bb];B[ed]FG[257:Figure 2 (7-14)];W[ca];B[ee];W[ac]\n"
+         ";B[eb];W[aa];B[dc];W[ab])"},
+        {"nested in another", FIGURE_1 + FIGURE_2 + variationgrid("A", "0 0 0 0 14") + variationgrid("B", "7 0 0 0 0"),
+         14, 14, 0,
+         ";B[cc];W[aa];B[ba];W[dd];B[ab];W[bb](;B[ed]FG[257:Figure 2 (7-14)];W[ca];B[ee];W[ac]\n"
+         ";B[eb];W[aa];B[dc](;W[ab])\n(;W[ee]N[A]))\n(;B[ae]N[B]))"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reading r = readbytes(c.file);
+        ASSERT_TRUE(r.ok) << r.log;
+        EXPECT_EQ(r.log, "Found 14 moves\n");
+        ASSERT_GE(r.diagram.variations.size(), 1u);
+        const KifuFigure& v = r.diagram.variations[0].figure;
+        EXPECT_EQ(std::vector<int32_t>({v.firstmove, v.lastmove, v.offset}),
+                  std::vector<int32_t>({c.first, c.last, c.offset}));
+        const std::string record = sgfrecord(r.diagram);
+        EXPECT_EQ(record.substr(record.find("\n\n") + 2), c.moves);
+        // The main line's moves are the game's, node for node.
+        std::string main = record;
+        if (main.find("\n(") != std::string::npos)
+            main.erase(main.find("\n("), main.size());
+        main.erase(std::remove(main.begin(), main.end(), '('), main.end());
+        EXPECT_EQ(movesof(main.substr(main.find('\n'))), mainline);
     }
 }

@@ -572,3 +572,34 @@ TEST_F(BoardWindow, ShowsAGameOverFiguresFigureByFigure)
     EXPECT_EQ(board->GetTitle(), "Board - teaching.kifu");
     EXPECT_FALSE(board->GetMenuBar()->IsEnabled(ID_NEXT_FIGURE));
 }
+
+// A reference diagram is a page of its own after its figure, its caption in
+// the title, its own numbers on the board; its finding turns to it.
+TEST_F(BoardWindow, ShowsAReferenceDiagramAsAPageAfterItsFigure)
+{
+    std::string kifu = readfile(TEST_DATA_DIR "/readers/capture.variations.kifu");
+    const std::string typedDia1 = "after 2\nW B 0 0 0 0 0 0 0\n0 1 0";
+    ASSERT_NE(kifu.find(typedDia1), std::string::npos);
+    kifu.replace(kifu.find(typedDia1), typedDia1.size(), "after 2\nW B/1 0 0 0 0 0 0 0\n0 0 0");
+    dropfile("variations.kifu", kifu);
+    BoardFrame* board = openboard();
+    ASSERT_NE(board, nullptr);
+    ASSERT_EQ(board->diagram()->findings.first.size(), 1u);
+    EXPECT_EQ(board->canvas()->figure(), 2);
+    EXPECT_EQ(board->GetTitle(), "Board - variations.kifu - Dia. 1: after 2");
+    EXPECT_EQ(numbers(board->canvas()), (std::vector<std::string>{"1", "2"}));
+    std::vector<Mark> shown = marks(board->canvas());
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].selected);
+
+    presskey(board, WXK_PAGEDOWN);
+    EXPECT_EQ(board->GetTitle(), "Board - variations.kifu - Reference diagram: after 3");
+    EXPECT_TRUE(marks(board->canvas()).empty());
+    sendmenu(board, ID_PREVIOUS_FIGURE);
+    sendmenu(board, ID_PREVIOUS_FIGURE);
+    EXPECT_EQ(board->canvas()->figure(), 1);
+    EXPECT_TRUE(marks(board->canvas()).empty()); // the game's figure has no finding of the variation's
+    for (int i = 0; i < 5; ++i)
+        sendmenu(board, ID_NEXT_FIGURE);
+    EXPECT_EQ(board->GetTitle(), "Board - variations.kifu - Dia. 3");
+}

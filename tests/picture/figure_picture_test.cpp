@@ -44,9 +44,10 @@ struct Group {
 std::vector<Group> groupsof(const std::string& svg)
 {
     std::vector<Group> groups;
-    const std::string open = "<g class=\"figure\" id=\"";
+    // A figure's group, or a reference diagram's ("figure variation").
+    const std::string open = "<g class=\"figure", id = " id=\"";
     for (size_t at = svg.find(open); at != std::string::npos; at = svg.find(open, at + 1)) {
-        const size_t idStart = at + open.size();
+        const size_t idStart = svg.find(id, at) + id.size();
         const size_t bodyStart = svg.find(">\n", idStart) + 2;
         groups.push_back(Group{svg.substr(idStart, svg.find('"', idStart) - idStart),
                                svg.substr(bodyStart, svg.find("</g>", bodyStart) - bodyStart)});
@@ -437,5 +438,56 @@ TEST(FigurePicture, EveryFigureFollowsTheCoordinatesAndTheStyleAskedFor)
         const std::vector<std::string> notes = textsof(groups[2].body, "note finding-note");
         ASSERT_FALSE(notes.empty());
         EXPECT_EQ(notes[0], ("1. " + c.words).substr(0, notes[0].size()));
+    }
+}
+
+// A reference diagram is a figure of its own under the figure it stands
+// under: its caption as typed, the game's stones standing where it
+// branches, its own numbers as printed; the game's figures are as before.
+TEST(FigurePicture, AReferenceDiagramIsAFigureOfItsOwnUnderItsFigure)
+{
+    auto typed = readgame(TEST_DATA_DIR "/readers/capture.variations.kifu");
+    ASSERT_EQ(typed->variations.size(), 3u);
+    const std::vector<Group> groups = groupsof(svgof(*typed));
+    std::vector<std::string> ids;
+    for (const Group& group : groups)
+        ids.push_back(group.id);
+    EXPECT_EQ(ids, (std::vector<std::string>{"figure-1", "variation-1", "variation-2", "variation-3"}));
+    ASSERT_EQ(groups.size(), 4u);
+    EXPECT_EQ(printednumbers(groups[0].body), range(1, 6));
+    const struct {
+        const char* caption;
+        std::vector<int> numbers;
+        size_t standing;
+    } expected[] = {
+        {"Dia. 1: after 2", {1, 2}, 2},
+        {"Reference diagram: after 3", {1}, 2},
+        {"Dia. 3", {6, 7}, 4},
+    };
+    for (size_t k = 0; k < 3; ++k) {
+        SCOPED_TRACE(expected[k].caption);
+        const std::string& body = groups[k + 1].body;
+        const std::vector<std::string> captions = textsof(body, "caption");
+        ASSERT_EQ(captions.size(), 1u); // no players' line: that is the game's first figure's
+        EXPECT_EQ(captions[0], expected[k].caption);
+        EXPECT_EQ(printednumbers(body), expected[k].numbers);
+        EXPECT_EQ(stonesof(body).size(), expected[k].numbers.size() + expected[k].standing);
+    }
+
+    // Its findings are marked and listed in its own figure, none in the game's.
+    std::string kifu = readfile(TEST_DATA_DIR "/readers/capture.variations.kifu");
+    const std::string typedDia1 = "after 2\nW B 0 0 0 0 0 0 0\n0 1 0";
+    ASSERT_NE(kifu.find(typedDia1), std::string::npos);
+    kifu.replace(kifu.find(typedDia1), typedDia1.size(), "after 2\nW B/1 0 0 0 0 0 0 0\n0 0 0");
+    TempDir dir;
+    auto slipped = readgame(dir.write("slipped.kifu", kifu));
+    const std::vector<Group> slippedGroups = groupsof(svgof(*slipped));
+    ASSERT_EQ(slippedGroups.size(), 4u);
+    for (size_t k = 0; k < slippedGroups.size(); ++k) {
+        SCOPED_TRACE(slippedGroups[k].id);
+        const bool marked = slippedGroups[k].body.find("class=\"finding-mark") != std::string::npos;
+        const std::vector<std::string> notes = textsof(slippedGroups[k].body, "note finding-note");
+        EXPECT_EQ(marked, k == 1);
+        EXPECT_EQ(!notes.empty() && notes[0].compare(0, 3, "1. ") == 0, k == 1);
     }
 }

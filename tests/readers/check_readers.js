@@ -75,6 +75,31 @@ function generatedKifu(size, withHandicap) {
   return `Generated ${size}\nOpponent\n${withHandicap ? 'With handicap' : 'Even game'}\n${size}\n${rows.join('\n')}\n`
 }
 
+// The reference diagrams of a file, read independently of the C++ reader:
+// each @variation block's caption and its numbers on its grid, its lowest
+// number the move after the N of an "after N" caption, else that move itself.
+function typedVariations(text, size) {
+  const variations = []
+  const lines = text.split(/\r\n|\r|\n/)
+  lines.forEach((line, i) => {
+    const match = /^@variation[ \t]*(.*?)[ \t]*$/.exec(line)
+    if (!match) return
+    const entries = []
+    for (let j = i + 1; j < lines.length && entries.length < size * size; j++)
+      if (!lines[j].startsWith('#')) entries.push(...lines[j].trim().split(/\s+/).filter(Boolean))
+    const printed = []
+    entries.slice(0, size * size).forEach((entry, p) => {
+      for (const n of entry.split('/').map(Number)) if (n > 0) printed.push({n, vertex: [p % size, Math.floor(p / size)]})
+    })
+    const lowest = Math.min(...printed.map(({n}) => n))
+    const after = /after (\d+)/.exec(match[1])
+    const first = after ? Number(after[1]) + 1 : lowest
+    const moves = printed.map(({n, vertex}) => ({move: n - lowest + first, vertex})).sort((a, b) => a.move - b.move)
+    variations.push({caption: match[1], first, moves})
+  })
+  return variations.sort((a, b) => a.first - b.first)
+}
+
 function fail(name, message) {
   failures++
   console.log(`FAIL ${name}: ${message}`)
@@ -149,12 +174,42 @@ function checkRecord(name, kifuText, sgfPath, oneDiagramText, split) {
   // Replay by the rules; every move must be legal in these games.
   let board = Board.fromDimensions(expected.size)
   for (const vertex of handicaps) board = board.set(vertex, 1)
+  const boards = [board] // after each count of moves
+  const rules = {preventOverwrite: true, preventSuicide: true}
   try {
-    for (const {colour, vertex} of moves)
-      if (vertex) board = board.makeMove(colour === 'B' ? 1 : -1, vertex, {preventOverwrite: true, preventSuicide: true})
+    for (const {colour, vertex} of moves) {
+      if (vertex) board = board.makeMove(colour === 'B' ? 1 : -1, vertex, rules)
+      boards.push(board)
+    }
   } catch (error) {
     return fail(name, `replay: ${error.message}`)
   }
+
+  // The variations: siblings of the main line's node they replace, after
+  // it, each as typed and legal from the game's position before it.
+  const typedLines = typedVariations(kifuText, expected.size)
+  const readLines = []
+  let count = 0
+  for (let node = root; node; node = node.children[0], count++)
+    for (const sibling of node.children.slice(1)) {
+      const line = {caption: (sibling.data.N || [''])[0], first: count + 1, moves: []}
+      let position = boards[count]
+      try {
+        for (let n = sibling, move = count + 1; n; n = n.children[0], move++) {
+          const colour = 'B' in n.data ? 'B' : 'W'
+          const vertex = sgf.parseVertex(n.data[colour][0])
+          if ((colour === 'B') !== ((move % 2 === 1) !== (handicaps.length > 0)))
+            return fail(name, `variation at ${count + 1}: move ${move} is ${colour}`)
+          position = position.makeMove(colour === 'B' ? 1 : -1, vertex, rules)
+          line.moves.push({move, vertex})
+        }
+      } catch (error) {
+        return fail(name, `variation at ${count + 1}: ${error.message}`)
+      }
+      readLines.push(line)
+    }
+  if (!sameList(readLines, typedLines))
+    return fail(name, `variations differ:\n  ${JSON.stringify(readLines)}\n  ${JSON.stringify(typedLines)}`)
 
   if (expected.size <= 19) {
     const stones = {black: [], white: []}
@@ -174,7 +229,8 @@ function checkRecord(name, kifuText, sgfPath, oneDiagramText, split) {
       return fail(name, `GNU Go's position differs:\n  ${JSON.stringify(gnugoPosition)}\n  ${JSON.stringify(stones)}`)
   }
   passed++
-  console.log(`ok   ${name}: ${moves.length} moves${expected.size <= 19 ? ', GNU Go agrees' : ''}`)
+  console.log(`ok   ${name}: ${moves.length} moves${readLines.length ? `, ${readLines.length} variations` : ''}` +
+              `${expected.size <= 19 ? ', GNU Go agrees' : ''}`)
 }
 
 // bytes, when given, are the file as typed, and kifuText their text.
