@@ -241,7 +241,7 @@ void KifuChecker::keepfewestkeystrokes(std::vector<KifuChange>& changes) const
 // stones, names the slip, and the search goes on from there.
 bool KifuChecker::findhandicap(const std::vector<RuleEvent>& base)
 {
-    if (!m_diagram.handicaps.empty())
+    if (m_diagram.game.whitefirst())
         return false;
     const size_t wrongStones = m_wrongStones;
     if (base.empty() && wrongStones == 0)
