@@ -119,17 +119,26 @@ private:
             return nullptr;
         return &m_diagram.stacks[~code];
     }
+    // Of the stones standing before move 1, those on point: a handicap
+    // stone, or one that figure 1 types B or W.
+    static bool holds(const std::vector<int32_t>& stones, int32_t point)
+    {
+        return std::find(stones.begin(), stones.end(), point) != stones.end();
+    }
+    // The colour of the stone of move (0: standing before move 1) on point.
+    KifuColour stonecolour(int32_t move, int32_t point) const
+    {
+        if (move == 0)
+            return holds(m_diagram.game.addedwhite, point) ? KifuColour::WHITE : KifuColour::BLACK;
+        return m_diagram.game.colour(move);
+    }
     // The stone that a move ran into on point.
     std::string stonename(int32_t move, int32_t point) const
     {
         if (move == 0) {
-            const KifuGame& game = m_diagram.game;
-            const auto holds = [point](const std::vector<int32_t>& stones) {
-                return std::find(stones.begin(), stones.end(), point) != stones.end();
-            };
-            if (holds(game.addedwhite))
+            if (holds(m_diagram.game.addedwhite, point))
                 return "a white stone standing before move 1";
-            if (holds(game.addedblack))
+            if (holds(m_diagram.game.addedblack, point))
                 return "a black stone standing before move 1";
             return "a black handicap stone";
         }
@@ -789,7 +798,7 @@ std::vector<KifuDiagnostic> Words::diagnose(const KifuFinding& f) const
         // The letter of the stone that stands there, typed over the one typed (or the 0).
         if (f.kind != KifuFindingKind::NO_STONE && f.figurefacts().stone >= 0 && f.location.line > 0) {
             const int32_t stone = f.figurefacts().stone;
-            const char letter = stone == 0 ? 'B' : static_cast<char>(m_diagram.game.colour(stone));
+            const char letter = static_cast<char>(stonecolour(stone, f.point));
             out.push_back(line(KifuSeverity::NOTE, f.location, std::string("type ") + letter + " here", {stone},
                                {f.point}));
             out.back().fix = {KifuEdit{f.location, 1, std::string(1, letter)}};
