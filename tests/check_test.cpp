@@ -970,6 +970,16 @@ TEST(CheckFigures, ARealGameOverFiguresIsSilent)
         ASSERT_EQ(diagram.figures.size(), 6u);
         EXPECT_EQ(lines(diagram, checkkifu(diagram)), "");
     }
+    // As a book prints it: figure 1 captioned, and notes of the figures
+    // printed from 1 in the game's numbering (their lines end in CR LF).
+    std::string book = readfile(dir + "ear-reddening.restarted.kifu");
+    book.insert(book.find("0 0 0 0"), "@figure Diagram 1: 1 to 50\r\n");
+    book.replace(book.find("\n20 at 12\r"), 10, "\n237 at 12\r");
+    book.replace(book.find("\n8 at 2\r"), 8, "\n288 at 2\r");
+    const KifuDiagram diagram = diagramof(book);
+    ASSERT_EQ(diagram.figures.size(), 6u);
+    EXPECT_EQ(diagram.figures[0].caption, "Diagram 1: 1 to 50");
+    EXPECT_EQ(lines(diagram, checkkifu(diagram)), "");
 }
 
 // A figure's last number left out is reported first, at that figure's

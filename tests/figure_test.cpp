@@ -1060,6 +1060,49 @@ TEST(WriteFigures, ARealGameOverSixFiguresIsTheGameOfOneDiagram)
     }
 }
 
+// The game as a book prints it, figure 1 captioned too: the notes of the
+// figures printed from 1 typed in either numbering, as typesetters print
+// them, and the commentary under figure 1 and figure 6, are the same game
+// with its words on the moves they name.
+TEST(WriteFigures, ABookTypedAsPrintedFromACaptionedFigure1IsTheSameGame)
+{
+    const std::string dir = std::string(TEST_DATA_DIR) + "/figures/";
+    Reading one = readbytes(readfile(dir + "ear-reddening.kifu"));
+    ASSERT_TRUE(one.ok) << one.log;
+    std::string book = readfile(dir + "ear-reddening.restarted.kifu");
+    const auto insert = [&](const std::string& before, const std::string& text) {
+        const size_t at = book.find(before);
+        ASSERT_NE(at, std::string::npos) << before;
+        book.insert(at, text);
+    };
+    const auto retype = [&](const std::string& typed, const std::string& printed) {
+        const size_t at = book.find(typed);
+        ASSERT_NE(at, std::string::npos) << typed;
+        book.replace(at, typed.size(), printed);
+    };
+    insert("0 0 0 0", "@figure Diagram 1: 1 to 50\n");
+    insert("@figure Diagram 2", "@comment\nBlack 1 takes the corner at once.\n7: a calm extension.\n");
+    // The fixture's lines end in CR LF.
+    retype("\n20 at 12\r", "\n237 at 12\r"); // moves 218-280 printed 1-63
+    retype("\n8 at 2\r", "\n288 at 2\r");    // moves 281-325 printed 1-45
+    insert("@info", "@comment\n8: the ko starts.\n300: the last ko threat.\n");
+    Reading r = readbytes(book);
+    ASSERT_TRUE(r.ok) << r.log;
+    const std::string record = sgfrecord(r.diagram);
+    EXPECT_EQ(movesof(record), movesof(sgfrecord(one.diagram)));
+    EXPECT_NE(record.find("WR[8d]FG[257:Diagram 1\\: 1 to 50]\n\n;B[qd]C[Black 1 takes the corner at once.];"),
+              std::string::npos)
+        << record;
+    // The nodes after the root, from 1.
+    std::vector<std::string> nodes;
+    for (size_t at = record.find("\n;") + 1; at != std::string::npos; at = record.find(';', at + 1))
+        nodes.push_back(record.substr(at + 1, record.find(';', at + 1) - at - 1));
+    ASSERT_EQ(nodes.size(), 325u);
+    EXPECT_NE(nodes[7 - 1].find("C[a calm extension.]"), std::string::npos) << nodes[7 - 1];
+    EXPECT_NE(nodes[288 - 1].find("C[the ko starts.]"), std::string::npos) << nodes[288 - 1];
+    EXPECT_NE(nodes[300 - 1].find("C[the last ko threat.]"), std::string::npos) << nodes[300 - 1];
+}
+
 // A figure whose last number was left out (typed 0) shifts no figure after
 // it, when their captions say where they start: the record is the game with
 // that one move a pass.
