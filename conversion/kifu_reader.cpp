@@ -72,11 +72,14 @@ bool readentries(const GridRules& rules, Reading& reading, KifuDiagram& diagram,
     diagram.locations = std::move(first.locations);
     diagram.lengths = std::move(first.lengths);
     for (int32_t p = 0; p < static_cast<int32_t>(first.stones.size()); ++p) {
-        if (first.stones[p] == KIFU_HANDICAP_STONE)
+        const char stone = first.stones[p];
+        if (stone == KIFU_NO_STONE)
+            continue;
+        if (stone == KIFU_HANDICAP_STONE)
             diagram.handicaps.push_back(p);
-        else if (first.stones[p] == KIFU_BLACK_STONE)
+        else if (stone == KIFU_BLACK_STONE)
             diagram.standingblack.push_back(p);
-        else if (first.stones[p] == KIFU_WHITE_STONE)
+        else
             diagram.standingwhite.push_back(p);
     }
     diagram.movecount = grid.highest;
