@@ -181,7 +181,7 @@ void KifuConverter::LogReading(const std::string& file, const std::vector<KifuLo
         // The log's "Error: ..." names no place: the line that kifu2sgf
         // prints, with the file's line and column, follows it.
         const bool placed = line.location.line > 0 || (line.hasNote && line.noteLocation.line > 0);
-        if (line.level == KifuLogLevel::ERROR && placed) {
+        if (line.level == KifuLogLevel::LEVEL_ERROR && placed) {
             std::string located;
             for (const std::string& printed : formatlogline(file, line))
                 located += (located.empty() ? "" : "\n") + printed;

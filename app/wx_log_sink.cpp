@@ -22,13 +22,13 @@ wxString towxstring(const char* bytes)
 
 bool WxLogSink::wants(KifuLogLevel level) const
 {
-    return level == KifuLogLevel::ERROR ? wxLOG_IS_ENABLED(Error) : wxLOG_IS_ENABLED(Message);
+    return level == KifuLogLevel::LEVEL_ERROR ? wxLOG_IS_ENABLED(Error) : wxLOG_IS_ENABLED(Message);
 }
 
 void WxLogSink::write(const KifuLogRecord& record)
 {
     wxString text = towxstring(record.text);
-    if (record.level == KifuLogLevel::ERROR)
+    if (record.level == KifuLogLevel::LEVEL_ERROR)
         wxLogError("%s", text);
     else
         wxLogMessage("%s", text);

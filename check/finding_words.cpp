@@ -360,12 +360,12 @@ void Words::numbers(const KifuFinding& f, std::vector<KifuDiagnostic>& out) cons
     const std::string m = number(f.move);
     const KifuNumberFacts& n = f.numberfacts();
     switch (f.kind) {
-    case KifuFindingKind::DUPLICATE: {
+    case KifuFindingKind::DUPLICATE_NUMBER: {
         std::string text = movename(f.move) + " stands on " + number(static_cast<int32_t>(n.movepoints.size())) + " points: here";
         for (size_t i = 1; i < n.movepoints.size(); ++i)
             text += (i + 1 == n.movepoints.size() ? " and at " : ", at ") + where(n.movepoints[i]);
         text += "; the record keeps " + where(n.movepoints.back());
-        out.push_back(line(KifuSeverity::ERROR, f.location, at(f.move, f.point) + ": " + text, {f.move}, n.movepoints));
+        out.push_back(line(KifuSeverity::SEVERITY_ERROR, f.location, at(f.move, f.point) + ": " + text, {f.move}, n.movepoints));
         return;
     }
     case KifuFindingKind::NO_POINT: {
@@ -373,7 +373,7 @@ void Words::numbers(const KifuFinding& f, std::vector<KifuDiagnostic>& out) cons
                                ? "move " + m + " stands on no point; the record makes it a pass"
                                : "moves " + m + " to " + number(f.lastmove) +
                                      " stand on no point; the record makes them passes";
-        out.push_back(line(KifuSeverity::ERROR, f.location, text, {f.move, f.lastmove}, {}));
+        out.push_back(line(KifuSeverity::SEVERITY_ERROR, f.location, text, {f.move, f.lastmove}, {}));
         if (f.lastmove == f.move)
             out.back().moves.pop_back();
         return;
@@ -385,7 +385,7 @@ void Words::numbers(const KifuFinding& f, std::vector<KifuDiagnostic>& out) cons
         // When the replay tells which of the two is wrong, the error is there.
         const bool told = n.basis != KifuBasis::TIE;
         const int32_t named = told ? f.point : first, also = told ? other : std::max(f.point, other);
-        out.push_back(line(KifuSeverity::ERROR, told ? f.location : entry(first),
+        out.push_back(line(KifuSeverity::SEVERITY_ERROR, told ? f.location : entry(first),
                            at(f.move, named) + ": " + movename(f.move) + " also stands at " + where(also) + ", and " +
                                movename(n.meant) +
                                " stands on no point; the record keeps " + where(n.recordpoint) + " and makes " +
@@ -408,7 +408,7 @@ void Words::numbers(const KifuFinding& f, std::vector<KifuDiagnostic>& out) cons
         std::string text = "move " + m + " stands alone after moves " + run + ", which stand on no point";
         if (n.othermissing > 0)
             text += ", and move " + number(n.othermissing) + " stands on no point";
-        out.push_back(line(KifuSeverity::ERROR, f.location,
+        out.push_back(line(KifuSeverity::SEVERITY_ERROR, f.location,
                            at(f.move, f.point) + ": " + text + "; the record makes moves " + run + " passes",
                            {f.move, n.runfirst, n.runlast}, {f.point}));
         out.push_back(line(KifuSeverity::NOTE, f.location, probably(f.move, n.meant), {f.move, n.meant},
@@ -418,7 +418,7 @@ void Words::numbers(const KifuFinding& f, std::vector<KifuDiagnostic>& out) cons
     }
     default: { // STACK_ORDER
         const std::vector<int32_t>* stack = stackat(f.point);
-        out.push_back(line(KifuSeverity::ERROR, f.location,
+        out.push_back(line(KifuSeverity::SEVERITY_ERROR, f.location,
                            at(f.move, f.point) + ": the stack " + (stack ? stacktext(*stack) : std::string("here")) +
                                " does not rise: " + movename(f.move) + " is written after " + movename(n.writtenbefore) +
                                "; the record plays them in number order",
@@ -440,7 +440,7 @@ void Words::rule(const KifuFinding& f, std::vector<KifuDiagnostic>& out) const
         const std::vector<int32_t>* stack = f.mended || kifuform(m_diagram) == KifuForm::OVER_FIGURES ? nullptr : stackat(f.point);
         if (stack)
             text += "; the stack " + stacktext(*stack) + " plays " + m + " on it again";
-        out.push_back(line(KifuSeverity::ERROR, f.location, head + text, {f.move, r.stone}, {f.point}));
+        out.push_back(line(KifuSeverity::SEVERITY_ERROR, f.location, head + text, {f.move, r.stone}, {f.point}));
         if (!stack)
             return;
         const std::string guess =
@@ -470,11 +470,11 @@ void Words::rule(const KifuFinding& f, std::vector<KifuDiagnostic>& out) const
         std::vector<int32_t> points = {f.point};
         points.insert(points.end(), r.group.begin(), r.group.end());
         points.erase(std::unique(points.begin(), points.end()), points.end());
-        out.push_back(line(KifuSeverity::ERROR, f.location, head + text + "; the replay leaves the stone out", {f.move},
+        out.push_back(line(KifuSeverity::SEVERITY_ERROR, f.location, head + text + "; the replay leaves the stone out", {f.move},
                            points));
         return;
     }
-    out.push_back(line(KifuSeverity::ERROR, f.location,
+    out.push_back(line(KifuSeverity::SEVERITY_ERROR, f.location,
                        head + "retakes the ko at once: " + movename(r.taker) +
                            " has just taken a single stone here, and a move elsewhere must come first",
                        {f.move, r.taker}, {f.point}));
@@ -608,7 +608,7 @@ void Words::certain(const KifuFinding& f, std::vector<KifuDiagnostic>& out) cons
     std::vector<int32_t> errorMoves = moves;
     if (!itself && f.guessfacts().broken.move != f.move && f.guessfacts().broken.move != f.move + 1)
         errorMoves.push_back(f.guessfacts().broken.move);
-    out.push_back(line(KifuSeverity::ERROR, f.location, prefix + error + (itself ? mends(f, f.move) : astyped(f)),
+    out.push_back(line(KifuSeverity::SEVERITY_ERROR, f.location, prefix + error + (itself ? mends(f, f.move) : astyped(f)),
                        errorMoves, points));
     out.back().mends = std::max(0, mendedmore(f, itself ? f.move : f.guessfacts().broken.move));
     out.push_back(line(KifuSeverity::NOTE, f.location, change, moves, points));
@@ -623,7 +623,7 @@ void Words::retyped(const KifuFinding& f, std::vector<KifuDiagnostic>& out) cons
     const KifuFigureFacts& g = f.figurefacts();
     const std::string typed = number(g.printed), meant = number(g.meant);
     const std::string range = "moves " + number(g.firstmove) + " to " + number(g.lastmove);
-    out.push_back(line(KifuSeverity::ERROR, f.location,
+    out.push_back(line(KifuSeverity::SEVERITY_ERROR, f.location,
                        (f.point >= 0 ? "at " + where(f.point) + ": " : std::string()) + typed + " is past " + name +
                            ", which its other numbers make " + range,
                        {f.move}, {f.point}));
@@ -656,7 +656,7 @@ void Words::handicap(const KifuFinding& f, std::vector<KifuDiagnostic>& out) con
         text += std::string(g.cleared.empty() ? ", and " : ", and ") + number(g.stonesmended) +
                 (g.stonesmended == 1 ? " earlier stone" : " earlier stones") +
                 " that later figures type as B and W stand as typed";
-    out.push_back(line(KifuSeverity::ERROR, f.location, text, g.cleared, g.starpoints));
+    out.push_back(line(KifuSeverity::SEVERITY_ERROR, f.location, text, g.cleared, g.starpoints));
     out.push_back(line(KifuSeverity::NOTE, f.location,
                        "these " + number(static_cast<int32_t>(g.starpoints.size())) +
                            " star points typed 0 are probably H",
@@ -718,7 +718,7 @@ void Words::suggestion(const KifuFinding& f, std::vector<KifuDiagnostic>& out) c
         // A stack's number: the stack itself is the fact.
         const std::vector<int32_t>* stack = stackat(f.point);
         // Over figures the stack is the merged game's, not what was typed.
-        out.push_back(line(KifuSeverity::ERROR, f.location,
+        out.push_back(line(KifuSeverity::SEVERITY_ERROR, f.location,
                            prefix + at(f.move, f.point) + ": " +
                                (kifuform(m_diagram) == KifuForm::OVER_FIGURES
                                     ? movename(f.move) + " is played"
@@ -747,7 +747,7 @@ void Words::suggestion(const KifuFinding& f, std::vector<KifuDiagnostic>& out) c
         std::vector<int32_t> brokenMoves = {g.broken.move};
         if (g.broken.rule != KifuFindingKind::SUICIDE && g.broken.other > 0)
             brokenMoves.push_back(g.broken.other);
-        out.push_back(line(KifuSeverity::ERROR, g.broken.location,
+        out.push_back(line(KifuSeverity::SEVERITY_ERROR, g.broken.location,
                            prefix + at(g.broken.move, g.broken.point) + " " + rulebreak(g.broken), brokenMoves,
                            {g.broken.point}));
         out.push_back(line(KifuSeverity::NOTE, location, guess + cleared(f), moves, points));
@@ -821,7 +821,7 @@ std::vector<KifuDiagnostic> Words::diagnose(const KifuFinding& f) const
     case KifuFindingKind::HANDICAP_LEFT_OUT:
         handicap(f, out);
         break;
-    case KifuFindingKind::DUPLICATE:
+    case KifuFindingKind::DUPLICATE_NUMBER:
     case KifuFindingKind::MISTYPED:
     case KifuFindingKind::HIGHEST_ALONE:
     case KifuFindingKind::STACK_ORDER:
@@ -848,7 +848,7 @@ std::vector<KifuDiagnostic> Words::diagnose(const KifuFinding& f) const
 
 const char* severityname(KifuSeverity severity)
 {
-    return severity == KifuSeverity::ERROR ? "error" : severity == KifuSeverity::WARNING ? "warning" : "note";
+    return severity == KifuSeverity::SEVERITY_ERROR ? "error" : severity == KifuSeverity::WARNING ? "warning" : "note";
 }
 
 std::vector<KifuDiagnostic> diagnosefinding(const KifuDiagram& diagram, const KifuFinding& finding, PointNames names)

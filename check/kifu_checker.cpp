@@ -241,7 +241,7 @@ void KifuChecker::checknumbers()
             continue;
         const int32_t begin = m_first[m - 1], end = m_first[m];
         if (end - begin > 1) {
-            add(KifuFindingKind::DUPLICATE, m, m_points[begin]).numberfacts().movepoints.assign(
+            add(KifuFindingKind::DUPLICATE_NUMBER, m, m_points[begin]).numberfacts().movepoints.assign(
                 m_points.begin() + begin, m_points.begin() + end);
         } else if (end == begin) {
             int32_t last = m;

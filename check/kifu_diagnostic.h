@@ -14,7 +14,7 @@
 // or a warning (the layout), then a note for each guess at the slip behind
 // it, placed at the entry that the guess would change.
 struct KifuDiagnostic {
-    KifuSeverity severity = KifuSeverity::ERROR;
+    KifuSeverity severity = KifuSeverity::SEVERITY_ERROR;
     KifuLocation location; // line 0: about no single place
     std::string text;
     std::vector<int32_t> moves;  // the moves it names

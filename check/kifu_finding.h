@@ -19,11 +19,11 @@ enum class KifuFindingKind {
     HEADER_NUL,       // a NUL byte in a header, which ends its text there
     SINGLE_HANDICAP,  // one H: the record's HA[1] is below the 2 that FF[4] wants
     // The numbers.
-    DUPLICATE,     // a number on two or more points
-    NO_POINT,      // a run of numbers on no point
-    MISTYPED,      // a number on two points and another on none: one is the other
-    HIGHEST_ALONE, // the highest number alone after a run on no point: a typo
-    STACK_ORDER,   // a stack whose numbers don't rise
+    DUPLICATE_NUMBER, // a number on two or more points
+    NO_POINT,         // a run of numbers on no point
+    MISTYPED,         // a number on two points and another on none: one is the other
+    HIGHEST_ALONE,    // the highest number alone after a run on no point: a typo
+    STACK_ORDER,      // a stack whose numbers don't rise
     // The rules, as the replay meets them.
     OCCUPIED, // a move onto a stone that is still there
     SUICIDE,
@@ -53,7 +53,7 @@ enum class KifuFindingKind {
 
 // How a finding is told: a rule of Go or of the numbering broken, or the
 // layout of the file, which breaks no rule but often hides a slip.
-enum class KifuSeverity { ERROR, WARNING, NOTE };
+enum class KifuSeverity { SEVERITY_ERROR, WARNING, NOTE };
 
 inline KifuSeverity severityof(KifuFindingKind kind)
 {
@@ -61,7 +61,7 @@ inline KifuSeverity severityof(KifuFindingKind kind)
         return KifuSeverity::NOTE;
     // The layout, and the text (after the guesses).
     return kind <= KifuFindingKind::SINGLE_HANDICAP || kind > KifuFindingKind::HANDICAP_LEFT_OUT ? KifuSeverity::WARNING
-                                                                                                 : KifuSeverity::ERROR;
+                                                                                                 : KifuSeverity::SEVERITY_ERROR;
 }
 
 // Why the check chose as it did, where a finding weighs one reading against another.
@@ -129,7 +129,7 @@ struct KifuLayoutFacts {
 
 // The numbers.
 struct KifuNumberFacts {
-    // DUPLICATE: every point of the move, in point order (the record keeps the last).
+    // DUPLICATE_NUMBER: every point of the move, in point order (the record keeps the last).
     std::vector<int32_t> movepoints;
     // MISTYPED: the move's other point, and the point the record keeps.
     int32_t otherpoint = -1;
@@ -224,7 +224,7 @@ struct KifuTextFacts {
 // facts, read and written through the accessor of the group, which fails
 // for another group than the kind's.
 struct KifuFinding {
-    explicit KifuFinding(KifuFindingKind kind = KifuFindingKind::DUPLICATE) : kind(kind)
+    explicit KifuFinding(KifuFindingKind kind = KifuFindingKind::DUPLICATE_NUMBER) : kind(kind)
     {
         emplacefacts(groupof(kind));
     }

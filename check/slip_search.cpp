@@ -441,7 +441,7 @@ void KifuChecker::dropaccountedfor(const KifuChange& chosen)
     if (chosen.kind == KifuFindingKind::OTHER_POINT)
         m_findings.erase(std::remove_if(m_findings.begin(), m_findings.end(),
                                         [&](const KifuFinding& f) {
-                                            return f.kind == KifuFindingKind::DUPLICATE && f.move == chosen.move;
+                                            return f.kind == KifuFindingKind::DUPLICATE_NUMBER && f.move == chosen.move;
                                         }),
                          m_findings.end());
 }

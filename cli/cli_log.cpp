@@ -17,8 +17,8 @@ void printline(std::string line)
 
 void CliLog::write(const KifuLogRecord& record)
 {
-    if (record.level == KifuLogLevel::ERROR) {
-        printline(formatlogtext(m_file, LogLineKind::ERROR, record.location, record.text));
+    if (record.level == KifuLogLevel::LEVEL_ERROR) {
+        printline(formatlogtext(m_file, LogLineKind::ERROR_LINE, record.location, record.text));
         if (record.note != nullptr)
             printline(formatlogtext(m_file, LogLineKind::NOTE, record.noteLocation, record.note));
     } else if (m_verbose) {

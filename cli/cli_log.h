@@ -17,7 +17,7 @@ public:
     const std::string& file() const { return m_file; }
     bool verbose() const { return m_verbose; }
 
-    bool wants(KifuLogLevel level) const override { return level == KifuLogLevel::ERROR || m_verbose; }
+    bool wants(KifuLogLevel level) const override { return level == KifuLogLevel::LEVEL_ERROR || m_verbose; }
     void write(const KifuLogRecord& record) override;
 
 private:

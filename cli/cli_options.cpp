@@ -7,7 +7,7 @@ namespace {
 
 // The meaning of each choice, in the order of the table's words.
 const bool FORMAT_IS_JSON[] = {true, false};
-const KifuNumbering NUMBERINGS[] = {KifuNumbering::ABSOLUTE, KifuNumbering::RESTARTED, KifuNumbering::MODULO_100};
+const KifuNumbering NUMBERINGS[] = {KifuNumbering::ABSOLUTE_NUMBERS, KifuNumbering::RESTARTED, KifuNumbering::MODULO_100};
 const CoordinateLabels COORDINATES[] = {CoordinateLabels::GO, CoordinateLabels::SGF, CoordinateLabels::NONE};
 const PictureStyle STYLES[] = {PictureStyle::DEFAULT, PictureStyle::BOOK};
 

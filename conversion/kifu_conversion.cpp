@@ -21,7 +21,7 @@ void KifuLogCapture::write(const KifuLogRecord& record)
 std::string firstlogerror(const std::vector<KifuLogLine>& lines)
 {
     for (const KifuLogLine& line : lines)
-        if (line.level == KifuLogLevel::ERROR)
+        if (line.level == KifuLogLevel::LEVEL_ERROR)
             return line.text;
     return std::string();
 }

@@ -12,7 +12,7 @@
 
 // One message of the conversion, kept as data.
 struct KifuLogLine {
-    KifuLogLevel level = KifuLogLevel::ERROR;
+    KifuLogLevel level = KifuLogLevel::LEVEL_ERROR;
     std::string text;
     KifuLocation location; // line 0: no place in the file
     bool hasNote = false;

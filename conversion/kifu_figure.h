@@ -16,9 +16,9 @@
 
 // How a figure prints its move numbers; the game's move is printed + offset.
 enum class KifuNumbering {
-    ABSOLUTE,   // the game's own numbers (51, 52, ...)
-    RESTARTED,  // from 1 in each figure
-    MODULO_100, // the hundreds dropped: moves 102-177 printed 2-77
+    ABSOLUTE_NUMBERS, // the game's own numbers (51, 52, ...)
+    RESTARTED,        // from 1 in each figure
+    MODULO_100,       // the hundreds dropped: moves 102-177 printed 2-77
 };
 
 enum class KifuNoteKind {
@@ -79,7 +79,7 @@ struct KifuFigure {
     // Worked out from the numbers and the caption: the game's move of a
     // printed number p is p + offset; the figure plays firstmove to
     // lastmove (lastmove < firstmove for a figure without moves).
-    KifuNumbering numbering = KifuNumbering::ABSOLUTE;
+    KifuNumbering numbering = KifuNumbering::ABSOLUTE_NUMBERS;
     int32_t offset = 0;
     int32_t firstmove = 1;
     int32_t lastmove = 0;

@@ -61,7 +61,7 @@ KifuLogSink* kifulogsink() { return g_sink; }
 
 void kifulogerror(const char* format, ...)
 {
-    if (!wanted(KifuLogLevel::ERROR))
+    if (!wanted(KifuLogLevel::LEVEL_ERROR))
         return;
     va_list args;
     va_start(args, format);
@@ -85,7 +85,7 @@ void kifulogmessage(const char* format, ...)
 
 void kifulogfileerror(KifuLocation location, const char* note, KifuLocation noteLocation, const char* format, ...)
 {
-    if (!wanted(KifuLogLevel::ERROR))
+    if (!wanted(KifuLogLevel::LEVEL_ERROR))
         return;
     KifuLogRecord record;
     record.location = location;

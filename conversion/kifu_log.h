@@ -3,12 +3,12 @@
 
 #include "kifu_location.h"
 
-enum class KifuLogLevel { ERROR, MESSAGE };
+enum class KifuLogLevel { LEVEL_ERROR, MESSAGE };
 
 // One message of the conversion, its text formatted and its bytes as they
 // came (paths, a byte of the file): no character set is assumed.
 struct KifuLogRecord {
-    KifuLogLevel level = KifuLogLevel::ERROR;
+    KifuLogLevel level = KifuLogLevel::LEVEL_ERROR;
     const char* text = "";
     // Where the reading of the kifu file stopped, for its errors.
     KifuLocation location;

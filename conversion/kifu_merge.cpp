@@ -32,7 +32,7 @@ Candidate choosenumbering(const KifuFigure& f, const std::vector<int32_t>& print
                           KifuNumbering previous)
 {
     const int32_t modulo = 100 * ((first - 1) / 100);
-    const Candidate candidates[3] = {{KifuNumbering::ABSOLUTE, 0},
+    const Candidate candidates[3] = {{KifuNumbering::ABSOLUTE_NUMBERS, 0},
                                      {KifuNumbering::MODULO_100, modulo},
                                      {KifuNumbering::RESTARTED, first - 1}};
     const int32_t n = static_cast<int32_t>(printed.size());
@@ -53,7 +53,7 @@ Candidate choosenumbering(const KifuFigure& f, const std::vector<int32_t>& print
     }
     // The same numbers can be read in two ways; the name follows the figures before.
     if (best.offset == 0)
-        best.numbering = KifuNumbering::ABSOLUTE;
+        best.numbering = KifuNumbering::ABSOLUTE_NUMBERS;
     else if (best.offset == modulo)
         best.numbering = previous == KifuNumbering::RESTARTED && best.offset == first - 1 ? KifuNumbering::RESTARTED
                                                                                          : KifuNumbering::MODULO_100;
@@ -240,7 +240,7 @@ void numberfigure(std::vector<KifuFigure>& figures, size_t k, const std::vector<
                   KifuNumbering previous, bool alone)
 {
     KifuFigure& f = figures[k];
-    Candidate numbering{KifuNumbering::ABSOLUTE, 0};
+    Candidate numbering{KifuNumbering::ABSOLUTE_NUMBERS, 0};
     if (k > 0 && captionfits(f, printed, first, previous, numbering) &&
         !captionaddspasses(f, printed, first, previous)) {
         // The moves between the figure before and this one are the
@@ -385,7 +385,7 @@ bool mergefigures(KifuDiagram& d)
     const bool laterprint = laterfiguresprint(d);
     std::vector<int32_t> printed;
     std::vector<int32_t> runs;
-    KifuNumbering previous = KifuNumbering::ABSOLUTE;
+    KifuNumbering previous = KifuNumbering::ABSOLUTE_NUMBERS;
     int32_t first = 1;
     d.placements.clear();
     for (size_t k = 0; k < d.figures.size(); ++k) {

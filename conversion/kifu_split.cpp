@@ -21,7 +21,7 @@ std::string figurecaption(int32_t number, int32_t first, int32_t last)
 int32_t numberingoffset(KifuNumbering numbering, int32_t first)
 {
     switch (numbering) {
-    case KifuNumbering::ABSOLUTE: return 0;
+    case KifuNumbering::ABSOLUTE_NUMBERS: return 0;
     case KifuNumbering::RESTARTED: return first - 1;
     case KifuNumbering::MODULO_100: return 100 * ((first - 1) / 100);
     }
@@ -52,7 +52,7 @@ bool splitfigures(KifuDiagram& diagram, const KifuSplit& split)
         figure.offset = numberingoffset(split.numbering, figure.firstmove);
         // A figure whose printed numbers are the game's is absolute, as the
         // reader names it (figure 1 of every style, 51-100 modulo 100).
-        figure.numbering = figure.offset == 0 ? KifuNumbering::ABSOLUTE : split.numbering;
+        figure.numbering = figure.offset == 0 ? KifuNumbering::ABSOLUTE_NUMBERS : split.numbering;
         figure.captionfirst = figure.firstmove;
         figure.captionlast = figure.lastmove;
         figure.caption = figurecaption(k + 1, figure.firstmove, figure.lastmove);

@@ -13,7 +13,7 @@ constexpr int32_t KIFU_MAX_FIGURES = 1000;
 // How a game typed in one piece is split into figures, as a book prints it.
 struct KifuSplit {
     int32_t movesPerFigure = 0; // 0: not split
-    KifuNumbering numbering = KifuNumbering::ABSOLUTE;
+    KifuNumbering numbering = KifuNumbering::ABSOLUTE_NUMBERS;
 };
 
 // Splits the game of a diagram typed in one piece into figures of

@@ -22,7 +22,7 @@ public:
 
 private:
     std::string m_path;
-    ReplaceFile m_file;
+    FileReplacement m_file;
 };
 
 #endif

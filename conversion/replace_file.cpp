@@ -213,7 +213,7 @@ bool writeall(int fd, const char* bytes, size_t length)
 
 } // namespace
 
-ReplaceFile::ReplaceFile(const char* path) : m_target(path)
+FileReplacement::FileReplacement(const char* path) : m_target(path)
 {
     struct stat info;
     bool exists = false;
@@ -236,9 +236,9 @@ ReplaceFile::ReplaceFile(const char* path) : m_target(path)
     }
 }
 
-ReplaceFile::~ReplaceFile() { discard(); }
+FileReplacement::~FileReplacement() { discard(); }
 
-bool ReplaceFile::open()
+bool FileReplacement::open()
 {
     // An empty path names no file, as fopen would have it; without this the
     // temporary file would go to the working folder.
@@ -270,7 +270,7 @@ bool ReplaceFile::open()
     return opentemporary() || openinplace();
 }
 
-bool ReplaceFile::opennew()
+bool FileReplacement::opennew()
 {
     int fd = createunnamed(folderof(m_target));
     m_route = Route::Unnamed;
@@ -290,7 +290,7 @@ bool ReplaceFile::opennew()
 // folder or couldn't keep the owner of the file it replaces. The replacement
 // has no name until it is complete, where the file system allows, so that
 // nothing is left in the folder however the program ends before.
-bool ReplaceFile::opentemporary()
+bool FileReplacement::opentemporary()
 {
     // Naming it takes /proc, which a replacement must not find missing at
     // the end.
@@ -323,7 +323,7 @@ bool ReplaceFile::opentemporary()
 
 // The record's stream over the file just made; false, with nothing left
 // behind, where there is none.
-bool ReplaceFile::streamto(int fd)
+bool FileReplacement::streamto(int fd)
 {
     m_stream = fd < 0 ? nullptr : fdopen(fd, "wb");
     if (m_stream == nullptr) {
@@ -338,7 +338,7 @@ bool ReplaceFile::streamto(int fd)
 
 // The record is gathered in memory and written over the target only once it
 // is complete, so that a failed conversion still leaves the target as it was.
-bool ReplaceFile::openinplace()
+bool FileReplacement::openinplace()
 {
     m_inPlaceFile = ::open(m_target.c_str(), O_WRONLY | O_CLOEXEC);
     if (m_inPlaceFile < 0)
@@ -352,7 +352,7 @@ bool ReplaceFile::openinplace()
     return true;
 }
 
-bool ReplaceFile::commit()
+bool FileReplacement::commit()
 {
     if (m_stream == nullptr)
         return false;
@@ -378,7 +378,7 @@ bool ReplaceFile::commit()
     return true;
 }
 
-bool ReplaceFile::commitunnamed()
+bool FileReplacement::commitunnamed()
 {
     int fd = fileno(m_stream);
     // A new record takes the target's name at once; a replacement (or a
@@ -415,7 +415,7 @@ bool ReplaceFile::commitunnamed()
 // that a longer old record can't outlive a shorter new one. Only where the
 // file system can't reserve room may a write that fails half way spoil the
 // target, as it would have with "wb".
-bool ReplaceFile::commitinplace()
+bool FileReplacement::commitinplace()
 {
     bool gathered = fflush(m_stream) == 0 && ferror(m_stream) == 0;
     gathered = fclose(m_stream) == 0 && gathered;
@@ -430,7 +430,7 @@ bool ReplaceFile::commitinplace()
 
 // False, with the target as it was and the reason in m_refusal, where the
 // disk has no room for the record.
-bool ReplaceFile::reserveinplace()
+bool FileReplacement::reserveinplace()
 {
     struct stat before;
     if (fstat(m_inPlaceFile, &before) != 0) {
@@ -449,13 +449,13 @@ bool ReplaceFile::reserveinplace()
     return false;
 }
 
-bool ReplaceFile::isfile(const FileIdentity& other) const
+bool FileReplacement::isfile(const FileIdentity& other) const
 {
     bool exists = m_kind == Kind::Folder || m_kind == Kind::Device || m_kind == Kind::Regular;
     return exists && m_identity.device == other.device && m_identity.inode == other.inode;
 }
 
-void ReplaceFile::discard()
+void FileReplacement::discard()
 {
     if (m_stream != nullptr) {
         fclose(m_stream);

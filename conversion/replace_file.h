@@ -23,12 +23,12 @@
 // room for all of it. A target that is a device or a FIFO (/dev/null) is
 // written directly; one that names an open pipe, socket or terminal of the
 // program's (/dev/stdout, /dev/fd/N) is written to it.
-class ReplaceFile {
+class FileReplacement {
 public:
-    explicit ReplaceFile(const char* path);
-    ~ReplaceFile();
-    ReplaceFile(const ReplaceFile&) = delete;
-    ReplaceFile& operator=(const ReplaceFile&) = delete;
+    explicit FileReplacement(const char* path);
+    ~FileReplacement();
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
 
     // Whether the target, as it stood when this was made, is that file.
     bool isfile(const FileIdentity& other) const;

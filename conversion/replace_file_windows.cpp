@@ -10,8 +10,6 @@
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
-// <windows.h> names its ReplaceFileW so; the class below takes the name.
-#undef ReplaceFile
 
 #include "replace_file.h"
 #include "wide_path.h"
@@ -79,7 +77,7 @@ bool writeall(int fd, const char* bytes, size_t length)
 
 } // namespace
 
-ReplaceFile::ReplaceFile(const char* path) : m_target(path)
+FileReplacement::FileReplacement(const char* path) : m_target(path)
 {
     if (m_target.empty())
         return;
@@ -115,9 +113,9 @@ ReplaceFile::ReplaceFile(const char* path) : m_target(path)
     CloseHandle(handle);
 }
 
-ReplaceFile::~ReplaceFile() { discard(); }
+FileReplacement::~FileReplacement() { discard(); }
 
-bool ReplaceFile::open()
+bool FileReplacement::open()
 {
     if (m_target.empty())
         return false;
@@ -152,9 +150,9 @@ bool ReplaceFile::open()
 }
 
 // Windows has no unnamed files: a new record too is made beside its target.
-bool ReplaceFile::opennew() { return opentemporary(); }
+bool FileReplacement::opennew() { return opentemporary(); }
 
-bool ReplaceFile::opentemporary()
+bool FileReplacement::opentemporary()
 {
     int fd = createfile(folderprefix(m_target), m_tempPath, GENERIC_WRITE, FILE_ATTRIBUTE_NORMAL);
     if (fd < 0)
@@ -163,7 +161,7 @@ bool ReplaceFile::opentemporary()
     return streamto(fd);
 }
 
-bool ReplaceFile::streamto(int fd)
+bool FileReplacement::streamto(int fd)
 {
     m_stream = _fdopen(fd, m_route == Route::InPlace ? "w+b" : "wb");
     if (m_stream == nullptr) {
@@ -177,7 +175,7 @@ bool ReplaceFile::streamto(int fd)
 
 // The record is gathered in a temporary file of the system's, which goes
 // when it is closed, and written over the target once it is complete.
-bool ReplaceFile::openinplace()
+bool FileReplacement::openinplace()
 {
     m_inPlaceFile = _wopen(widepath(m_target).c_str(), _O_WRONLY | _O_BINARY);
     if (m_inPlaceFile < 0)
@@ -197,7 +195,7 @@ bool ReplaceFile::openinplace()
     return streamto(fd);
 }
 
-bool ReplaceFile::commit()
+bool FileReplacement::commit()
 {
     if (m_stream == nullptr)
         return false;
@@ -228,12 +226,12 @@ bool ReplaceFile::commit()
     return true;
 }
 
-bool ReplaceFile::commitunnamed() { return false; }
+bool FileReplacement::commitunnamed() { return false; }
 
 // Room for the whole record is reserved first, so that a disk too full for
 // it leaves the old record whole; then it is written and cut to length, so
 // that a longer old record can't outlive a shorter new one.
-bool ReplaceFile::commitinplace()
+bool FileReplacement::commitinplace()
 {
     bool written = fflush(m_stream) == 0 && ferror(m_stream) == 0 && fseek(m_stream, 0, SEEK_END) == 0;
     const long long gathered = written ? _ftelli64(m_stream) : -1;
@@ -257,7 +255,7 @@ bool ReplaceFile::commitinplace()
 
 // False, with the target as it was, where the disk has no room for the
 // record; a file system that can't reserve room is written as "wb" would.
-bool ReplaceFile::reserveinplace()
+bool FileReplacement::reserveinplace()
 {
     HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(m_inPlaceFile));
     LARGE_INTEGER size;
@@ -276,13 +274,13 @@ bool ReplaceFile::reserveinplace()
     return false;
 }
 
-bool ReplaceFile::isfile(const FileIdentity& other) const
+bool FileReplacement::isfile(const FileIdentity& other) const
 {
     bool exists = m_kind == Kind::Folder || m_kind == Kind::Regular;
     return exists && m_identity.device == other.device && m_identity.inode == other.inode;
 }
 
-void ReplaceFile::discard()
+void FileReplacement::discard()
 {
     if (m_stream != nullptr) {
         fclose(m_stream);

@@ -93,7 +93,7 @@ NO_COVERAGE void checkfindings(const uint8_t* data, size_t size, long end, const
             const std::string place = line.location.line > 0 ? ":" + std::to_string(line.location.line) + ":" +
                                                                    std::to_string(line.location.column)
                                                              : "";
-            const char* kind = line.severity == KifuSeverity::ERROR     ? "error"
+            const char* kind = line.severity == KifuSeverity::SEVERITY_ERROR     ? "error"
                                : line.severity == KifuSeverity::WARNING ? "warning"
                                                                         : "note";
             expect(formatdiagnostic("f", line) == "f" + place + ": " + kind + ": " + line.text,

@@ -13,9 +13,9 @@ const char* g_name = "fuzzer";
 
 void KeptLog::write(const KifuLogRecord& record)
 {
-    if (record.level == KifuLogLevel::ERROR)
+    if (record.level == KifuLogLevel::LEVEL_ERROR)
         m_errorAt = record.location;
-    m_text += record.level == KifuLogLevel::ERROR ? "Error: " : "";
+    m_text += record.level == KifuLogLevel::LEVEL_ERROR ? "Error: " : "";
     m_text += record.text;
     m_text += '\n';
 }

@@ -286,7 +286,7 @@ NO_COVERAGE DiagramFindings inputfindings(const KifuDiagram& diagram)
         finding.number = static_cast<int32_t>(findings.first.size() + 1);
         finding.move = move;
         finding.point = point;
-        finding.lines = {KifuDiagnostic{KifuSeverity::ERROR, KifuLocation{}, text, {}, {}, {}, 0}};
+        finding.lines = {KifuDiagnostic{KifuSeverity::SEVERITY_ERROR, KifuLocation{}, text, {}, {}, {}, 0}};
         findings.first.push_back(finding);
     };
     for (size_t p = 0; p < diagram.cells.size(); p += 7) {

@@ -70,7 +70,7 @@ bool savepicture(const KifuDiagram& diagram, const DiagramFindings& findings, co
         kifulogerror("picture file %s must end in .svg, .png or .pdf", path);
         return false;
     }
-    ReplaceFile file(path);
+    FileReplacement file(path);
     if (!file.open()) {
         kifulogerror("can't open picture file %s", path);
         return false;

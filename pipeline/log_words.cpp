@@ -19,7 +19,7 @@ std::string placeprefix(const std::string& file, KifuLocation location)
 const char* kindprefix(LogLineKind kind)
 {
     switch (kind) {
-    case LogLineKind::ERROR:
+    case LogLineKind::ERROR_LINE:
         return "kifu2sgf: error: ";
     case LogLineKind::NOTE:
         return "kifu2sgf: note: ";
@@ -38,9 +38,9 @@ std::string formatlogtext(const std::string& file, LogLineKind kind, KifuLocatio
 
 std::vector<std::string> formatlogline(const std::string& file, const KifuLogLine& line)
 {
-    if (line.level != KifuLogLevel::ERROR)
+    if (line.level != KifuLogLevel::LEVEL_ERROR)
         return {formatlogtext(file, LogLineKind::MESSAGE, KifuLocation{}, line.text)};
-    std::vector<std::string> lines{formatlogtext(file, LogLineKind::ERROR, line.location, line.text)};
+    std::vector<std::string> lines{formatlogtext(file, LogLineKind::ERROR_LINE, line.location, line.text)};
     if (line.hasNote)
         lines.push_back(formatlogtext(file, LogLineKind::NOTE, line.noteLocation, line.note));
     return lines;

@@ -8,7 +8,7 @@
 #include "kifu_location.h"
 
 // What a line of the conversion's log says.
-enum class LogLineKind { ERROR, NOTE, MESSAGE };
+enum class LogLineKind { ERROR_LINE, NOTE, MESSAGE };
 
 // One line of the conversion's log about file (empty: none) as kifu2sgf
 // prints it on standard error: "kifu2sgf: error: FILE:LINE:COLUMN: text",

@@ -57,7 +57,7 @@ std::string runjson(const std::string& name, const KifuRun& run)
     for (size_t i = 0; i < conversion.log.size(); ++i) {
         const KifuLogLine& line = conversion.log[i];
         json += i == 0 ? "{" : ",{";
-        json += line.level == KifuLogLevel::ERROR ? "\"level\":\"error\"" : "\"level\":\"message\"";
+        json += line.level == KifuLogLevel::LEVEL_ERROR ? "\"level\":\"error\"" : "\"level\":\"message\"";
         json += ",\"text\":";
         appendtext(json, line.text);
         appendplace(json, "line", "column", line.location);

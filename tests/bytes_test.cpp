@@ -16,7 +16,7 @@ std::string logtext(const std::vector<KifuLogLine>& log)
 {
     std::string text;
     for (const KifuLogLine& line : log)
-        text += (line.level == KifuLogLevel::ERROR ? "Error: " : "") + line.text + "\n";
+        text += (line.level == KifuLogLevel::LEVEL_ERROR ? "Error: " : "") + line.text + "\n";
     return text;
 }
 
@@ -95,7 +95,7 @@ TEST(ConvertKifu, AFailureLogsItsPlaceAndKeepsNoRecord)
     EXPECT_EQ(conversion.diagram, nullptr);
     ASSERT_EQ(conversion.log.size(), 1u);
     const KifuLogLine& line = conversion.log[0];
-    EXPECT_EQ(line.level, KifuLogLevel::ERROR);
+    EXPECT_EQ(line.level, KifuLogLevel::LEVEL_ERROR);
     EXPECT_EQ(line.text, "error in kifu file: bad board size 0, it must be 1 to 52");
     EXPECT_EQ(line.location, (KifuLocation{5, 1}));
     EXPECT_TRUE(line.hasNote);

@@ -126,7 +126,7 @@ TEST(Check, HandMadePositions)
         {"handicap stones and no move", "2\nH 0\n0 H", {}},
         {"stack on a stone never captured", "3\n0 0 0\n0 1/3 0\n0 0 2", {{KifuFindingKind::OCCUPIED, 3, 4}}},
         {"stack out of order", "3\n0 0 0\n0 3/1 0\n0 0 2", {{KifuFindingKind::STACK_ORDER, 1, 4}}},
-        {"one number on two points", "3\n1 0 0\n0 2 0\n0 0 1", {{KifuFindingKind::DUPLICATE, 1, 0}}},
+        {"one number on two points", "3\n1 0 0\n0 2 0\n0 0 1", {{KifuFindingKind::DUPLICATE_NUMBER, 1, 0}}},
         {"numbers on no point", "3\n1 0 0\n0 0 0\n0 7 6", {{KifuFindingKind::NO_POINT, 2, -1}}},
         {"one number for another", "3\n1 0 0\n0 2 0\n0 2 4", {{KifuFindingKind::MISTYPED, 2, 4}}},
         {"one point board", "1\n1", {{KifuFindingKind::SUICIDE, 1, 0}}},
@@ -280,7 +280,7 @@ TEST(Check, SlipsPlantedInRealGames)
         // and the change a note there.
         const std::vector<KifuDiagnostic> told = diagnosefinding(diagram, findings[0]);
         ASSERT_FALSE(told.empty());
-        EXPECT_EQ(told[0].severity, KifuSeverity::ERROR) << lines(diagram, findings);
+        EXPECT_EQ(told[0].severity, KifuSeverity::SEVERITY_ERROR) << lines(diagram, findings);
         if ((groupof(findings[0].kind) == KifuFindingGroup::GUESSES && findings[0].guessfacts().certain)) {
             ASSERT_EQ(told.size(), 2u);
             EXPECT_EQ(told[0].location, findings[0].location) << lines(diagram, findings);
@@ -336,7 +336,7 @@ TEST(Check, SeveralSlipsInOneGame)
     std::vector<KifuFinding> findings = checkkifu(diagram);
     const std::vector<std::pair<KifuFindingKind, int32_t>> expected = {
         {KifuFindingKind::NO_POINT, 100}, {KifuFindingKind::NO_POINT, 150}, {KifuFindingKind::SWAPPED, 93},
-        {KifuFindingKind::DUPLICATE, 57}, {KifuFindingKind::MISPLACED, 180}};
+        {KifuFindingKind::DUPLICATE_NUMBER, 57}, {KifuFindingKind::MISPLACED, 180}};
     ASSERT_EQ(findings.size(), expected.size()) << lines(diagram, findings);
     for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(findings[i].kind, expected[i].first) << lines(diagram, findings);

@@ -274,12 +274,12 @@ TEST(ReadFigures, WorksOutEachFiguresNumbering)
         std::vector<KifuNumbering> numbering;
         std::string marks; // PM on the figures' first nodes
     } cases[] = {
-        {"absolute", figure("2", 102, 10) + figure("3", 112, 5), {KifuNumbering::ABSOLUTE, KifuNumbering::ABSOLUTE}, ""},
+        {"absolute", figure("2", 102, 10) + figure("3", 112, 5), {KifuNumbering::ABSOLUTE_NUMBERS, KifuNumbering::ABSOLUTE_NUMBERS}, ""},
         {"modulo 100", figure("2", 2, 10) + figure("3", 12, 5),
          {KifuNumbering::MODULO_100, KifuNumbering::MODULO_100},
          "PM[2]"},
         {"modulo, then absolute again", figure("2", 2, 10) + figure("3", 112, 5),
-         {KifuNumbering::MODULO_100, KifuNumbering::ABSOLUTE},
+         {KifuNumbering::MODULO_100, KifuNumbering::ABSOLUTE_NUMBERS},
          "PM[2]PM[1]"},
         {"restarted", figure("2", 1, 10) + figure("3", 1, 5), {KifuNumbering::RESTARTED, KifuNumbering::RESTARTED},
          ""},
@@ -1177,7 +1177,7 @@ TEST(WriteFigures, ASplitGameIsTheGameWithAMarkOnEachFiguresFirstMove)
         KifuNumbering numbering;
         std::vector<std::string> marks;
     } cases[] = {
-        {100, KifuNumbering::ABSOLUTE,
+        {100, KifuNumbering::ABSOLUTE_NUMBERS,
          {"101:FG[257:Figure 2 (101\xe2\x80\x93" "200)]", "201:FG[257:Figure 3 (201\xe2\x80\x93" "300)]",
           "301:FG[257:Figure 4 (301\xe2\x80\x93" "325)]"}},
         {150, KifuNumbering::RESTARTED,
@@ -1187,7 +1187,7 @@ TEST(WriteFigures, ASplitGameIsTheGameWithAMarkOnEachFiguresFirstMove)
          {"51:FG[257:Figure 2 (51\xe2\x80\x93" "100)]", "101:FG[257:Figure 3 (101\xe2\x80\x93" "150)]PM[2]",
           "151:FG[257:Figure 4 (151\xe2\x80\x93" "200)]", "201:FG[257:Figure 5 (201\xe2\x80\x93" "250)]",
           "251:FG[257:Figure 6 (251\xe2\x80\x93" "300)]", "301:FG[257:Figure 7 (301\xe2\x80\x93" "325)]"}},
-        {325, KifuNumbering::ABSOLUTE, {}},
+        {325, KifuNumbering::ABSOLUTE_NUMBERS, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.moves);

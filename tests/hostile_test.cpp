@@ -387,7 +387,7 @@ TEST(Hostile, AnOutputThatAppearsDuringTheConversionIsReplacedWhole)
 {
     TempDir dir;
     std::string sgf = dir.file("new.sgf");
-    ReplaceFile file(sgf.c_str());
+    FileReplacement file(sgf.c_str());
     ASSERT_TRUE(file.open());
     fputs("the new record", file.stream());
     dir.write("new.sgf", "written meanwhile");

@@ -29,7 +29,7 @@ public:
     void write(const KifuLogRecord& record) override
     {
         std::string text = record.text;
-        m_lines.push_back(record.level == KifuLogLevel::ERROR ? "Error: " + text : text);
+        m_lines.push_back(record.level == KifuLogLevel::LEVEL_ERROR ? "Error: " + text : text);
         m_records.push_back(record);
         // The texts live only as long as the call.
         m_records.back().text = "";

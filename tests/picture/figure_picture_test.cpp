@@ -206,7 +206,7 @@ TEST(FigurePicture, ASplitGameDrawsAsTheFiguresABookPrints)
         KifuNumbering numbering;
         int figure3First; // what figure 3, moves 101 to 150, prints first
     } cases[] = {
-        {KifuNumbering::ABSOLUTE, 101},
+        {KifuNumbering::ABSOLUTE_NUMBERS, 101},
         {KifuNumbering::RESTARTED, 1},
         {KifuNumbering::MODULO_100, 1},
     };
@@ -228,7 +228,7 @@ TEST(FigurePicture, ASplitGameDrawsAsTheFiguresABookPrints)
         for (size_t k = 0; k < 2; ++k) {
             SCOPED_TRACE(k + 1);
             EXPECT_EQ(stonesof(groups[k].body), stonesof(typedGroups[k].body));
-            if (c.numbering != KifuNumbering::ABSOLUTE)
+            if (c.numbering != KifuNumbering::ABSOLUTE_NUMBERS)
                 continue;
             EXPECT_EQ(textsof(groups[k].body, "move-number"), textsof(typedGroups[k].body, "move-number"));
             EXPECT_EQ(textsof(groups[k].body, "note"), textsof(typedGroups[k].body, "note"));
@@ -237,7 +237,7 @@ TEST(FigurePicture, ASplitGameDrawsAsTheFiguresABookPrints)
     }
     // A split that a book can't print.
     auto typedAgain = readgame(FIGURES + "ear-reddening.modulo.kifu");
-    KifuSplit split{50, KifuNumbering::ABSOLUTE};
+    KifuSplit split{50, KifuNumbering::ABSOLUTE_NUMBERS};
     KifuLogSink* sink = setkifulogsink(nullptr);
     EXPECT_FALSE(splitfigures(*typedAgain, split));
     // One pass more than KIFU_MAX_FIGURES figures of one move hold.
@@ -247,11 +247,11 @@ TEST(FigurePicture, ASplitGameDrawsAsTheFiguresABookPrints)
     passes.locations.resize(1);
     passes.movecount = KIFU_MAX_FIGURES;
     buildgame(passes);
-    EXPECT_TRUE(splitfigures(passes, KifuSplit{1, KifuNumbering::ABSOLUTE}));
+    EXPECT_TRUE(splitfigures(passes, KifuSplit{1, KifuNumbering::ABSOLUTE_NUMBERS}));
     EXPECT_EQ(passes.figures.size(), static_cast<size_t>(KIFU_MAX_FIGURES));
     passes.figures.clear();
     passes.movecount = KIFU_MAX_FIGURES + 1;
-    EXPECT_FALSE(splitfigures(passes, KifuSplit{1, KifuNumbering::ABSOLUTE}));
+    EXPECT_FALSE(splitfigures(passes, KifuSplit{1, KifuNumbering::ABSOLUTE_NUMBERS}));
     setkifulogsink(sink);
 }
 
@@ -391,7 +391,7 @@ TEST(FigurePicture, AFindingSaysHowItsFigurePrintsItsMove)
         KifuNumbering numbering;
         const char* said; // at the end of the finding's line in figure 2, moves 6 to 10
     } cases[] = {
-        {KifuNumbering::ABSOLUTE, "so 8 is likely wrong in the stack"},
+        {KifuNumbering::ABSOLUTE_NUMBERS, "so 8 is likely wrong in the stack"},
         {KifuNumbering::RESTARTED, "(move 8 is printed 3 in this figure)"},
     };
     for (const auto& c : cases) {
