@@ -91,7 +91,9 @@ NO_COVERAGE void checklocations(const uint8_t* data, size_t size, const KifuDiag
         long at = places.offset(where);
         expect(at >= 0 && static_cast<size_t>(at) < size, "an entry's place is off the input");
         uint8_t c = data[at];
-        return (c == 'H' && handicap) || (c >= '0' && c <= '9') || (d.extended && (c == 'B' || c == 'W'));
+        // Over figures a stack may start with a standing stone's letter: H/79, B/7.
+        return (c == 'H' && (handicap || d.extended)) || (c >= '0' && c <= '9') ||
+               (d.extended && (c == 'B' || c == 'W'));
     };
     for (size_t p = 0; p < d.locations.size(); ++p) {
         long at = places.offset(d.locations[p]);
