@@ -562,6 +562,9 @@ bool readfirstcaption(ByteReader& in, KifuDiagram& d, const GridRules& rules, bo
         in.unget(c);
         return true;
     }
+    // A block there makes the file one over figures, even refused; any other
+    // than @figure is a figure cut short, as the grid's reading finds it.
+    d.extended = true;
     if (readblockname(in) != "figure")
         return reportgridfault(rules, shortgrid(rules, block, true, 0, d.size * d.size));
     const KifuLocation captionAt = in.location();

@@ -365,6 +365,12 @@ TEST(WriteFigures, FigureOneCarriesItsCaptionAndTheStonesStandingBeforeMove1)
         ASSERT_TRUE(r.ok) << r.log;
         EXPECT_EQ(sgfrecord(r.diagram), root + c.record);
     }
+    // Any other block above the grid is a figure 1 cut short, in a file over figures, as without the check above it.
+    for (const std::string& block : {std::string("@notes\n1 at A1\n"), std::string("@figure 1\0\n", 11)}) {
+        const Reading refused = readbytes("Black\nWhite\nSmall\n5\n" + block);
+        EXPECT_FALSE(refused.ok);
+        EXPECT_TRUE(refused.diagram.extended) << refused.log;
+    }
     // A stack on the last point of a figure 1 under its @figure line reads as on any other point.
     const Reading last = readbytes("Black\nWhite\nSmall\n2\n@figure Diagram 1\n0 2\n1 H/3\n");
     ASSERT_TRUE(last.ok) << last.log;
