@@ -119,11 +119,29 @@ private:
             return nullptr;
         return &m_diagram.stacks[~code];
     }
-    // The stone that a move ran into.
-    std::string stonename(int32_t move) const
+    // Of the stones standing before move 1, those on point: a handicap
+    // stone, or one that figure 1 types B or W.
+    static bool holds(const std::vector<int32_t>& stones, int32_t point)
+    {
+        return std::find(stones.begin(), stones.end(), point) != stones.end();
+    }
+    // The colour of the stone of move (0: standing before move 1) on point.
+    KifuColour stonecolour(int32_t move, int32_t point) const
     {
         if (move == 0)
+            return holds(m_diagram.game.addedwhite, point) ? KifuColour::WHITE : KifuColour::BLACK;
+        return m_diagram.game.colour(move);
+    }
+    // The stone that a move ran into on point.
+    std::string stonename(int32_t move, int32_t point) const
+    {
+        if (move == 0) {
+            if (holds(m_diagram.game.addedwhite, point))
+                return "a white stone standing before move 1";
+            if (holds(m_diagram.game.addedblack, point))
+                return "a black stone standing before move 1";
             return "a black handicap stone";
+        }
         return std::string("the ") + colourname(m_diagram.game.colour(move)) + " stone of " + movename(move);
     }
     std::string mendedprefix(const KifuFinding& f) const
@@ -167,7 +185,7 @@ KifuDiagnostic line(KifuSeverity severity, KifuLocation location, std::string te
 std::string Words::rulebreak(const KifuRuleBreak& broken) const
 {
     if (broken.rule == KifuFindingKind::OCCUPIED)
-        return "is played on " + stonename(broken.other) + ", which was never captured";
+        return "is played on " + stonename(broken.other, broken.point) + ", which was never captured";
     if (broken.rule == KifuFindingKind::SUICIDE)
         return "is a suicide";
     return "retakes the ko at once";
@@ -426,7 +444,7 @@ void Words::rule(const KifuFinding& f, std::vector<KifuDiagnostic>& out) const
     const std::string head = (f.mended ? mendedprefix(f) : std::string()) + at(f.move, f.point) + ": ";
     const KifuRuleFacts& r = f.rulefacts();
     if (f.kind == KifuFindingKind::OCCUPIED) {
-        std::string text = "the point holds " + stonename(r.stone) + ", which was never captured";
+        std::string text = "the point holds " + stonename(r.stone, f.point) + ", which was never captured";
         // Unless the finding is about the mended order, the stack holds the
         // move; over figures no stack was typed, only the figures' entries and notes.
         const std::vector<int32_t>* stack = f.mended || kifuform(m_diagram) == KifuForm::OVER_FIGURES ? nullptr : stackat(f.point);
@@ -493,9 +511,9 @@ std::string Words::figure(const KifuFinding& f) const
                (g.stone > 0 ? ": the stone of " + movename(g.stone) + " was taken"
                                                      : "");
     case KifuFindingKind::STONE_COLOUR:
-        return typed + " is typed, but " + stonename(g.stone) + " stands here " + start;
+        return typed + " is typed, but " + stonename(g.stone, f.point) + " stands here " + start;
     case KifuFindingKind::STONE_LEFT_OUT:
-        return stonename(g.stone) + " stands here " + start +
+        return stonename(g.stone, f.point) + " stands here " + start +
                ", and the figure types its earlier stones as B and W: this one is typed 0";
     case KifuFindingKind::OUT_OF_RANGE: {
         std::string text = number(g.printed);
@@ -592,7 +610,8 @@ void Words::certain(const KifuFinding& f, std::vector<KifuDiagnostic>& out) cons
                 (kifuform(m_diagram) == KifuForm::OVER_FIGURES || !stack
                      ? movename(f.move) + " is played"
                      : "the stack " + stacktext(*stack) + " plays " + number(f.move)) +
-                " on " + stonename(f.guessfacts().broken.other) + ", which was never captured";
+                " on " + stonename(f.guessfacts().broken.other, f.guessfacts().broken.point) +
+                ", which was never captured";
         change = number(typed) + " belongs at " + where(f.guessfacts().to) + ", empty in the diagram: type it there";
         points.push_back(f.guessfacts().to);
         break;
@@ -755,7 +774,7 @@ void Words::suggestion(const KifuFinding& f, std::vector<KifuDiagnostic>& out) c
                                (kifuform(m_diagram) == KifuForm::OVER_FIGURES
                                     ? movename(f.move) + " is played"
                                     : "the stack " + (stack ? stacktext(*stack) : std::string("here")) + " plays " + m) +
-                               " on " + stonename(g.broken.other) + ", which was never captured",
+                               " on " + stonename(g.broken.other, g.broken.point) + ", which was never captured",
                            {f.move, g.broken.other}, {f.point}));
         if (f.kind == KifuFindingKind::STACK_NUMBER) {
             const bool inNote = kifucheck::notetyping(m_diagram, f.move).note != nullptr;
@@ -895,7 +914,7 @@ std::vector<KifuDiagnostic> Words::diagnose(const KifuFinding& f) const
         // The letter of the stone that stands there, typed over the one typed (or the 0).
         if (f.kind != KifuFindingKind::NO_STONE && f.figurefacts().stone >= 0 && f.location.line > 0) {
             const int32_t stone = f.figurefacts().stone;
-            const char letter = stone == 0 ? 'B' : static_cast<char>(m_diagram.game.colour(stone));
+            const char letter = static_cast<char>(stonecolour(stone, f.point));
             out.push_back(line(KifuSeverity::NOTE, f.location, std::string("type ") + letter + " here", {stone},
                                {f.point}));
             out.back().fix = {KifuEdit{f.location, 1, std::string(1, letter)}};

@@ -40,19 +40,25 @@ struct ReplayListener {
 // changes restores into one replay.
 class GameReplay {
 public:
-    // The board before move 1, the game's handicap stones on it.
+    // The board before move 1, the game's handicap stones and the others
+    // standing before move 1 on it.
     explicit GameReplay(const KifuGame& game) : GameReplay(game, silent()) {}
     template <typename Listener>
     GameReplay(const KifuGame& game, Listener&& listener) : m_board(game.size), m_whitefirst(game.whitefirst())
     {
         const int32_t points = game.size * game.size;
-        for (int32_t point : game.setup) {
-            if (point < 0 || point >= points)
-                continue;
-            if (m_board.colour(point) != GoBoard::EMPTY)
-                listener.replaced(m_board, point);
-            m_board.setup(point, GoBoard::BLACK, 0);
-        }
+        const auto place = [&](const std::vector<int32_t>& stones, GoBoard::Colour colour) {
+            for (int32_t point : stones) {
+                if (point < 0 || point >= points)
+                    continue;
+                if (m_board.colour(point) != GoBoard::EMPTY)
+                    listener.replaced(m_board, point);
+                m_board.setup(point, colour, 0);
+            }
+        };
+        place(game.setup, GoBoard::BLACK);
+        place(game.addedblack, GoBoard::BLACK);
+        place(game.addedwhite, GoBoard::WHITE);
     }
 
     const GoBoard& board() const { return m_board; }

@@ -48,9 +48,12 @@ void KifuChecker::checknumbersandstacks()
     m_changedBy.assign(m_moves, 0);
     m_paired.assign(m_moves + 1, 0);
     m_handicapAt.assign(m_size * m_size, 0);
-    for (int32_t point : m_diagram.handicaps)
-        if (point >= 0 && point < m_size * m_size)
-            m_handicapAt[point] = 1;
+    // Every stone standing before move 1: the handicap's, and figure 1's B and W.
+    for (const std::vector<int32_t>* stones :
+         {&m_diagram.game.setup, &m_diagram.game.addedblack, &m_diagram.game.addedwhite})
+        for (int32_t point : *stones)
+            if (point >= 0 && point < m_size * m_size)
+                m_handicapAt[point] = 1;
     collectpoints();
     checkstacks();
     pairmistyped();

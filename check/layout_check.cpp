@@ -320,9 +320,11 @@ std::vector<KifuFinding> checklayout(const KifuDiagram& diagram)
             findings.push_back(finding);
         }
     }
-    if (diagram.handicaps.size() == 1 && diagram.handicaps[0] >= 0 && diagram.handicaps[0] < points) {
+    // The handicap as the record gives it: a figure 1 without H has its B for it.
+    const std::vector<int32_t>& handicap = diagram.game.setup;
+    if (handicap.size() == 1 && handicap[0] >= 0 && handicap[0] < points) {
         KifuFinding finding(KifuFindingKind::SINGLE_HANDICAP);
-        finding.point = diagram.handicaps[0];
+        finding.point = handicap[0];
         finding.location = diagram.locations[finding.point];
         findings.push_back(finding);
     }

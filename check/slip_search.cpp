@@ -266,7 +266,7 @@ void KifuChecker::keepfewestwrongstones(std::vector<KifuChange>& changes)
 // stones, names the slip, and the search goes on from there.
 bool KifuChecker::findhandicap(const std::vector<RuleEvent>& base)
 {
-    if (!m_diagram.handicaps.empty())
+    if (m_diagram.game.whitefirst())
         return false;
     const size_t wrongStones = m_wrongStones;
     if (base.empty() && wrongStones == 0)

@@ -9,7 +9,13 @@ void buildgame(KifuDiagram& diagram)
     KifuGame& game = diagram.game;
     const int32_t moves = std::max<int32_t>(diagram.movecount, 0);
     game.size = diagram.size;
-    game.setup = diagram.handicaps;
+    // A game whose figure 1 types no H has its B for handicap stones.
+    const bool typedHandicap = !diagram.handicaps.empty();
+    game.setup = typedHandicap ? diagram.handicaps : diagram.standingblack;
+    game.addedblack.clear();
+    if (typedHandicap)
+        game.addedblack = diagram.standingblack;
+    game.addedwhite = diagram.standingwhite;
     game.points.assign(static_cast<size_t>(moves), PASS_POINT);
     foreachgridnumber(diagram.cells, diagram.stacks, [&](int32_t move, int32_t point) {
         // The reader keeps every number within 1..movecount; never trust it blindly.

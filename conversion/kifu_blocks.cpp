@@ -506,11 +506,13 @@ bool readlines(ByteReader& in, KifuDiagram& d, KifuFigure& under, LineBlock kind
     }
 }
 
-// The first figure is the grid the plain reader read.
+// The first figure is the grid the plain reader read, and the caption read
+// before it, if any.
 void firstfigure(KifuDiagram& d, std::vector<KifuLocation>& trailing)
 {
-    d.figures.emplace_back();
-    KifuFigure& f = d.figures.back();
+    if (d.figures.empty())
+        d.figures.emplace_back();
+    KifuFigure& f = d.figures.front();
     f.cells = d.cells;
     f.stacks = d.stacks;
     f.locations = d.locations;
@@ -518,8 +520,36 @@ void firstfigure(KifuDiagram& d, std::vector<KifuLocation>& trailing)
     f.stones.assign(d.cells.size(), KIFU_NO_STONE);
     for (int32_t p : d.handicaps)
         f.stones[p] = KIFU_HANDICAP_STONE;
-    f.location = d.locations.empty() ? KifuLocation{} : d.locations[0];
+    for (int32_t p : d.standingblack)
+        f.stones[p] = KIFU_BLACK_STONE;
+    for (int32_t p : d.standingwhite)
+        f.stones[p] = KIFU_WHITE_STONE;
+    if (f.location.line == 0)
+        f.location = d.locations.empty() ? KifuLocation{} : d.locations[0];
     f.trailing = std::move(trailing);
+}
+
+// The name of the block whose '@' was just read, in lower case.
+std::string readblockname(ByteReader& in)
+{
+    std::string name;
+    int c = in.get();
+    while (c != EOF && !isblankbyte(c) && !islineend(c) && name.size() < 16) {
+        name += lower(c);
+        c = in.get();
+    }
+    in.unget(c);
+    return name;
+}
+
+// The rest of a @figure line at block, its caption text[begin, end) read from captionAt.
+void readcaption(KifuFigure& f, KifuLocation block, const std::string& text, size_t begin, size_t end,
+                 KifuLocation captionAt)
+{
+    f.location = block;
+    f.caption = text.substr(begin, end - begin);
+    f.captionlocation = shifted(captionAt, begin);
+    captionrange(f);
 }
 
 bool reportjunk(KifuLocation junk)
@@ -535,7 +565,8 @@ bool readblocks(ByteReader& in, KifuDiagram& d, const GridRules& rules, const Gr
     KifuLocation junk, block;
     std::string after;
     bool more = scanbetween(in, trailing, junk, &after, block);
-    if (!more) {
+    // A figure 1 with its @figure line is over figures, blocks after it or none.
+    if (!more && d.figures.empty()) {
         if (first.asplain.found())
             return reportgridfault(rules, first.asplain);
         d.after = std::move(after);
@@ -551,13 +582,7 @@ bool readblocks(ByteReader& in, KifuDiagram& d, const GridRules& rules, const Gr
     // Notes and commentary belong to the figure or the variation above them.
     bool underVariation = false;
     while (more) {
-        std::string name;
-        int c = in.get();
-        while (c != EOF && !isblankbyte(c) && !islineend(c) && name.size() < 16) {
-            name += lower(c);
-            c = in.get();
-        }
-        in.unget(c);
+        const std::string name = readblockname(in);
         const KifuLocation captionAt = in.location();
         KifuLocation problem;
         if (!readrest(in, text, problem))
@@ -567,10 +592,7 @@ bool readblocks(ByteReader& in, KifuDiagram& d, const GridRules& rules, const Gr
         if (name == "figure") {
             d.figures.emplace_back();
             KifuFigure& f = d.figures.back();
-            f.location = block;
-            f.caption = text.substr(begin, end - begin);
-            f.captionlocation = shifted(captionAt, begin);
-            captionrange(f);
+            readcaption(f, block, text, begin, end, captionAt);
             GridRules figureRules;
             figureRules.figure = static_cast<int32_t>(d.figures.size());
             GridReading grid;
@@ -625,4 +647,31 @@ bool readblocks(ByteReader& in, KifuDiagram& d, const GridRules& rules, const Gr
     }
     d.end = in.location();
     return mergefigures(d) && placevariations(d);
+}
+
+bool readfirstcaption(ByteReader& in, KifuDiagram& d, const GridRules& rules, bool& captioned)
+{
+    captioned = false;
+    const int c = in.skipseparators();
+    const KifuLocation block = in.locationof(c);
+    if (c != '@' || block.column != 1) {
+        in.unget(c);
+        return true;
+    }
+    // A block there makes the file one over figures, even refused; any other
+    // than @figure is a figure cut short, as the grid's reading finds it.
+    d.extended = true;
+    if (readblockname(in) != "figure")
+        return reportgridfault(rules, shortgrid(rules, block, true, 0, d.size * d.size));
+    const KifuLocation captionAt = in.location();
+    std::string text;
+    KifuLocation problem;
+    if (!readrest(in, text, problem))
+        return reportrest(problem);
+    size_t begin = 0, end = text.size();
+    trim(text, begin, end);
+    d.figures.emplace_back();
+    readcaption(d.figures.back(), block, text, begin, end, captionAt);
+    captioned = true;
+    return true;
 }

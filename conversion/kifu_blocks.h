@@ -13,6 +13,12 @@
 // it. Logs an error and returns false.
 bool readblocks(ByteReader& in, KifuDiagram& diagram, const GridRules& rules, const GridReading& first);
 
+// Reads a @figure line that stands between the size line and the first
+// grid, which then is figure 1 of a file over figures with that caption
+// (captioned). Any other block there is refused as the grid read with
+// rules refuses one. Logs an error and returns false.
+bool readfirstcaption(ByteReader& in, KifuDiagram& diagram, const GridRules& rules, bool& captioned);
+
 // Works out each figure's numbering and range, then puts every move of the
 // figures and their notes into the diagram's cells and stacks, as if the
 // game had been typed on one diagram. Logs an error and returns false.

@@ -32,6 +32,10 @@ struct KifuDiagram {
     std::vector<int32_t> cells;
     std::vector<std::vector<int32_t>> stacks;
     std::vector<int32_t> handicaps;
+    // Of a game over figures, the stones that figure 1 types B and W, which
+    // stand before move 1, by point; where it types no H, its B are the
+    // handicap stones.
+    std::vector<int32_t> standingblack, standingwhite;
     int32_t movecount = 0;
 
     // Where the file says it, for messages that name the place to type a fix.

@@ -28,6 +28,9 @@ struct KifuGame {
     int32_t size = 0;
     // The handicap stones, black, standing before move 1, by point.
     std::vector<int32_t> setup;
+    // The other stones standing before move 1, by point: of a game over
+    // figures, those that figure 1 types B beside its H, and W.
+    std::vector<int32_t> addedblack, addedwhite;
     // The order of play: entry m - 1 holds the point of move m, or
     // PASS_POINT. Where one number stands on several points, the last in
     // point order wins.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "go_point.h"
 #include "kifu_diagram.h"
 #include "kifu_log.h"
 #include "kifu_number.h"
@@ -58,7 +59,8 @@ GridFault unknownentry(KifuLocation at, int c, const GridRules& rules)
                  "%s",
                  ShownByte(c).text, rules.name, static_cast<int>(rules.figure),
                  rules.letters == GridLetters::HANDICAP
-                     ? "or H for a handicap stone"
+                     ? "H for a handicap stone, or B or W for a stone standing before move 1 (H/79 when it was "
+                       "taken and 79 played there)"
                      : "or B or W for a stone standing from an earlier figure (B/7 when it was taken and 7 played "
                        "there)");
 }
@@ -71,10 +73,17 @@ GridFault unexpected(KifuLocation at, int c, const GridRules& rules)
                  ShownByte(c).text, rules.name, static_cast<int>(rules.figure));
 }
 
-GridFault handicapstack(KifuLocation at)
+// H/79 on the last point of a first grid without its @figure line: the
+// plain format reads the H and leaves "/79" after the grid, so the two
+// readings part where neither refuses.
+GridFault lasthandicapstack(KifuLocation at, int32_t size)
 {
-    return fault(at, "error in kifu file: a handicap stone stands alone in its entry: a move on its point after "
-                     "it was taken is a note under figure 1 (\"35 at Q16\")");
+    const std::string point = gopointname(size * size - 1, size);
+    return fault(at,
+                 "error in kifu file: a handicap stone on figure 1's last point stands alone in its entry, "
+                 "unless a @figure line stands above the grid: a move on its point after it was taken is a note "
+                 "under figure 1 (\"35 at %s\")",
+                 point.empty() ? "Q16" : point.c_str());
 }
 
 GridFault missingnumber(KifuLocation at) { return fault(at, "error in kifu file: missing number after /"); }
@@ -214,12 +223,7 @@ private:
             return readfullwidth(p, c, at, numbers, highest) ? Letter::DONE : Letter::REFUSED;
         }
         if (c == EOF || (c == '@' && at.column == 1)) {
-            const char* what = c == EOF ? "the file ends" : "a block begins";
-            refuse(unknownchar(at, c),
-                   fault(at, "error in kifu file: %s after %d of the %d entries of %s %d", what,
-                         static_cast<int>(p), static_cast<int>(points), m_rules.name,
-                         static_cast<int>(m_rules.figure)),
-                   c, at);
+            refuse(unknownchar(at, c), shortgrid(m_rules, at, c != EOF, p, points), c, at);
             return Letter::REFUSED;
         }
         m_locations[p] = at;
@@ -228,17 +232,38 @@ private:
             m_f.stones[p] = KIFU_HANDICAP_STONE;
             const int next = in.get();
             const KifuLocation nextAt = in.locationof(next);
-            // The plain format reads the next entry from the byte after the H.
+            if (next == '/' && m_figure) {
+                // The plain format reads the next entry from the byte after
+                // the H, and no entry starts with '/'; after the last point
+                // it reads no entry, and the readings would part.
+                if (!m_plain) {
+                    c = next;
+                    return Letter::STACK;
+                }
+                if (p + 1 < points) {
+                    m_reading.asplain = unknownchar(nextAt, next);
+                    m_plain = false;
+                    c = next;
+                    return Letter::STACK;
+                }
+                in.unget(next);
+                return figurerefuses(lasthandicapstack(nextAt, m_size), next, nextAt) ? Letter::DONE
+                                                                                      : Letter::REFUSED;
+            }
             if (m_plain)
                 in.unget(next);
             if (endsentry(next))
                 return Letter::DONE;
-            return figurerefuses(next == '/' ? handicapstack(nextAt) : unexpected(nextAt, next, m_rules), next,
-                                 nextAt)
-                       ? Letter::DONE
-                       : Letter::REFUSED;
+            return figurerefuses(unexpected(nextAt, next, m_rules), next, nextAt) ? Letter::DONE : Letter::REFUSED;
         }
-        if ((c == 'B' || c == 'W') && m_rules.letters == GridLetters::STANDING) {
+        const bool standing =
+            m_rules.letters == GridLetters::STANDING || (m_rules.letters == GridLetters::HANDICAP && m_figure);
+        if ((c == 'B' || c == 'W') && standing) {
+            // Figure 1's stones standing before move 1, which the plain format doesn't know.
+            if (m_plain) {
+                m_reading.asplain = unknownchar(at, c);
+                m_plain = false;
+            }
             m_f.stones[p] = static_cast<char>(c);
             c = in.get();
             if (endsentry(c))
@@ -345,7 +370,10 @@ private:
             m_cells[p] = static_cast<int32_t>(value);
             highest = std::max(highest, static_cast<int32_t>(value));
         } else {
-            const bool letter = m_rules.letters == GridLetters::STANDING ? c == 'B' || c == 'W' : c == 'H';
+            // Figure 1's B and W are the plain reading's to refuse.
+            const bool letter = c == 'H' ? m_rules.letters == GridLetters::HANDICAP
+                                         : (c == 'B' || c == 'W') &&
+                                               (m_rules.letters == GridLetters::STANDING || !m_plain);
             if (!letter || next == end || !isseparatorbyte(*next))
                 return false;
             m_locations[p] = m_in.locationof(c);
@@ -453,6 +481,13 @@ bool reportgridfault(const GridRules& rules, const GridFault& fault)
 {
     kifulogfileerror(fault.at, rules.note, rules.noteAt, "%s", fault.text.c_str());
     return false;
+}
+
+GridFault shortgrid(const GridRules& rules, KifuLocation at, bool block, int32_t entries, int32_t points)
+{
+    return fault(at, "error in kifu file: %s after %d of the %d entries of %s %d",
+                 block ? "a block begins" : "the file ends", static_cast<int>(entries), static_cast<int>(points),
+                 rules.name, static_cast<int>(rules.figure));
 }
 
 bool readgrid(ByteReader& in, int32_t size, const GridRules& rules, KifuFigure& figure, GridReading& reading)

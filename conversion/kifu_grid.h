@@ -12,7 +12,9 @@
 
 // The letters that a grid holds besides numbers.
 enum class GridLetters {
-    HANDICAP, // figure 1: H, a handicap stone
+    // Figure 1: H, a handicap stone; in a file over figures also B and W, a
+    // stone standing before move 1 ("H/79", "B/79" when it was taken).
+    HANDICAP,
     STANDING, // the figures after it: B and W, a stone from an earlier figure ("B/7" when it was taken)
 };
 
@@ -58,5 +60,9 @@ bool readgrid(ByteReader& in, int32_t size, const GridRules& rules, KifuFigure& 
 
 // Logs fault as an error of the grid read with rules; returns false.
 bool reportgridfault(const GridRules& rules, const GridFault& fault);
+
+// The refusal of a grid whose entry after the first entries of points
+// meets the end of the file, or with block the '@' of a block, at at.
+GridFault shortgrid(const GridRules& rules, KifuLocation at, bool block, int32_t entries, int32_t points);
 
 #endif

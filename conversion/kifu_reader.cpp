@@ -65,14 +65,23 @@ bool readentries(const GridRules& rules, Reading& reading, KifuDiagram& diagram,
 {
     KifuFigure first;
     const bool ok = readgrid(reading.in, diagram.size, rules, first, grid);
-    diagram.extended = grid.overfigures;
+    // A first grid read as a figure alone stands under its @figure line.
+    diagram.extended = grid.overfigures || !rules.plain;
     diagram.cells = std::move(first.cells);
     diagram.stacks = std::move(first.stacks);
     diagram.locations = std::move(first.locations);
     diagram.lengths = std::move(first.lengths);
-    for (int32_t p = 0; p < static_cast<int32_t>(first.stones.size()); ++p)
-        if (first.stones[p] == KIFU_HANDICAP_STONE)
+    for (int32_t p = 0; p < static_cast<int32_t>(first.stones.size()); ++p) {
+        const char stone = first.stones[p];
+        if (stone == KIFU_NO_STONE)
+            continue;
+        if (stone == KIFU_HANDICAP_STONE)
             diagram.handicaps.push_back(p);
+        else if (stone == KIFU_BLACK_STONE)
+            diagram.standingblack.push_back(p);
+        else
+            diagram.standingwhite.push_back(p);
+    }
     diagram.movecount = grid.highest;
     diagram.droppedhandicaps = std::move(grid.droppedhandicaps);
     return ok;
@@ -138,7 +147,12 @@ bool readdiagram(Reading& reading, KifuDiagram& diagram)
     if (!readboardsize(reading, diagram.size))
         return false;
     try {
-        const GridRules rules = firstgridrules(reading);
+        GridRules rules = firstgridrules(reading);
+        bool captioned = false;
+        if (!readfirstcaption(in, diagram, rules, captioned))
+            return false;
+        // Under its @figure line, figure 1 reads as a figure alone.
+        rules.plain = !captioned;
         GridReading grid;
         if (!readentries(rules, reading, diagram, grid))
             return false;
@@ -166,6 +180,8 @@ bool readkifuwith(ByteReader& in, KifuDiagram& diagram)
     diagram.cells.clear();
     diagram.stacks.clear();
     diagram.handicaps.clear();
+    diagram.standingblack.clear();
+    diagram.standingwhite.clear();
     diagram.locations.clear();
     diagram.lengths.clear();
     diagram.droppedhandicaps.clear();

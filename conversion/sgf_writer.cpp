@@ -49,8 +49,9 @@ bool saysutf8(const KifuDiagram& diagram)
     };
     for (const char* header : {diagram.player1, diagram.player2, diagram.comment})
         scan(header);
-    // The captions that the record writes: those after the first figure.
-    for (size_t k = 1; k < diagram.figures.size(); ++k)
+    // The captions that the record writes: those after the first figure,
+    // and figure 1's as typed.
+    for (size_t k = diagram.extended ? 0 : 1; k < diagram.figures.size(); ++k)
         scan(diagram.figures[k].caption);
     for (const KifuFact& fact : diagram.facts)
         scan(fact.value);
@@ -226,7 +227,8 @@ std::string sgfrecord(const KifuDiagram& diagram)
     const KifuGame& game = diagram.game;
     const std::vector<int32_t>& table = game.points;
     std::string record;
-    record.reserve(256 + 4 * KIFU_HEADER_SIZE + game.setup.size() * 4 + table.size() * 7);
+    record.reserve(256 + 4 * KIFU_HEADER_SIZE +
+                   (game.setup.size() + game.addedblack.size() + game.addedwhite.size()) * 4 + table.size() * 7);
     record += "(;FF[4]GM[1]SZ[" + std::to_string(diagram.size) + "]AP[";
     record += KIFU_NAME;
     record += ':';
@@ -257,9 +259,22 @@ std::string sgfrecord(const KifuDiagram& diagram)
     record += "]PW[";
     appendescaped(record, diagram.player2);
     record += ']';
-    if (game.whitefirst()) {
-        record += "HA[" + std::to_string(game.setup.size()) + "]\nPL[W]AB";
-        for (int32_t point : game.setup)
+    // The stones standing before move 1, the handicap's and the others, by point.
+    std::vector<int32_t> black = game.setup;
+    black.insert(black.end(), game.addedblack.begin(), game.addedblack.end());
+    std::sort(black.begin(), black.end());
+    if (game.whitefirst())
+        record += "HA[" + std::to_string(game.setup.size()) + "]\nPL[W]";
+    else if (!black.empty() || !game.addedwhite.empty())
+        record += '\n';
+    if (!black.empty()) {
+        record += "AB";
+        for (int32_t point : black)
+            appendpoint(record, point, diagram.size);
+    }
+    if (!game.addedwhite.empty()) {
+        record += "AW";
+        for (int32_t point : game.addedwhite)
             appendpoint(record, point, diagram.size);
     }
     // The character set the file named is written as the record's own, above.
@@ -274,6 +289,12 @@ std::string sgfrecord(const KifuDiagram& diagram)
             appendescaped(record, fact.written, false);
             record += ']';
         }
+    }
+    // A figure 1 typed with its caption starts at the root, its standing stones' node.
+    if (diagram.extended && !diagram.figures.empty() && !diagram.figures[0].caption.empty()) {
+        record += "FG[" + std::to_string(SGF_FIGURE_FLAGS) + ":";
+        appendescaped(record, diagram.figures[0].caption, true);
+        record += ']';
     }
     std::string rootComment;
     const std::vector<std::pair<int32_t, std::string>> marks = nodemarks(diagram, rootComment);

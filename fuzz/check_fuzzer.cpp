@@ -32,8 +32,13 @@ NO_COVERAGE bool holds(const KifuDiagram& d, int32_t move, int32_t point)
     if (point < 0 || static_cast<size_t>(point) >= d.cells.size())
         return false;
     const int32_t code = d.cells[point];
-    if (move == 0)
-        return std::binary_search(d.handicaps.begin(), d.handicaps.end(), point);
+    // Move 0: a stone standing before move 1, a handicap stone or one that figure 1 types B or W.
+    if (move == 0) {
+        for (const std::vector<int32_t>* stones : {&d.game.setup, &d.game.addedblack, &d.game.addedwhite})
+            if (std::find(stones->begin(), stones->end(), point) != stones->end())
+                return true;
+        return false;
+    }
     if (code >= 0)
         return code == move;
     const std::vector<int32_t>& stack = d.stacks[~code];

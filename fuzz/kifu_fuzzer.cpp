@@ -91,7 +91,9 @@ NO_COVERAGE void checklocations(const uint8_t* data, size_t size, const KifuDiag
         long at = places.offset(where);
         expect(at >= 0 && static_cast<size_t>(at) < size, "an entry's place is off the input");
         uint8_t c = data[at];
-        return (c == 'H' && handicap) || (c >= '0' && c <= '9') || (d.extended && (c == 'B' || c == 'W'));
+        // Over figures a stack may start with a standing stone's letter: H/79, B/7.
+        return (c == 'H' && (handicap || d.extended)) || (c >= '0' && c <= '9') ||
+               (d.extended && (c == 'B' || c == 'W'));
     };
     for (size_t p = 0; p < d.locations.size(); ++p) {
         long at = places.offset(d.locations[p]);
@@ -219,13 +221,18 @@ NO_COVERAGE void comparereadings(const uint8_t* data, size_t size, bool ok, cons
            "the readers read different headers");
     if (d.extended) {
         // Figure 1 of a game over figures reads as every figure: what the
-        // plain format reads, less its leniencies, and remark lines between
-        // the rows, where the first reader stops.
+        // plain format reads, less its leniencies, and where the first
+        // reader stops, remark lines between the rows, full-width digits,
+        // B and W standing before move 1, a stack on a standing stone
+        // (H/79), and a @figure line above the grid.
         if (d.figures.empty())
             return;
         if (!expectedOk) {
-            expect(expectedLog.find("unknown char #") != std::string::npos,
-                   "blocks read after a first figure that the reference refuses, not at a remark");
+            bool known = false;
+            for (const char* stop : {"unknown char #", "unknown char B", "unknown char W", "unknown char /",
+                                     "unknown char @", "unknown char \xef"})
+                known = known || expectedLog.find(stop) != std::string::npos;
+            expect(known, "blocks read after a first figure that the reference refuses where figure 1 reads on");
             return;
         }
         const KifuFigure& first = d.figures[0];

@@ -336,10 +336,13 @@ BoardStones positionstones(const KifuPosition& position)
     BoardStones stones;
     stones.numbered = position.move;
     stones.standing.resize(position.colour.size());
+    // A stone of move 0 stood before move 1: a handicap stone, or a white
+    // one that figure 1 types W.
     for (size_t point = 0; point < position.colour.size(); ++point)
-        stones.standing[point] = position.colour[point] != 0 && position.move[point] == 0
-                                     ? static_cast<char>(KIFU_HANDICAP_STONE)
-                                     : static_cast<char>(KIFU_NO_STONE);
+        stones.standing[point] = position.move[point] != 0 ? static_cast<char>(KIFU_NO_STONE)
+                                 : position.colour[point] == 1 ? static_cast<char>(KIFU_HANDICAP_STONE)
+                                 : position.colour[point] == 2 ? static_cast<char>(KIFU_WHITE_STONE)
+                                                               : static_cast<char>(KIFU_NO_STONE);
     stones.lastPoint = position.lastPoint;
     return stones;
 }

@@ -102,6 +102,10 @@ std::vector<FigureView> figureviews(const KifuDiagram& diagram)
         if (k < positions.size())
             for (size_t point = 0; point < points; ++point)
                 view.standing[point] = stoneof(positions[k], point);
+        // Figure 1's B beside its H stand before move 1 without being handicap stones.
+        for (int32_t point : diagram.game.addedblack)
+            if (static_cast<size_t>(point) < points && view.standing[point] == KIFU_HANDICAP_STONE)
+                view.standing[point] = KIFU_BLACK_STONE;
         view.passes = passesin(diagram.game, figure.firstmove, figure.lastmove);
     }
     // The placements are by move: each point's first move of a figure is

@@ -910,6 +910,57 @@ TEST(CheckFigures, EachSlipIsPlacedWhereItWasTyped)
     }
 }
 
+// Figure 1's caption and the stones it types standing before move 1 are
+// checked as every figure's: the replay starts from them, and the later
+// figures' B and W are checked against them.
+TEST(CheckFigures, FigureOnesCaptionAndStandingStonesAreChecked)
+{
+    const std::string headers = "Black\nWhite\nSmall\n5\n";
+    // White's 1 and 3 take the stone on A5 (aa), and 5 is played on its point.
+    const std::string taken = "/5 1 0 0 0\n3 0 0 0 0\n0 0 H 0 0\n0 0 0 2 0\n0 0 0 4 0\n";
+    std::string takenB = taken;
+    std::replace(takenB.begin(), takenB.end(), 'H', 'B');
+    const std::string figure2 = "@figure Diagram 2\n0 0 0 0 0\n0 0 0 W 0\n0 0 B 0 0\n0 0 0 W 3\n0 0 0 0 0\n";
+    const struct {
+        const char* name;
+        std::string text;
+        std::string expected;
+    } cases[] = {
+        {"a caption that fits", "@figure Diagram 1: 1-4\n0 0 0 0 0\n0 1 0 2 0\n0 0 0 0 0\n0 3 0 4 0\n0 0 0 0 0\n", ""},
+        {"a caption that disagrees", "@figure Diagram 1: 1-5\n0 0 0 0 0\n0 1 0 2 0\n0 0 0 0 0\n0 3 0 4 0\n0 0 0 0 0\n",
+         "game.kifu:5:20: error: the caption gives moves 1 to 5, but the numbers of figure 1 \"Diagram 1: 1-5\" play "
+         "moves 1 to 4\n"},
+        {"H/5, the stone taken", "H" + taken + "@info\n", ""},
+        {"B/5, the stone taken", "B" + takenB + "@info\n", ""},
+        {"H/5, the stone never taken", "H/5 1 0 0 0\n0 0 0 0 0\n0 0 H 0 0\n0 0 0 2 0\n0 0 0 4 3\n@info\n",
+         "game.kifu:5:1: error: move 5 at A5 (aa): the point holds a black handicap stone, which was never captured\n"},
+        {"a note onto a B beside H", "0 0 0 0 0\n0 H 0 B 0\n0 0 1 0 0\n0 0 0 H 2\n0 0 0 0 0\n@notes\n3 at D4\n",
+         "game.kifu:11:1: error: move 3 at D4 (db): the point holds a black stone standing before move 1, which was "
+         "never captured\n"},
+        {"figure 2 types figure 1's W as W",
+         "@figure Diagram 1\n0 0 0 0 0\n0 0 0 W 0\n0 0 1 0 0\n0 0 0 2 0\n0 0 0 0 0\n" + figure2, ""},
+        {"figure 2 types figure 1's W as B",
+         "@figure Diagram 1\n0 0 0 0 0\n0 0 0 W 0\n0 0 1 0 0\n0 0 0 2 0\n0 0 0 0 0\n" +
+             figure2.substr(0, figure2.find(" W ")) + " B " + figure2.substr(figure2.find(" W ") + 3),
+         "game.kifu:13:7: error: at D4 (db): B is typed, but a white stone standing before move 1 stands here when "
+         "figure 2 \"Diagram 2\" begins, before move 3\n"
+         "game.kifu:13:7: note: type W here\n"},
+        {"a single B for the handicap", "0 0 0 0 0\n0 0 0 0 0\n0 0 B 0 0\n0 0 0 1 0\n0 0 0 0 0\n@info\n",
+         "game.kifu:7:5: warning: a single handicap stone: the record writes HA[1]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const KifuDiagram diagram = diagramof(headers + c.text);
+        ASSERT_TRUE(diagram.extended);
+        const std::vector<KifuFinding> findings = checkkifu(diagram);
+        const std::string found = lines(diagram, findings);
+        if (c.expected.empty() || c.expected.back() == '\n')
+            EXPECT_EQ(found, c.expected);
+        else
+            EXPECT_EQ(found.substr(0, c.expected.size()), c.expected) << found;
+    }
+}
+
 // A real game typed over six figures in each numbering style is as silent
 // as the same game on one diagram, and its record passes every promise.
 TEST(CheckFigures, ARealGameOverFiguresIsSilent)
@@ -921,6 +972,16 @@ TEST(CheckFigures, ARealGameOverFiguresIsSilent)
         ASSERT_EQ(diagram.figures.size(), 6u);
         EXPECT_EQ(lines(diagram, checkkifu(diagram)), "");
     }
+    // As a book prints it: figure 1 captioned, and notes of the figures
+    // printed from 1 in the game's numbering (their lines end in CR LF).
+    std::string book = readfile(dir + "ear-reddening.restarted.kifu");
+    book.insert(book.find("0 0 0 0"), "@figure Diagram 1: 1 to 50\r\n");
+    book.replace(book.find("\n20 at 12\r"), 10, "\n237 at 12\r");
+    book.replace(book.find("\n8 at 2\r"), 8, "\n288 at 2\r");
+    const KifuDiagram diagram = diagramof(book);
+    ASSERT_EQ(diagram.figures.size(), 6u);
+    EXPECT_EQ(diagram.figures[0].caption, "Diagram 1: 1 to 50");
+    EXPECT_EQ(lines(diagram, checkkifu(diagram)), "");
 }
 
 // A figure's last number left out is reported first, at that figure's

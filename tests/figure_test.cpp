@@ -312,6 +312,71 @@ TEST(WriteFigures, TheExampleMatchesItsGoldenRecord)
     EXPECT_TRUE(matchesgolden(sgfrecord(r.diagram), readfile(base + ".sgf")));
 }
 
+// Figure 1 as books print it: its caption, and the stones standing before
+// move 1, as the root's setup; a plain file knows neither.
+TEST(WriteFigures, FigureOneCarriesItsCaptionAndTheStonesStandingBeforeMove1)
+{
+    const std::string root = "(;FF[4]GM[1]SZ[5]AP[Tovaline:v0.51]\nGC[Small]PB[Black]PW[White]";
+    // White's 1 and 3 take the stone on A5, and 5 is played on its point.
+    const std::string taken = "/5 1 0 0 0\n3 0 0 0 0\n0 0 X 0 0\n0 0 0 2 0\n0 0 0 4 0\n";
+    auto with = [](std::string grid, char stone) {
+        std::replace(grid.begin(), grid.end(), 'X', stone);
+        return grid;
+    };
+    const struct {
+        const char* name;
+        std::string file; // after the headers and the size line
+        std::string record; // after the root's PB and PW; empty: refused with log
+        std::string log;
+    } cases[] = {
+        {"a caption",
+         "@figure Diagram 1: 1-4\n0 0 0 0 0\n0 1 0 2 0\n0 0 0 0 0\n0 3 0 4 0\n0 0 0 0 0\n",
+         "FG[257:Diagram 1\\: 1-4]\n\n;B[bb];W[db];B[bd];W[dd])", ""},
+        {"captions on both figures",
+         "@figure Diagram 1: 1-2\n0 0 0 0 0\n0 1 0 2 0\n0 0 0 0 0\n0 0 0 0 0\n0 0 0 0 0\n"
+         "@figure Diagram 2: 3-4\n0 0 0 0 0\n0 B 0 W 0\n0 0 0 0 0\n0 3 0 4 0\n0 0 0 0 0\n",
+         "FG[257:Diagram 1\\: 1-2]\n\n;B[bb];W[db];B[bd]FG[257:Diagram 2\\: 3-4];W[dd])", ""},
+        {"B without H: the handicap",
+         "0 0 0 0 0\n0 B 0 W 0\n0 0 1 0 0\n0 B 0 2 0\n0 0 0 0 0\n@info\n",
+         "HA[2]\nPL[W]AB[bb][bd]AW[db]\n\n;W[cc];B[dd])", ""},
+        {"B beside H: a stone besides the handicap",
+         "0 0 0 0 0\n0 H 0 W 0\n0 0 1 0 0\n0 B 0 H 0\n0 0 0 2 0\n@info\n",
+         "HA[2]\nPL[W]AB[bb][bd][dd]AW[db]\n\n;W[cc];B[de])", ""},
+        {"W alone: Black plays first",
+         "0 0 0 0 0\n0 0 0 W 0\n0 0 1 0 0\n0 0 0 2 0\n0 0 0 0 0\n@info\n",
+         "\nAW[db]\n\n;B[cc];W[dd])", ""},
+        {"H/5", "H" + with(taken, 'H') + "@info\n", "HA[2]\nPL[W]AB[aa][cc]\n\n;W[ba];B[dd];W[ab];B[de];W[aa])", ""},
+        {"B/5, the handicap", "B" + with(taken, 'B') + "@notes\n",
+         "HA[2]\nPL[W]AB[aa][cc]\n\n;W[ba];B[dd];W[ab];B[de];W[aa])", ""},
+        {"W/5 under a caption", "@figure 1\nW" + with(taken, '0'),
+         "\nAW[aa]FG[257:1]\n\n;B[ba];W[dd];B[ab];W[de];B[aa])", ""},
+        {"B in a plain file", "0 0 0 0 0\n0 B 0 W 0\n0 0 1 0 0\n0 B 0 2 0\n0 0 0 0 0\n", "",
+         "Error: error in kifu file: unknown char B\n"},
+        {"H/5 in a plain file", "H" + with(taken, 'H'), "", "Error: error in kifu file: unknown char /\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Reading r = readbytes("Black\nWhite\nSmall\n5\n" + c.file);
+        if (c.record.empty()) {
+            EXPECT_FALSE(r.ok);
+            EXPECT_EQ(r.log.substr(0, c.log.size()), c.log);
+            continue;
+        }
+        ASSERT_TRUE(r.ok) << r.log;
+        EXPECT_EQ(sgfrecord(r.diagram), root + c.record);
+    }
+    // Any other block above the grid is a figure 1 cut short, in a file over figures, as without the check above it.
+    for (const std::string& block : {std::string("@notes\n1 at A1\n"), std::string("@figure 1\0\n", 11)}) {
+        const Reading refused = readbytes("Black\nWhite\nSmall\n5\n" + block);
+        EXPECT_FALSE(refused.ok);
+        EXPECT_TRUE(refused.diagram.extended) << refused.log;
+    }
+    // A stack on the last point of a figure 1 under its @figure line reads as on any other point.
+    const Reading last = readbytes("Black\nWhite\nSmall\n2\n@figure Diagram 1\n0 2\n1 H/3\n");
+    ASSERT_TRUE(last.ok) << last.log;
+    EXPECT_EQ(movesof(sgfrecord(last.diagram)), ";W[ab];B[ba];W[bb]");
+}
+
 TEST(WriteFigures, CaptionsAndFactsAreEscapedAndNamedInUtf8)
 {
     const std::string game = "B\xc3\xa9\nW\nC\n1\n1\n@figure Diagram 2: [the] end\\\n2\n@info\nEvent: Honinbo [final]\n";
@@ -520,10 +585,10 @@ void expectoutcome(const Reading& r, const Outcome& expected, const std::string&
 }
 
 // One entry, spelled one way, read in figure 1 of a plain file, in figure 1
-// of a game over figures and in figure 2: figure 1 of a game over figures
-// reads as figure 2 does, wherever the two figures allow the same thing (a
-// handicap stone H stands only in figure 1, a stone B or W from an earlier
-// figure only after it), and a plain file reads as the plain format says.
+// of a game over figures (under its @figure line too, a line further down)
+// and in figure 2: figure 1 of a game over figures reads as figure 2 does,
+// wherever the two figures allow the same thing (a handicap stone H stands
+// only in figure 1), and a plain file reads as the plain format says.
 TEST(ReadFigures, AnEntryReadsAlikeInEveryFigureOfAGameOverFigures)
 {
     const std::string headers = "B\nW\nC\n2\n";
@@ -543,10 +608,16 @@ TEST(ReadFigures, AnEntryReadsAlikeInEveryFigureOfAGameOverFigures)
          {"12 13 1 2"},
          {"", "unexpected , in an entry of figure 1", {5, 3}},
          {"", "unexpected , in an entry of figure 2", {7, 3}}},
-        {"B/7",
+        {"B/7", {"", "unknown char B", {5, 1}}, {"B/7 1 2 0"}, {"B/7 1 2 0"}},
+        {"B/7/ 9", {"", "unknown char B", {5, 1}}, {"B/7/9 1 2 0"}, {"B/7/9 1 2 0"}},
+        {"B/\n7",
          {"", "unknown char B", {5, 1}},
-         {"", "unknown entry B in figure 1: an entry is 0, a number, numbers joined by /, or H", {5, 1}},
-         {"B/7 1 2 0"}},
+         {"", "missing number after /", {5, 3}},
+         {"", "missing number after /", {7, 3}}},
+        {"B7",
+         {"", "unknown char B", {5, 1}},
+         {"", "unexpected 7 in an entry of figure 1", {5, 2}},
+         {"", "unexpected 7 in an entry of figure 2", {7, 2}}},
         {"0/3",
          {"", "bad move number 0 in stack", {5, 1}},
          {"", "bad move number 0 in stack", {5, 1}},
@@ -556,9 +627,9 @@ TEST(ReadFigures, AnEntryReadsAlikeInEveryFigureOfAGameOverFigures)
          {"", "bad move number 0 in stack", {5, 3}},
          {"", "bad move number 0 in stack", {7, 3}}},
         {"H", {"H 1 2 0"}, {"H 1 2 0"}, {"", "unknown entry H in figure 2: an entry is 0, a number", {7, 1}}},
-        {"H/5",
-         {"", "unknown char /", {5, 2}},
-         {"", "a handicap stone stands alone in its entry", {5, 2}},
+        {"H/5", {"", "unknown char /", {5, 2}}, {"H/5 1 2 0"}, {"", "unknown entry H in figure 2", {7, 1}}},
+        {"H/5/7", {"", "unknown char /", {5, 2}}, {"H/5/7 1 2 0"}, {"", "unknown entry H in figure 2", {7, 1}}},
+        {"H/0", {"", "unknown char /", {5, 2}}, {"", "bad move number 0 in stack", {5, 3}},
          {"", "unknown entry H in figure 2", {7, 1}}},
         {"0100001",
          {"", "move number 0100001 is above 100000", {5, 1}},
@@ -582,10 +653,13 @@ TEST(ReadFigures, AnEntryReadsAlikeInEveryFigureOfAGameOverFigures)
         {"7\t", {"7 1 2 0"}, {"7 1 2 0"}, {"7 1 2 0"}},
         {"7\r\n", {"7 1 2 0"}, {"7 1 2 0"}, {"7 1 2 0"}},
         {"H\t", {"H 1 2 0"}, {"H 1 2 0"}, {"", "unknown entry H in figure 2: an entry is 0, a number", {7, 1}}},
-        {"W\r",
-         {"", "unknown char W", {5, 1}},
-         {"", "unknown entry W in figure 1: an entry is 0, a number, numbers joined by /, or H", {5, 1}},
-         {"W 1 2 0"}},
+        {"W\r", {"", "unknown char W", {5, 1}}, {"W 1 2 0"}, {"W 1 2 0"}},
+        {"x",
+         {"", "unknown char x", {5, 1}},
+         {"", "unknown entry x in figure 1: an entry is 0, a number, numbers joined by /, H for a handicap stone, "
+              "or B or W for a stone standing before move 1",
+          {5, 1}},
+         {"", "unknown entry x in figure 2: an entry is 0, a number, numbers joined by /, or B or W", {7, 1}}},
         // A byte that is no text is shown escaped, but where the plain
         // format shows the byte itself.
         {"\x01",
@@ -627,6 +701,15 @@ TEST(ReadFigures, AnEntryReadsAlikeInEveryFigureOfAGameOverFigures)
             const KifuFigure* f = r.diagram.figures.empty() ? nullptr : &r.diagram.figures[0];
             expectoutcome(r, c.first, f == nullptr ? "" : gridtext(f->cells, f->stacks, f->stones));
         }
+        for (const char* after : {"", "@info\n"}) {
+            SCOPED_TRACE(std::string("figure 1 under its @figure line, then \"") + after + "\"");
+            const Reading r = readbytes(headers + "@figure Diagram 1\n" + grid + after);
+            EXPECT_TRUE(r.diagram.extended);
+            const KifuFigure* f = r.diagram.figures.empty() ? nullptr : &r.diagram.figures[0];
+            Outcome below = c.first;
+            below.at.line += below.grid.empty() ? 1 : 0;
+            expectoutcome(r, below, f == nullptr ? "" : gridtext(f->cells, f->stacks, f->stones));
+        }
         {
             SCOPED_TRACE("figure 2");
             const Reading r = readbytes(headers + "0 0 0 0\n@figure 2\n" + grid);
@@ -652,9 +735,29 @@ TEST(ReadFigures, TheRestOfTheFileSaysWhichMessageStands)
          {6, 1}},
         {"B\nW\nC\n2\n1 2\nx\n", "Error: error in kifu file: unknown char x\n", {6, 1}},
         {"B\nW\nC\n2\n1 2\nx\n@info\n",
-         "Error: error in kifu file: unknown entry x in figure 1: an entry is 0, a number, numbers joined by /, or "
-         "H for a handicap stone\n",
+         "Error: error in kifu file: unknown entry x in figure 1: an entry is 0, a number, numbers joined by /, H "
+         "for a handicap stone, or B or W for a stone standing before move 1 (H/79 when it was taken and 79 played "
+         "there)\n",
          {6, 1}},
+        // A stone standing before move 1 is a figure's, as is H/79.
+        {"B\nW\nC\n2\nB 1\n2 0\n", "Error: error in kifu file: unknown char B\n", {5, 1}},
+        {"B\nW\nC\n2\n1 H/3\n2 0\n", "Error: error in kifu file: unknown char /\n", {5, 4}},
+        {"B\nW\nC\n2\nW 1 2\n", "Error: error in kifu file: unknown char W\n", {5, 1}},
+        {"B\nW\nC\n2\nW 1 2\n@info\n",
+         "Error: error in kifu file: a block begins after 3 of the 4 entries of figure 1\n",
+         {6, 1}},
+        // The plain reading leaves "/3" after the grid's last point: a figure 1 that means it has its @figure line.
+        {"B\nW\nC\n2\n0 1\n2 H/3\n@info\n",
+         "Error: error in kifu file: a handicap stone on figure 1's last point stands alone in its entry, unless a "
+         "@figure line stands above the grid: a move on its point after it was taken is a note under figure 1 "
+         "(\"35 at B1\")\n",
+         {6, 4}},
+        // Only a @figure line may stand above the first grid.
+        {"B\nW\nC\n2\n@notes\n1 2\n",
+         "Error: error in kifu file: a block begins after 0 of the 4 entries of figure 1\n",
+         {5, 1}},
+        {"B\nW\nC\n2\n\n@figure 1\n1 2\n", "Error: error in kifu file: the file ends after 2 of the 4 entries of figure 1\n",
+         {8, 1}},
         // The plain reading stops at the remark, a figure's at the comma.
         {"B\nW\nC\n2\n# remark\n1 2,3\n", "Error: error in kifu file: unknown char #\n", {5, 1}},
         {"B\nW\nC\n2\n# remark\n1 2,3\n@info\n",
@@ -965,6 +1068,49 @@ TEST(WriteFigures, ARealGameOverSixFiguresIsTheGameOfOneDiagram)
             ++captions;
         EXPECT_EQ(captions, 5u);
     }
+}
+
+// The game as a book prints it, figure 1 captioned too: the notes of the
+// figures printed from 1 typed in either numbering, as typesetters print
+// them, and the commentary under figure 1 and figure 6, are the same game
+// with its words on the moves they name.
+TEST(WriteFigures, ABookTypedAsPrintedFromACaptionedFigure1IsTheSameGame)
+{
+    const std::string dir = std::string(TEST_DATA_DIR) + "/figures/";
+    Reading one = readbytes(readfile(dir + "ear-reddening.kifu"));
+    ASSERT_TRUE(one.ok) << one.log;
+    std::string book = readfile(dir + "ear-reddening.restarted.kifu");
+    const auto insert = [&](const std::string& before, const std::string& text) {
+        const size_t at = book.find(before);
+        ASSERT_NE(at, std::string::npos) << before;
+        book.insert(at, text);
+    };
+    const auto retype = [&](const std::string& typed, const std::string& printed) {
+        const size_t at = book.find(typed);
+        ASSERT_NE(at, std::string::npos) << typed;
+        book.replace(at, typed.size(), printed);
+    };
+    insert("0 0 0 0", "@figure Diagram 1: 1 to 50\n");
+    insert("@figure Diagram 2", "@comment\nBlack 1 takes the corner at once.\n7: a calm extension.\n");
+    // The fixture's lines end in CR LF.
+    retype("\n20 at 12\r", "\n237 at 12\r"); // moves 218-280 printed 1-63
+    retype("\n8 at 2\r", "\n288 at 2\r");    // moves 281-325 printed 1-45
+    insert("@info", "@comment\n8: the ko starts.\n300: the last ko threat.\n");
+    Reading r = readbytes(book);
+    ASSERT_TRUE(r.ok) << r.log;
+    const std::string record = sgfrecord(r.diagram);
+    EXPECT_EQ(movesof(record), movesof(sgfrecord(one.diagram)));
+    EXPECT_NE(record.find("WR[8d]FG[257:Diagram 1\\: 1 to 50]\n\n;B[qd]C[Black 1 takes the corner at once.];"),
+              std::string::npos)
+        << record;
+    // The nodes after the root, from 1.
+    std::vector<std::string> nodes;
+    for (size_t at = record.find("\n;") + 1; at != std::string::npos; at = record.find(';', at + 1))
+        nodes.push_back(record.substr(at + 1, record.find(';', at + 1) - at - 1));
+    ASSERT_EQ(nodes.size(), 325u);
+    EXPECT_NE(nodes[7 - 1].find("C[a calm extension.]"), std::string::npos) << nodes[7 - 1];
+    EXPECT_NE(nodes[288 - 1].find("C[the ko starts.]"), std::string::npos) << nodes[288 - 1];
+    EXPECT_NE(nodes[300 - 1].find("C[the last ko threat.]"), std::string::npos) << nodes[300 - 1];
 }
 
 // A figure whose last number was left out (typed 0) shifts no figure after

@@ -16,6 +16,7 @@
 #include "finding_words.h"
 #include "kifu2sgf.h"
 #include "kifu_log.h"
+#include "kifu_reader.h"
 #include "svg_writer.h"
 #include "drawn_svg.h"
 #include "temp_dir.h"
@@ -297,6 +298,43 @@ TEST(FigurePicture, OneFigureAloneAndAGameInOnePiece)
     ASSERT_GT(notes.size(), 2u);
     for (const std::string& line : notes)
         EXPECT_NE(line.compare(line.size() - 3, 3, " at"), 0) << line;
+}
+
+// Figure 1 typed with its caption and its stones standing before move 1
+// shows that caption, and those stones in their colours without numbers:
+// its H as handicap stones, its B beside them as black stones, its W white.
+TEST(FigurePicture, FigureOneShowsItsCaptionAndTheStonesStandingBeforeMove1)
+{
+    // White's 1 and 3 take the handicap stone on A4, and 5 is played there.
+    const std::string kifu = "Black\nWhite\nSmall\n5\n@figure Diagram 1: 1-5\n"
+                             "3 0 0 0 0\nH/5 W 0 B 0\n1 0 0 0 0\n0 0 0 H 0\n2 0 4 0 0\n"
+                             "@figure Diagram 2\n"
+                             "W 0 0 0 0\nW W 0 B 0\nW 0 0 0 0\n0 0 0 B 0\nB 0 B 0 6\n";
+    KifuDiagram diagram;
+    KifuLogSink* sink = setkifulogsink(nullptr);
+    const bool read = readkifu(kifu.data(), kifu.size(), diagram);
+    setkifulogsink(sink);
+    ASSERT_TRUE(read);
+    const std::vector<Group> groups = groupsof(svgof(diagram));
+    ASSERT_EQ(groups.size(), 2u);
+    const auto count = [](const std::vector<std::string>& stones, const std::string& cls) {
+        return std::count_if(stones.begin(), stones.end(), [&](const std::string& stone) {
+            return stone.rfind("<circle class=\"stone " + cls + "\"", 0) == 0;
+        });
+    };
+    const std::vector<std::string> first = stonesof(groups[0].body);
+    EXPECT_EQ(textsof(groups[0].body, "caption").front(), "Diagram 1: 1-5");
+    EXPECT_EQ(printednumbers(groups[0].body), range(1, 5));
+    // The handicap stone on D2; B on D4 and moves 2 and 4; W on B4 and moves 1, 3 and 5.
+    EXPECT_EQ(count(first, "black handicap"), 1);
+    EXPECT_EQ(count(first, "black"), 3);
+    EXPECT_EQ(count(first, "white"), 4);
+    // Figure 2 starts from them, the handicap stone on A4 taken.
+    const std::vector<std::string> second = stonesof(groups[1].body);
+    EXPECT_EQ(textsof(groups[1].body, "caption"), std::vector<std::string>{"Diagram 2"});
+    EXPECT_EQ(count(second, "black handicap"), 1);
+    EXPECT_EQ(count(second, "black"), 4);
+    EXPECT_EQ(count(second, "white"), 4);
 }
 
 // A finding is marked and listed in the figure that plays its move; a file

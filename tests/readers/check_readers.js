@@ -19,31 +19,40 @@ let failures = 0
 let passed = 0
 
 // What a well-formed kifu file means, read independently of the C++ reader:
-// the handicap points and, per move number, its colour and point.
+// the handicap points, the other stones standing before move 1 (figure 1's
+// B beside its H, and W) and, per move number, its colour and point.
 function expectedGame(text) {
   const lines = text.split(/\r\n|\r|\n/)
-  let rest = lines.slice(3).join('\n').trim().split(/\s+/)
+  // A @figure line after the size line is figure 1's caption.
+  const body = lines.slice(3).filter((line, i) => !(i === 1 && line.startsWith('@figure')))
+  let rest = body.join('\n').trim().split(/\s+/)
   const size = Number(rest[0])
   const entries = rest.slice(1, 1 + size * size)
-  const handicaps = []
+  const stones = {H: [], B: [], W: []}
   const pointOf = new Map()
   let movecount = 0
   entries.forEach((entry, p) => {
-    if (entry === 'H') return handicaps.push(p)
-    for (const n of entry.split('/').map(Number)) {
+    const numbers = entry.split('/')
+    if (numbers[0] in stones) stones[numbers.shift()].push(p)
+    for (const n of numbers.map(Number)) {
       if (n > 0) pointOf.set(n, p)
       movecount = Math.max(movecount, n)
     }
   })
+  // Where figure 1 has no H, its B are the handicap stones.
+  const handicaps = stones.H.length ? stones.H : stones.B
+  const vertex = p => [p % size, Math.floor(p / size)]
   const moves = []
   for (let k = 1; k <= movecount; k++) {
     const odd = k % 2 === 1
     const colour = odd !== (handicaps.length > 0) ? 'B' : 'W'
     const p = pointOf.get(k)
-    moves.push({colour, vertex: p === undefined ? null : [p % size, Math.floor(p / size)]})
+    moves.push({colour, vertex: p === undefined ? null : vertex(p)})
   }
   const [black, white, comment] = lines
-  return {size, black, white, comment, handicaps: handicaps.map(p => [p % size, Math.floor(p / size)]), moves}
+  return {size, black, white, comment, handicaps: handicaps.map(vertex),
+          blackStones: [...stones.H, ...stones.B].sort((a, b) => a - b).map(vertex),
+          whiteStones: stones.W.map(vertex), moves}
 }
 
 // A game on distinct points, without captures: Black's stones in the top
@@ -143,10 +152,13 @@ function checkRecord(name, kifuText, sgfPath, oneDiagramText, split) {
   const texts = [data.PB, data.PW, data.GC || ['']].map(value => value[0])
   if (!sameList(texts, [expected.black, expected.white, expected.comment]))
     return fail(name, `PB/PW/GC read as ${JSON.stringify(texts)}`)
-  const handicaps = (data.AB || []).map(sgf.parseVertex)
-  if (!sameList(handicaps, expected.handicaps)) return fail(name, `AB ${data.AB}`)
-  if (expected.handicaps.length && !sameList([data.HA, data.PL], [[String(handicaps.length)], ['W']]))
+  const blackStones = (data.AB || []).map(sgf.parseVertex)
+  if (!sameList(blackStones, expected.blackStones)) return fail(name, `AB ${data.AB}`)
+  const whiteStones = (data.AW || []).map(sgf.parseVertex)
+  if (!sameList(whiteStones, expected.whiteStones)) return fail(name, `AW ${data.AW}`)
+  if (expected.handicaps.length && !sameList([data.HA, data.PL], [[String(expected.handicaps.length)], ['W']]))
     return fail(name, `HA ${data.HA} PL ${data.PL}`)
+  if (!expected.handicaps.length && (data.HA || data.PL)) return fail(name, `HA ${data.HA} PL ${data.PL}`)
   if (oneDiagramText) {
     const facts = [...kifuText.matchAll(/^Date: *(.*?)\s*$/gm)].map(match => match[1])
     if (!sameList(data.DT || [], facts)) return fail(name, `DT ${data.DT}, typed ${facts}`)
@@ -154,7 +166,8 @@ function checkRecord(name, kifuText, sgfPath, oneDiagramText, split) {
 
   // The main line, node by node.
   const moves = []
-  const captions = []
+  // Figure 1's caption stands on the root, with its standing stones.
+  const captions = data.FG ? [data.FG[0].replace(/^\d+:/, '')] : []
   const modulo = []
   for (let node = root.children[0]; node; node = node.children[0]) {
     if (node.data.FG) captions.push(node.data.FG[0].replace(/^\d+:/, ''))
@@ -173,7 +186,8 @@ function checkRecord(name, kifuText, sgfPath, oneDiagramText, split) {
 
   // Replay by the rules; every move must be legal in these games.
   let board = Board.fromDimensions(expected.size)
-  for (const vertex of handicaps) board = board.set(vertex, 1)
+  for (const vertex of blackStones) board = board.set(vertex, 1)
+  for (const vertex of whiteStones) board = board.set(vertex, -1)
   const boards = [board] // after each count of moves
   const rules = {preventOverwrite: true, preventSuicide: true}
   try {
@@ -198,7 +212,7 @@ function checkRecord(name, kifuText, sgfPath, oneDiagramText, split) {
         for (let n = sibling, move = count + 1; n; n = n.children[0], move++) {
           const colour = 'B' in n.data ? 'B' : 'W'
           const vertex = sgf.parseVertex(n.data[colour][0])
-          if ((colour === 'B') !== ((move % 2 === 1) !== (handicaps.length > 0)))
+          if ((colour === 'B') !== ((move % 2 === 1) !== (expected.handicaps.length > 0)))
             return fail(name, `variation at ${count + 1}: move ${move} is ${colour}`)
           position = position.makeMove(colour === 'B' ? 1 : -1, vertex, rules)
           line.moves.push({move, vertex})
