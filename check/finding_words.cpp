@@ -840,7 +840,7 @@ void Words::variation(const KifuFinding& f, std::vector<KifuDiagnostic>& out) co
     case KifuFindingKind::VARIATION_STONE: {
         const std::string typed(1, g.typedletter == KIFU_WHITE_STONE ? 'W' : 'B');
         text = typed + " is typed in " + name + ", but " +
-               (g.stone >= 0 ? stonename(g.stone) + " stands here" : std::string("no stone stands here")) +
+               (g.stone >= 0 ? stonename(g.stone, f.point) + " stands here" : std::string("no stone stands here")) +
                " in the game before move " + number(g.firstmove) + ", where the variation branches";
         out.push_back(line(KifuSeverity::ERROR_SEVERITY, f.location, head + text, {}, {f.point}));
         return;
@@ -866,7 +866,7 @@ void Words::variation(const KifuFinding& f, std::vector<KifuDiagnostic>& out) co
         text = head + printed(f.move) + " of " + name;
         if (g.rule == KifuFindingKind::OCCUPIED)
             text += " is played on " +
-                    (g.stone > g.firstmove - 1 ? "the stone of its own " + printed(g.stone) : stonename(g.stone)) +
+                    (g.stone > g.firstmove - 1 ? "the stone of its own " + printed(g.stone) : stonename(g.stone, f.point)) +
                     ", which stands there";
         else if (g.rule == KifuFindingKind::SUICIDE)
             text += std::string(" is a suicide: the ") + colourname(m_diagram.game.colour(f.move)) +
