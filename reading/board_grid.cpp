@@ -220,9 +220,18 @@ bool straighten(const cv::Mat& flat, const std::vector<cv::Point2f>& corners, do
         rowProfile[static_cast<size_t>(y)] = rowSums.at<double>(y, 0) / 255;
     const std::vector<double> columnInside(columnProfile.begin() + inside.x, columnProfile.begin() + inside.x + inside.width);
     const std::vector<double> rowInside(rowProfile.begin() + inside.y, rowProfile.begin() + inside.y + inside.height);
-    // No board has more than 52 lines.
-    const double shortest = std::max(6.0, std::min(width, height) / 60);
-    const double xPitch = periodof(columnInside, shortest), yPitch = periodof(rowInside, shortest);
+    // No board has more than 52 lines; points closer than 3 pixels are
+    // found only to be refused as too small.
+    const double shortest = std::max(3.0, std::min(width, height) / 60);
+    double xPitch = periodof(columnInside, shortest), yPitch = periodof(rowInside, shortest);
+    // A board's points are as far apart across as down: a profile whose
+    // rows of stones repeat every few lines gives a multiple of the pitch.
+    for (int multiple = 2; multiple <= 5 && xPitch > 0 && yPitch > 0; ++multiple) {
+        if (std::fabs(yPitch - multiple * xPitch) < 0.1 * yPitch)
+            yPitch = xPitch;
+        else if (std::fabs(xPitch - multiple * yPitch) < 0.1 * xPitch)
+            xPitch = yPitch;
+    }
     if (xPitch <= 0 || yPitch <= 0 || std::fabs(xPitch - yPitch) > 0.25 * std::max(xPitch, yPitch)) {
         error = "no Go board found: no grid of lines";
         return false;
@@ -263,7 +272,8 @@ bool findboard(const cv::Mat& page, const std::vector<cv::Point2f>& given, Board
             return false;
         }
         // A line broken by the scan or hidden between stones splits the
-        // board's ink: the pieces that reach into its extent are its own.
+        // board's ink: the large pieces that reach into its extent are its
+        // own; a coordinate's label is small beside them.
         auto boxof = [&](int label) {
             return cv::Rect(stats.at<int>(label, cv::CC_STAT_LEFT), stats.at<int>(label, cv::CC_STAT_TOP),
                             stats.at<int>(label, cv::CC_STAT_WIDTH), stats.at<int>(label, cv::CC_STAT_HEIGHT));
@@ -274,7 +284,10 @@ bool findboard(const cv::Mat& page, const std::vector<cv::Point2f>& given, Board
         for (bool grown = true; grown;) {
             grown = false;
             for (int label = 1; label < count; ++label)
-                if (!taken[static_cast<size_t>(label)] && (boxof(label) & extent).area() > 0) {
+                // A frame round the board (a page's edge) is no piece of it.
+                if (!taken[static_cast<size_t>(label)] && (boxof(label) & extent).area() > 0 &&
+                    boxof(label).area() <= extent.area() &&
+                    stats.at<int>(label, cv::CC_STAT_AREA) >= stats.at<int>(board, cv::CC_STAT_AREA) / 20) {
                     taken[static_cast<size_t>(label)] = true;
                     extent |= boxof(label);
                     grown = true;
@@ -298,13 +311,29 @@ bool findboard(const cv::Mat& page, const std::vector<cv::Point2f>& given, Board
             box.points(four);
             corners.assign(four, four + 4);
         } else {
-            corners = {farthest(hull, -1, -1), farthest(hull, 1, -1), farthest(hull, 1, 1), farthest(hull, -1, 1)};
+            // The hull simplified to its four longest sides, where it has them.
+            std::vector<cv::Point> four;
+            const double perimeter = cv::arcLength(hull, true);
+            for (double epsilon = 0.01 * perimeter; epsilon < 0.2 * perimeter; epsilon *= 1.25) {
+                cv::approxPolyDP(hull, four, epsilon, true);
+                if (four.size() <= 4)
+                    break;
+            }
+            if (four.size() == 4)
+                for (const cv::Point& point : four)
+                    corners.emplace_back(static_cast<float>(point.x), static_cast<float>(point.y));
+            else
+                corners = {farthest(hull, -1, -1), farthest(hull, 1, -1), farthest(hull, 1, 1), farthest(hull, -1, 1)};
         }
     }
     corners = ordered(corners);
     const double span = std::max(cv::norm(corners[1] - corners[0]), cv::norm(corners[3] - corners[0]));
-    if (!straighten(flat, corners, 0.04 * span + 4, grid, error))
+    if (!straighten(flat, corners, 0.04 * span + 4, grid, error)) {
+        if (span < 18 * MIN_POINT_PIXELS)
+            error = "no Go board found, or one too small to read: a board's points need at least " +
+                    std::to_string(static_cast<int>(MIN_POINT_PIXELS)) + " pixels apart";
         return false;
+    }
     // Again from the corner points found: the hull's corners are a stone's
     // width off where stones stand on them, and a photo's are a guess.
     BoardGrid again;

@@ -145,10 +145,20 @@ bool readpoints(const BoardGrid& grid, const StoneNumberReader& numbers, BoardRe
                 continue;
             const double x = 0.5 * (grid.columns[static_cast<size_t>(c1)] + grid.columns[static_cast<size_t>(c2)]);
             const double y = 0.5 * (grid.rows[static_cast<size_t>(r1)] + grid.rows[static_cast<size_t>(r2)]);
-            const double slack = std::max(1.0, 0.08 * grid.pitch);
-            bool inked = false;
-            for (double s = -slack; s <= slack && !inked; s += 1)
-                inked = side < 2 ? inkat(grid.ink, x, y + s) : inkat(grid.ink, x + s, y);
+            // A thin line may be fainter than ink: darker than the paper
+            // beside it is enough.
+            const double slack = std::max(1.0, 0.08 * grid.pitch), aside = 0.3 * grid.pitch;
+            auto grey = [&](double gx, double gy) {
+                const int ix = std::clamp(static_cast<int>(std::lround(gx)), 0, grid.board.cols - 1);
+                const int iy = std::clamp(static_cast<int>(std::lround(gy)), 0, grid.board.rows - 1);
+                return static_cast<double>(grid.board.at<unsigned char>(iy, ix));
+            };
+            double darkest = 255;
+            for (double s = -slack; s <= slack; s += 1)
+                darkest = std::min(darkest, side < 2 ? grey(x, y + s) : grey(x + s, y));
+            const double paper = side < 2 ? std::max(grey(x, y - aside), grey(x, y + aside))
+                                          : std::max(grey(x - aside, y), grey(x + aside, y));
+            const bool inked = darkest < 0.8 * paper;
             ++between;
             drawn += inked;
         }

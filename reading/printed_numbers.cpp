@@ -16,7 +16,7 @@ constexpr int MAX_DIGITS = 3;
 
 // The face of a stone made plain: dark digits on white, cut to the
 // circle inside the stone's outline, scaled to a height tesseract reads.
-cv::Mat plainface(const cv::Mat& stone, bool black, bool& blank)
+cv::Mat plainface(const cv::Mat& stone, bool black, double height, bool& blank)
 {
     cv::Mat grey = stone.clone();
     if (black)
@@ -28,14 +28,14 @@ cv::Mat plainface(const cv::Mat& stone, bool black, bool& blank)
     cv::circle(circle, cv::Point(ink.cols / 2, ink.rows / 2), static_cast<int>(0.40 * ink.cols), cv::Scalar(255), -1);
     ink &= circle;
     // A stone without a number shows at most specks.
-    blank = cv::countNonZero(ink) < std::max(4, ink.rows * ink.cols / 60);
+    blank = cv::countNonZero(ink) < std::max(4, ink.rows * ink.cols / 160);
     // Tesseract reads the grey face, its edges smooth, better than the ink.
     cv::Mat face(grey.size(), CV_8U, cv::Scalar(255));
     grey.copyTo(face, circle);
     const cv::Rect band(0, ink.rows / 5, ink.cols, ink.rows - 2 * (ink.rows / 5));
     face = face(band).clone();
     cv::Mat scaled;
-    const double scale = 64.0 / std::max(1, face.rows);
+    const double scale = height / std::max(1, face.rows);
     cv::resize(face, scaled, cv::Size(), scale, scale, scale > 1 ? cv::INTER_CUBIC : cv::INTER_AREA);
     cv::copyMakeBorder(scaled, scaled, 16, 16, 16, 16, cv::BORDER_CONSTANT, cv::Scalar(255));
     return scaled;
@@ -59,14 +59,23 @@ public:
 
     std::vector<FaceGuess> read(const cv::Mat& stone, bool black, size_t most) const override
     {
+        // Tesseract misses a lone digit at one size that it reads at
+        // another: a line at three sizes, then a word.
         bool blank = false;
-        const cv::Mat face = plainface(stone, black, blank);
-        if (blank)
-            return {FaceGuess{0, "", 0.95}};
-        // A line first; a lone digit, which a line's reading can miss, then as a word.
-        std::vector<std::vector<std::pair<char, double>>> digits = recognised(face, tesseract::PSM_SINGLE_LINE);
-        if (digits.empty())
-            digits = recognised(face, tesseract::PSM_SINGLE_WORD);
+        std::vector<std::vector<std::pair<char, double>>> digits;
+        const struct {
+            double height;
+            tesseract::PageSegMode mode;
+        } tries[] = {{64, tesseract::PSM_SINGLE_LINE}, {96, tesseract::PSM_SINGLE_LINE}, {40, tesseract::PSM_SINGLE_LINE},
+                     {96, tesseract::PSM_SINGLE_WORD}};
+        for (const auto& attempt : tries) {
+            const cv::Mat face = plainface(stone, black, attempt.height, blank);
+            if (blank)
+                return {FaceGuess{0, "", 0.95}};
+            digits = recognised(face, attempt.mode);
+            if (!digits.empty())
+                break;
+        }
         if (digits.empty() || digits.size() > MAX_DIGITS)
             return {FaceGuess{0, "", 0.3}};
         std::map<int, double> guesses;
