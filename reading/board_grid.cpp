@@ -108,8 +108,9 @@ double periodof(const std::vector<double>& profile, double shortest)
             break;
         }
     }
-    double pitch = static_cast<double>(bestLag);
-    for (int multiple = 2; multiple * pitch + 2 < static_cast<double>(ac.size()); ++multiple) {
+    const double lag = static_cast<double>(bestLag);
+    double pitch = lag;
+    for (int multiple = 2; multiple <= 60 && multiple * pitch + 2 < static_cast<double>(ac.size()); ++multiple) {
         const size_t centre = static_cast<size_t>(std::lround(multiple * pitch));
         size_t peak = centre;
         for (size_t k = centre - 2; k <= centre + 2 && k + 1 < ac.size(); ++k)
@@ -117,7 +118,11 @@ double periodof(const std::vector<double>& profile, double shortest)
                 peak = k;
         if (ac[peak] < 0.25 * best)
             break;
-        pitch = static_cast<double>(peak) / multiple;
+        // A refinement, not a new period: it stays within a pixel of the peak's.
+        const double refined = static_cast<double>(peak) / multiple;
+        if (std::fabs(refined - lag) > 1)
+            break;
+        pitch = refined;
     }
     return pitch;
 }
