@@ -1,5 +1,7 @@
 #include "cli_options.h"
 
+#include <algorithm>
+
 #include "kifu_diagram.h"
 #include "picture_file.h"
 
@@ -35,6 +37,32 @@ int32_t countof(const std::string& text, int32_t most)
         return 0;
     const long value = std::stol(text);
     return value >= 1 && value <= most ? static_cast<int32_t>(value) : 0;
+}
+
+// "12" or "12-14": the pages from first to last.
+bool pagesof(const std::string& text, int& first, int& last)
+{
+    const size_t dash = text.find('-');
+    first = countof(text.substr(0, dash), 100000);
+    last = dash == std::string::npos ? first : countof(text.substr(dash + 1), 100000);
+    return first > 0 && last >= first;
+}
+
+// Four corners' x and y, in pixels, joined by commas.
+bool cornersof(const std::string& text, std::vector<double>& corners)
+{
+    corners.clear();
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t comma = std::min(text.find(',', start), text.size());
+        const std::string number = text.substr(start, comma - start);
+        if (number.find_first_of("0123456789") == std::string::npos || number.size() > 12 || number.find_first_not_of("0123456789.") != std::string::npos ||
+            number.find('.') != number.rfind('.'))
+            return false;
+        corners.push_back(std::stod(number));
+        start = comma + 1;
+    }
+    return corners.size() == 8;
 }
 
 // The option that arg spells, with its value when arg holds it
@@ -85,6 +113,8 @@ bool takevalue(const CliOption& option, const std::string& value, Options& optio
     case OptionId::PER_PAGE:
         options.look.perPage = countof(value, MAX_FIGURES_PER_PAGE);
         return options.look.perPage > 0;
+    case OptionId::PAGES: return pagesof(value, options.firstPage, options.lastPage);
+    case OptionId::CORNERS: return cornersof(value, options.corners);
     default: return true;
     }
 }
@@ -166,7 +196,8 @@ bool checkoptions(const Options& options, std::string& error)
         error = "the picture's name must end in .svg, .png or .pdf";
         return false;
     }
-    if (options.hasOutput && options.files.size() > 1) {
+    // The images of one game are read into one kifu.
+    if (options.hasOutput && options.files.size() > 1 && options.mode != MODE_READ) {
         error = "-o takes a single input file";
         return false;
     }

@@ -22,6 +22,8 @@ struct Options {
     bool version = false;
     int32_t figure = 0;
     KifuSplit split;
+    int firstPage = 0, lastPage = 0;
+    std::vector<double> corners;
     // Whether each option was given, by its place in the table.
     std::vector<bool> given = std::vector<bool>(CLI_OPTION_COUNT, false);
 };

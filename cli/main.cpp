@@ -10,6 +10,7 @@
 #include "cli_log.h"
 #include "cli_options.h"
 #include "cli_picture.h"
+#include "cli_read.h"
 #include "kifu_input.h"
 #include "kifu_log.h"
 #include "kifu_names.h"
@@ -137,6 +138,8 @@ int main(int argc, char** argv)
         request.split = options.split;
         request.look = options.look;
         status = picturefiles(options.files, options.hasOutput ? &options.output : nullptr, request, log);
+    } else if (options.mode == MODE_READ) {
+        status = readimages(options, log);
     } else {
         for (const std::string& file : options.files)
             if (!convert(file, options, log))

@@ -8,7 +8,7 @@
 // where it has a use (modes, selects, needs, misuse, final); its help.
 constexpr CliOption CLI_OPTIONS[CLI_OPTION_COUNT] = {
     {OptionId::OUTPUT, "-o", nullptr, OptionValue::PATH, "PATH", {}, nullptr,
-     MODE_CONVERT | MODE_PICTURE, 0, nullptr, "--check writes no record, so -o has no use", false,
+     MODE_CONVERT | MODE_PICTURE | MODE_READ, 0, nullptr, "--check writes no record, so -o has no use", false,
      "write the record of the one input FILE to PATH\n"
      "(any name; - writes it to standard output)"},
     {OptionId::VERBOSE, "-v", nullptr, OptionValue::NONE, nullptr, {}, nullptr,
@@ -77,6 +77,26 @@ constexpr CliOption CLI_OPTIONS[CLI_OPTION_COUNT] = {
      MODE_PICTURE, 0, nullptr, "--per-page is for the pages of --picture", false,
      "with --picture: put N figures on each page of a PDF, one\n"
      "under the other (books print two; the default is one)"},
+    {OptionId::READ, "--read", nullptr, OptionValue::NONE, nullptr, {}, nullptr,
+     MODE_READ, MODE_READ, nullptr, nullptr, false,
+     "read the Go diagrams of the images (PNG, JPEG, TIFF or\n"
+     "PDF) and write the game they show as a kifu, IMAGE.kifu\n"
+     "beside the first image or -o PATH: each board a figure,\n"
+     "each point the likeliest reading, the replay choosing\n"
+     "among the runner-ups where the game breaks (a note: says\n"
+     "so); a reading in doubt is a warning: at its entry;\n"
+     "exit 0 when there is none, 1 when there are, 2 when\n"
+     "nothing was read (nothing is then written)"},
+    {OptionId::PAGES, "--pages", nullptr, OptionValue::TEXT, "A-B", {}, "pages, as 12 or 12-14",
+     MODE_READ, 0, nullptr, "--pages and --corners are for the images of --read", false,
+     "with --read: the pages A to B of a PDF (every page\n"
+     "without it)"},
+    {OptionId::CORNERS, "--corners", nullptr, OptionValue::TEXT, "X,Y,...", {},
+     "the board's four corners in pixels, as X,Y,X,Y,X,Y,X,Y",
+     MODE_READ, 0, nullptr, "--pages and --corners are for the images of --read", false,
+     "with --read: the board's four corners on the image, in\n"
+     "pixels from its top left, in any order, where a photo\n"
+     "hides them from the search"},
     {OptionId::HELP, "--help", "-h", OptionValue::NONE, nullptr, {}, nullptr,
      MODE_ANY, 0, nullptr, nullptr, true,
      "print this help and exit"},
@@ -96,7 +116,7 @@ constexpr bool whole()
         const CliOption& option = CLI_OPTIONS[k];
         if (option.id != static_cast<OptionId>(k) || option.name == nullptr || option.help == nullptr ||
             (option.value == OptionValue::CHOICE && option.choices[0] == nullptr) ||
-            (option.value == OptionValue::COUNT && option.takes == nullptr) ||
+            ((option.value == OptionValue::COUNT || option.value == OptionValue::TEXT) && option.takes == nullptr) ||
             (option.selects == 0 && (option.modes != MODE_ANY || option.needs != nullptr) && option.misuse == nullptr))
             return false;
     }
@@ -152,7 +172,7 @@ std::string modeusage(const CliOption& mode)
     for (const CliOption& option : CLI_OPTIONS)
         if (option.modes == mode.selects && option.selects == 0)
             add("[" + spelling(option) + "]");
-    add("FILE.kifu...");
+    add(mode.selects == MODE_READ ? "IMAGE..." : "FILE.kifu...");
     return text + line + "\n";
 }
 
@@ -226,7 +246,7 @@ std::string bashcompletion()
         join(names, " ", option.name);
         if (option.value == OptionValue::PATH)
             join(paths, " | ", option.name);
-        else if (option.final || option.value == OptionValue::COUNT)
+        else if (option.final || option.value == OptionValue::COUNT || option.value == OptionValue::TEXT)
             join(nothing, " | ", option.name);
         else if (option.value == OptionValue::CHOICE)
             choices += "        " + std::string(option.name) + ")\n            COMPREPLY=($(compgen -W '" +

@@ -14,7 +14,8 @@ enum CliMode : unsigned {
     MODE_CONVERT = 1u,
     MODE_CHECK = 2u,
     MODE_PICTURE = 4u,
-    MODE_ANY = MODE_CONVERT | MODE_CHECK | MODE_PICTURE,
+    MODE_READ = 8u,
+    MODE_ANY = MODE_CONVERT | MODE_CHECK | MODE_PICTURE | MODE_READ,
 };
 
 enum class OptionId {
@@ -29,6 +30,9 @@ enum class OptionId {
     COORDINATES,
     STYLE,
     PER_PAGE,
+    READ,
+    PAGES,
+    CORNERS,
     HELP,
     VERSION,
 };
@@ -38,6 +42,7 @@ enum class OptionValue {
     PATH,   // "-o PATH" or "-oPATH"; given once; completed as a file name
     COUNT,  // "--name N" or "--name=N": a whole number from 1
     CHOICE, // "--name WORD" or "--name=WORD": one of choices
+    TEXT,   // "--name TEXT" or "--name=TEXT": read by the option's own rule (takes says it)
 };
 
 constexpr size_t MAX_CHOICES = 4;
@@ -50,7 +55,7 @@ struct CliOption {
     // The value as the help shows it; nullptr: the choices joined with '|'.
     const char* shown;
     const char* choices[MAX_CHOICES]; // CHOICE: the words, in the order of their meaning; nullptr ends them
-    const char* takes;                // COUNT: what the value is, for the message of a bad one
+    const char* takes;                // COUNT, TEXT: what the value is, for the message of a bad one
     unsigned modes;                   // the modes that take it
     unsigned selects;                 // the mode it chooses (a CliMode), or 0
     const char* needs;                // an option it has no use without, or nullptr

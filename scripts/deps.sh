@@ -14,6 +14,7 @@ packages=(
   librsvg2-bin man-db bash-completion lintian appstream
   libcairo2-dev libfontconfig-dev libpango1.0-dev chromium imagemagick
   poppler-utils fonts-wqy-zenhei
+  libopencv-dev python3-opencv libpoppler-cpp-dev libtesseract-dev tesseract-ocr tesseract-ocr-eng
   emscripten python3 zopfli
   g++-mingw-w64-x86-64-posix googletest wine wine64 nsis zip unzip
 )

@@ -45,6 +45,14 @@ for format in png pdf; do
     fail "$format: no $format file: $(file -b "game.$format")"
 done
 
+# Reading an image loads the reading module and OpenCV, where the build has them.
+if [ -e "$(dirname "$kifu2sgf")/../lib/tovaline/modules/page-reader.so" ]; then
+  got=$(initialised --read -o read.kifu game.png)
+  grep -qx page-reader.so <<<"$got" && grep -q '^libopencv_core' <<<"$got" &&
+    echo "ok: --read loads the reading module and OpenCV" ||
+    fail "--read: the reading module and OpenCV are not loaded: $(echo $got)"
+fi
+
 # The program alone, without the module beside it.
 mkdir alone
 cp "$kifu2sgf" alone/kifu2sgf
