@@ -15,6 +15,9 @@ packages=(
   libcairo2-dev libfontconfig-dev libpango1.0-dev chromium imagemagick
   poppler-utils fonts-wqy-zenhei
   emscripten python3 zopfli
+  libopencv-dev libopencv-contrib-dev python3-opencv python3-numpy
+  fonts-dejavu-extra fonts-liberation fonts-freefont-ttf fonts-noto-core fonts-urw-base35
+  fonts-lmodern fonts-cmu
   g++-mingw-w64-x86-64-posix googletest wine wine64 nsis zip unzip
 )
 command -v node >/dev/null 2>&1 || packages+=(nodejs)
