@@ -17,7 +17,7 @@ std::string modelpath()
         return std::string();
     const std::string module = info.dli_fname;
     const size_t slash = module.rfind('/');
-    return (slash == std::string::npos ? std::string(".") : module.substr(0, slash)) + "/stone-numbers.model";
+    return (slash == std::string::npos ? std::string(".") : module.substr(0, slash)) + "/stone-numbers.yml.gz";
 }
 
 void readentry(const ReadRequest& request, ReadOutcome& outcome)

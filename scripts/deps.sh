@@ -16,6 +16,9 @@ packages=(
   poppler-utils fonts-wqy-zenhei
   libopencv-dev python3-opencv libpoppler-cpp-dev libtesseract-dev tesseract-ocr tesseract-ocr-eng
   emscripten python3 zopfli
+  libopencv-dev libopencv-contrib-dev python3-opencv python3-numpy
+  fonts-dejavu-extra fonts-liberation fonts-freefont-ttf fonts-noto-core fonts-urw-base35
+  fonts-lmodern fonts-cmu
   g++-mingw-w64-x86-64-posix googletest wine wine64 nsis zip unzip
 )
 command -v node >/dev/null 2>&1 || packages+=(nodejs)
