@@ -114,7 +114,8 @@ NO_COVERAGE bool isboardletter(char c, int32_t size)
 }
 
 // One game tree of nodes and properties; every value closed, point values
-// on the board, one node per move after the root.
+// on the board, one node per move after the root, the main line's and the
+// variations'.
 NO_COVERAGE void checkrecord(const std::string& record, const KifuDiagram& d)
 {
     expect(record.compare(0, 15, "(;FF[4]GM[1]SZ[") == 0, "record does not open with the root");
@@ -158,7 +159,10 @@ NO_COVERAGE void checkrecord(const std::string& record, const KifuDiagram& d)
         }
     }
     expect(depth == 0, "unbalanced game tree");
-    expect(nodes == d.movecount + 1, "not one node per move");
+    int32_t variationMoves = 0;
+    for (const KifuVariation& variation : d.variations)
+        variationMoves += std::max(0, variation.figure.lastmove - variation.figure.firstmove + 1);
+    expect(nodes == d.movecount + 1 + variationMoves, "not one node per move");
 }
 
 // The same bytes read from memory must give the same reading as the stream

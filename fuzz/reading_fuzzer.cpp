@@ -1,6 +1,6 @@
 // Image bytes into the reading: the header's bounds, the decoders, the
-// board's search and the points, with every face read as blank (the
-// recogniser's placeholder) so that a run measures our code alone. Nothing
+// board's search and the points, with every face read as blank so that a
+// run measures the reading's own code, not the recogniser's model. Nothing
 // may crash or leak, and a reading that succeeds writes a draft that the
 // kifu reader takes.
 #include <cstddef>
@@ -8,20 +8,28 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "kifu_diagram.h"
 #include "kifu_log.h"
 #include "kifu_reader.h"
 #include "page_reading.h"
 
+namespace {
+
+class BlankFaces : public kifuread::StoneNumberReader {
+public:
+    std::vector<kifuread::FaceGuess> read(const cv::Mat&, bool, size_t) const override
+    {
+        return {kifuread::FaceGuess{}};
+    }
+};
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::unique_ptr<kifuread::StoneNumberReader> numbers = [] {
-        std::string error;
-        return kifuread::StoneNumberReader::load("", error);
-    }();
-    if (!numbers)
-        abort();
+    static const std::unique_ptr<kifuread::StoneNumberReader> numbers = std::make_unique<BlankFaces>();
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     ReadRequest request;
     request.images = {"fuzz.png"};

@@ -57,7 +57,7 @@ TEST(BadImage, IsRefusedByNameAndLeavesTheKifuThere)
     cv::Mat tiny, corner;
     cv::resize(board, tiny, cv::Size(), 0.2, 0.2, cv::INTER_AREA);
     // The top left of the board, its lines running off to the right and below.
-    corner = board(cv::Rect(0, 0, board.cols * 3 / 5, board.rows * 2 / 5)).clone();
+    corner = board(cv::Rect(0, 0, board.cols * 3 / 5, board.rows * 9 / 20)).clone();
     const std::string png = encoded(board, ".png");
     struct Bad {
         const char* name;
@@ -70,7 +70,7 @@ TEST(BadImage, IsRefusedByNameAndLeavesTheKifuThere)
         {"bomb.jpg", jpegbomb(tiny), "the image claims 65000 x 65000 pixels"},
         {"blank.png", encoded(cv::Mat(600, 600, CV_8U, cv::Scalar(255)), ".png"), "no Go board found"},
         {"tiny.png", encoded(tiny, ".png"), "no Go board found, or one too small to read"},
-        {"corner.png", encoded(corner, ".png"), "the board's bottom edge is no line: a part of a board"},
+        {"corner.png", encoded(corner, ".png"), "the grid has 6 x 7 lines: a part of a board"},
     };
     for (const Bad& bad : cases) {
         SCOPED_TRACE(bad.name);
