@@ -9,9 +9,16 @@
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
-#include <shellapi.h>
 
 #include "wide_path.h"
+
+// msvcrt's splitting of the command line, which mingw's startup calls with
+// its _dowildcard.
+struct StartupInfo {
+    int newMode;
+};
+extern "C" __declspec(dllimport) int __wgetmainargs(int* argc, wchar_t*** argv, wchar_t*** environment,
+                                                    int expandWildcards, StartupInfo* startup);
 
 namespace {
 
@@ -89,16 +96,21 @@ void startprocess(int& argc, char**& argv)
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
+    // Windows leaves wildcards to the program: the C runtime's own
+    // splitting of the command line expands each unquoted argument with a
+    // * or ? to the names that match it (a pattern that matches none stays
+    // as it is), as mingw's _dowildcard would, but in UTF-16.
     int count = 0;
-    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
-    if (wide == nullptr)
+    wchar_t** wide = nullptr;
+    wchar_t** environment = nullptr;
+    StartupInfo startup{0};
+    if (__wgetmainargs(&count, &wide, &environment, 1, &startup) != 0 || wide == nullptr)
         return;
     // Kept until the process ends, as the system's own arguments are.
     static std::vector<std::string> arguments;
     static std::vector<char*> pointers;
     for (int i = 0; i < count; ++i)
         arguments.push_back(utf8path(wide[i]));
-    LocalFree(wide);
     for (std::string& argument : arguments)
         pointers.push_back(&argument[0]);
     pointers.push_back(nullptr);

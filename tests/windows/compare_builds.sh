@@ -2,8 +2,9 @@
 # The Windows kifu2sgf under wine against the Linux one: every example's
 # record (to a file and to standard output), its SVG and its check, and its
 # record and SVG split into figures, with their messages and exit codes,
-# byte for byte; then what only Windows can get wrong: a name in UTF-8, a
-# record replaced by its reconversion, a record with two names.
+# byte for byte; then what only Windows can get wrong: a name in UTF-8 (a
+# file that can't be read keeps its layout findings), wildcards, a record
+# replaced by its reconversion, a record with two names.
 # usage: compare_builds.sh WINE KIFU2SGF.EXE LINUX_KIFU2SGF SOURCE_DIR
 set -euo pipefail
 wine=$1 exe=$2 linux=$3 source=$4
@@ -89,6 +90,26 @@ cmp -s "$name.svg" teaching.svg || { echo "FAIL: $name.svg isn't teaching.svg"; 
 "$wine" "$exe" -o "$name.sgf" example.kifu && "$wine" "$exe" "$name.kifu" ||
   { echo "FAIL: $name.sgf isn't replaced"; failed=1; }
 cmp -s "$name.sgf" teaching.sgf || { echo "FAIL: the replaced $name.sgf isn't teaching.sgf"; failed=1; }
+# A file that can't be read, named in another script: --check tells its
+# layout's findings before the error, as on Linux.
+for side in linux windows; do
+  cp "$source/tests/data/refused/short-line-then-letter.kifu" "$work/$side/$name-refused.kifu"
+done
+(cd "$work/linux" && ! "$linux" --check "$name-refused.kifu" >refused.out 2>refused.err)
+! "$wine" "$exe" --check "$name-refused.kifu" >refused.out 2>refused.err
+grep -q "warning: line 6 holds 4 entries" refused.out && cmp -s refused.out "$work/linux/refused.out" &&
+  cmp -s refused.err "$work/linux/refused.err" ||
+  { echo "FAIL: --check $name-refused.kifu says:"; cat refused.out refused.err; failed=1; }
+# Wildcards are the program's to expand on Windows, in any script; a
+# pattern that matches no file stays as it was typed.
+mkdir wild && cp teaching.kifu "wild/$name.kifu"
+(cd wild && "$wine" "$exe" --check '*.kifu' >wild.out 2>&1 && "$wine" "$exe" --check "$name.kifu" >named.out 2>&1) ||
+  { echo "FAIL: --check *.kifu fails"; failed=1; }
+cmp -s wild/wild.out wild/named.out || { echo "FAIL: --check *.kifu says:"; cat wild/wild.out; failed=1; }
+! (cd wild && "$wine" "$exe" 'none*.kifu' 2>none.err)
+[ "$(cat wild/none.err)" = "kifu2sgf: error: none*.kifu: can't open kifu file none*.kifu" ] ||
+  { echo "FAIL: a pattern that matches nothing: $(cat wild/none.err)"; failed=1; }
+rm -r wild
 ln "$name.sgf" other.sgf
 "$wine" "$exe" -o "$name.sgf" example.kifu || { echo "FAIL: a record with two names isn't written"; failed=1; }
 cmp -s other.sgf example.sgf || { echo "FAIL: the record's other name doesn't see the new record"; failed=1; }
