@@ -58,7 +58,8 @@ int32_t statedhandicap(const char* text)
     const size_t length = sizeof word - 1;
     for (const char* at = text; *at != '\0'; ++at) {
         size_t i = 0;
-        while (i < length && at[i] != '\0' && std::tolower(static_cast<unsigned char>(at[i])) == word[i])
+        // The word's letters alone: setting bit 5 lowers an ASCII capital and makes no other byte a letter.
+        while (i < length && (at[i] | 0x20) == word[i])
             ++i;
         if (i < length)
             continue;
