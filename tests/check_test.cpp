@@ -1312,7 +1312,7 @@ TEST(CheckRepairs, HandicapTypedZeroIsNamedWhenTheCommentGivesItsStones)
 {
     const std::string data = std::string(TEST_DATA_DIR) + "/";
     const std::string nine = readfile(data + "games/gnugo-9-h2-s3.kifu");
-    const std::string figures = readfile(data + "figures/gnugo-9-h2-s3.figures.kifu");
+    const std::string figures = readfile(data + "figures/gnugo-9-h2-s3.absolute.kifu");
     const std::string thirteen = readfile(data + "games/gnugo-13-h3-s2.kifu");
     const std::string even = readfile(data + "games/gnugo-9-h0-s1.kifu");
     const struct {
