@@ -691,9 +691,11 @@ KifuEdit Words::retypedentry(const KifuFinding& f) const
 void Words::handicap(const KifuFinding& f, std::vector<KifuDiagnostic>& out) const
 {
     const KifuGuessFacts& g = f.guessfacts();
-    std::string text = "at " + where(f.point) +
-                       ": no H is typed, but the game replays as a handicap game whose stones were typed 0: with H "
-                       "here";
+    std::string text = "at " + where(f.point) + ": no H is typed, but " +
+                       (g.stated != 0 ? "the comment says handicap " + number(g.stated) +
+                                            ", and the game replays as cleanly with the stones typed 0: with H here"
+                                      : std::string("the game replays as a handicap game whose stones were typed 0: "
+                                                    "with H here"));
     std::vector<KifuEdit> fix;
     for (size_t i = 0; i < g.starpoints.size(); ++i) {
         if (i > 0)

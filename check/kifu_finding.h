@@ -226,6 +226,8 @@ struct KifuGuessFacts {
     // stones typed in later figures that the handicap puts right.
     std::vector<int32_t> starpoints;
     int32_t stonesmended = 0;
+    // The stones that the comment says the game had, where only it tells.
+    int32_t stated = 0;
 };
 
 // The file's text.

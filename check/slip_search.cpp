@@ -263,13 +263,16 @@ void KifuChecker::keepfewestwrongstones(std::vector<KifuChange>& changes)
 // other colour. The usual placements on star points that the diagram
 // leaves empty are tried, one replay each; the one that clears the first
 // rule finding and leaves fewest findings, of the rules and of the standing
-// stones, names the slip, and the search goes on from there.
+// stones, names the slip, and the search goes on from there. A game that
+// replays cleanly either way needs its comment to say how many stones it
+// had: then the placement of that many that keeps it clean is the slip.
 bool KifuChecker::findhandicap(const std::vector<RuleEvent>& base)
 {
     if (m_diagram.game.whitefirst())
         return false;
     const size_t wrongStones = m_wrongStones;
-    if (base.empty() && wrongStones == 0)
+    const int32_t stated = base.empty() && wrongStones == 0 ? statedhandicap(m_diagram.comment) : 0;
+    if (base.empty() && wrongStones == 0 && stated == 0)
         return false;
     const GameReplay plain = m_start;
     KifuGame game = m_diagram.game;
@@ -277,6 +280,8 @@ bool KifuChecker::findhandicap(const std::vector<RuleEvent>& base)
     int32_t bestSelfAtari = 0;
     std::vector<int32_t> best;
     for (const std::vector<int32_t>& stones : handicapplacements(m_size)) {
+        if (stated != 0 && stones.size() != static_cast<size_t>(stated))
+            continue;
         if (std::any_of(stones.begin(), stones.end(), [&](int32_t p) { return m_diagram.cells[p] != 0; }))
             continue;
         game.setup = stones;
@@ -290,10 +295,11 @@ bool KifuChecker::findhandicap(const std::vector<RuleEvent>& base)
         // stones: a corner's star point that no move of the game takes held
         // a stone all along, where the centre and the sides' often stay empty.
         const bool moreCorners = stones.size() > best.size() && stones.size() <= 4;
-        const bool better = found < fewest || (found == fewest && !best.empty() &&
-                                               (m_selfAtari < bestSelfAtari ||
-                                                (m_selfAtari == bestSelfAtari && moreCorners)));
-        if (better && cleared && found < base.size() + wrongStones) {
+        const bool better = found < fewest || (found == fewest && (best.empty() ? stated != 0
+                                                                                : m_selfAtari < bestSelfAtari ||
+                                                                                      (m_selfAtari == bestSelfAtari &&
+                                                                                       moreCorners)));
+        if (better && cleared && (found < base.size() + wrongStones || stated != 0)) {
             fewest = found;
             bestSelfAtari = m_selfAtari;
             best = stones;
@@ -315,6 +321,7 @@ bool KifuChecker::findhandicap(const std::vector<RuleEvent>& base)
     });
     KifuFinding& finding = add(KifuFindingKind::HANDICAP_LEFT_OUT, 0, best[0]);
     finding.guessfacts().starpoints = best;
+    finding.guessfacts().stated = stated;
     finding.guessfacts().stonesmended =
         static_cast<int32_t>(wrongStones - std::min(wrongStones, standingfindings(game)));
     if (!base.empty())

@@ -1,5 +1,8 @@
 #include "star_points.h"
 
+#include <cctype>
+#include <cstddef>
+
 namespace kifucheck {
 
 std::vector<std::vector<int32_t>> handicapplacements(int32_t size)
@@ -47,6 +50,27 @@ std::vector<std::vector<int32_t>> handicapplacements(int32_t size)
     eight.push_back(centre);
     placements.push_back(eight);
     return placements;
+}
+
+int32_t statedhandicap(const char* text)
+{
+    static const char word[] = "handicap";
+    const size_t length = sizeof word - 1;
+    for (const char* at = text; *at != '\0'; ++at) {
+        size_t i = 0;
+        // The word's letters alone: setting bit 5 lowers an ASCII capital and makes no other byte a letter.
+        while (i < length && (at[i] | 0x20) == word[i])
+            ++i;
+        if (i < length)
+            continue;
+        const char* n = at + length;
+        while (*n == ' ' || *n == ':' || *n == '=')
+            ++n;
+        // One digit alone: "handicap 25" or "handicap 3.5" is no count of stones.
+        if (*n >= '2' && *n <= '9' && !std::isdigit(static_cast<unsigned char>(n[1])) && n[1] != '.')
+            return *n - '0';
+    }
+    return 0;
 }
 
 } // namespace kifucheck

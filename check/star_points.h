@@ -12,6 +12,10 @@ namespace kifucheck {
 // None below 7 lines.
 std::vector<std::vector<int32_t>> handicapplacements(int32_t size);
 
+// The stones that a text says the game was given, 2 to 9, as in "handicap 3"
+// or "Handicap: 9" (any case); 0 where it says no such number.
+int32_t statedhandicap(const char* text);
+
 } // namespace kifucheck
 
 #endif

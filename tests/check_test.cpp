@@ -1302,6 +1302,56 @@ TEST(CheckRepairs, EachPlantedSlipIsNamedAtItsEntryWithTheFixThatMendsIt)
     }
 }
 
+// A handicap game whose H were all typed 0 and whose replay doesn't break
+// without them (its colours all swapped, nothing else shows): the comment's
+// count of stones tells, and the placement of that many on star points the
+// diagram leaves empty that keeps the replay clean is the fix. Before, the
+// check was silent. Where the comment names no count the diagram can hold,
+// it stays silent.
+TEST(CheckRepairs, HandicapTypedZeroIsNamedWhenTheCommentGivesItsStones)
+{
+    const std::string data = std::string(TEST_DATA_DIR) + "/";
+    const std::string nine = readfile(data + "games/gnugo-9-h2-s3.kifu");
+    const std::string figures = readfile(data + "figures/gnugo-9-h2-s3.absolute.kifu");
+    const std::string thirteen = readfile(data + "games/gnugo-13-h3-s2.kifu");
+    const std::string even = readfile(data + "games/gnugo-9-h0-s1.kifu");
+    const struct {
+        const char* name;
+        std::string clean, slipped;
+        const char* expected;
+    } cases[] = {
+        {"on one diagram", nine, handicaptyped0(nine),
+         "game.kifu:7:62: error: at G7 (gc): no H is typed, but the comment says handicap 2, and the game replays as "
+         "cleanly with the stones typed 0: with H here and at C3 (cg), White moves first\n"
+         "game.kifu:7:62: note: these 2 star points typed 0 are probably H\n"},
+        {"over figures without the earlier stones' letters", figures, handicaptyped0(figures),
+         "game.kifu:7:27: error: at G7 (gc): no H is typed, but the comment says handicap 2, and the game replays as "
+         "cleanly with the stones typed 0: with H here and at C3 (cg), White moves first\n"
+         "game.kifu:7:27: note: these 2 star points typed 0 are probably H\n"},
+        {"three stones on 13 lines", thirteen, handicaptyped0(thirteen),
+         "game.kifu:8:23: error: at D10 (dd): no H is typed, but the comment says handicap 3, and the game replays "
+         "as cleanly with the stones typed 0: with H here, at K10 (jd) and at D4 (dj), White moves first\n"
+         "game.kifu:8:23: note: these 3 star points typed 0 are probably H\n"},
+        {"a count whose star points the game plays", even, planted(even, 3, "handicap 0", "handicap 2"), ""},
+        {"a number that is no count of stones", nine, planted(handicaptyped0(nine), 3, "handicap 2", "handicap 25"),
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const KifuDiagram diagram = diagramof(c.slipped);
+        const std::vector<KifuFinding> findings = checkkifu(diagram);
+        EXPECT_EQ(lines(diagram, findings), c.expected);
+        std::vector<KifuEdit> fix;
+        for (const KifuFinding& f : findings)
+            for (const KifuDiagnostic& d : diagnosefinding(diagram, f))
+                if (fix.empty() && d.severity == KifuSeverity::NOTE)
+                    fix = d.fix;
+        if (*c.expected != '\0') {
+            EXPECT_EQ(withfix(c.slipped, fix), c.clean);
+        }
+    }
+}
+
 // Two numbers each typed twice, far apart, where two others stand on no
 // point: each is said at its entry, paired with the number it was typed
 // for, with its fix. Before, only the numbers on two points and on none
