@@ -9,11 +9,12 @@ namespace {
 
 // A JSON string of bytes that name no charset: read as the picture reads
 // them (UTF-8, else Latin-1).
-void appendtext(std::string& json, const std::string& bytes)
+// text as a JSON string, as it is: its line ends escaped, not shown.
+void appendescaped(std::string& json, const std::string& text)
 {
     static const char HEX[] = "0123456789abcdef";
     json += '"';
-    for (char c : displaytext(bytes)) {
+    for (char c : text) {
         unsigned char u = static_cast<unsigned char>(c);
         if (c == '"' || c == '\\') {
             json += '\\';
@@ -28,6 +29,9 @@ void appendtext(std::string& json, const std::string& bytes)
     }
     json += '"';
 }
+
+// bytes as the page shows them: what isn't UTF-8 text made visible.
+void appendtext(std::string& json, const std::string& bytes) { appendescaped(json, displaytext(bytes)); }
 
 void appendnumber(std::string& json, const char* name, long long value)
 {
@@ -94,7 +98,8 @@ std::string runjson(const std::string& name, const KifuRun& run)
         for (KifuDiagnostic& line : lines)
             line.text = displaytext(line.text);
         json += i == 0 ? "" : ",";
-        appendtext(json, formatlines(name, lines));
+        // Each line made visible above; the line ends between them stay.
+        appendescaped(json, formatlines(name, lines));
     }
     json += "]}";
     return json;

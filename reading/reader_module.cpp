@@ -1,14 +1,17 @@
 #include "reader_module.h"
 
+#ifdef TOVALINE_READER_MODULE
 #include <climits>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
 const PageReader* g_module = nullptr;
 
+#ifdef TOVALINE_READER_MODULE
 std::string programfolder()
 {
     char path[PATH_MAX];
@@ -19,6 +22,7 @@ std::string programfolder()
     const size_t slash = program.rfind('/');
     return slash == std::string::npos ? std::string() : program.substr(0, slash);
 }
+#endif
 
 } // namespace
 
@@ -54,7 +58,6 @@ const PageReader* loadreadermodule(std::string& error)
     g_module = reader;
     return g_module;
 #else
-    (void)programfolder;
     error = "this build reads no images";
     return nullptr;
 #endif

@@ -322,7 +322,8 @@ check('a refused file shows its layout and its reading error as the command line
     const expected = nativelines(['--check'], file, name);
     assert.ok(expected.out.length > 0, `${name} has no finding of its layout`);
     const shown = await shownwords(page);
-    assert.deepEqual(shown.findings, expected.out, name);
+    // A finding is one item, its notes on lines of their own within it.
+    assert.deepEqual(shown.findings.join('\n'), expected.out.join('\n'), name);
     assert.deepEqual(shown.log, expected.err, name);
   }
 });
