@@ -103,8 +103,10 @@ grep -q "warning: line 6 holds 4 entries" refused.out && cmp -s refused.out "$wo
 # Wildcards are the program's to expand on Windows, in any script; a
 # pattern that matches no file stays as it was typed.
 mkdir wild && cp teaching.kifu "wild/$name.kifu"
-(cd wild && { "$wine" "$exe" --check '*.kifu' >wild.out 2>&1; echo "exit $?" >>wild.out; } &&
-  { "$wine" "$exe" --check "$name.kifu" >named.out 2>&1; echo "exit $?" >>named.out; })
+# (--check exits 1 for the findings: its status is compared, not obeyed.)
+(cd wild
+ status=0; "$wine" "$exe" --check '*.kifu' >wild.out 2>&1 || status=$?; echo "exit $status" >>wild.out
+ status=0; "$wine" "$exe" --check "$name.kifu" >named.out 2>&1 || status=$?; echo "exit $status" >>named.out)
 cmp -s wild/wild.out wild/named.out || { echo "FAIL: --check *.kifu says:"; cat wild/wild.out; failed=1; }
 ! (cd wild && "$wine" "$exe" 'none*.kifu' 2>none.err)
 [ "$(cat wild/none.err)" = "kifu2sgf: error: none*.kifu: can't open kifu file none*.kifu" ] ||
