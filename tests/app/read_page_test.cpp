@@ -191,3 +191,33 @@ TEST_F(ReadPage, ABadImageLogsTheErrorAndWritesNothing)
         EXPECT_EQ(m_frame->watchedFile(), "");
     }
 }
+
+// A dropped file is read as a page by its extension, in any case; cancelling
+// the save dialog reads and logs nothing.
+TEST_F(ReadPage, ADropTakesImagesByTheirExtension)
+{
+    struct DroppedName {
+        const char* name;
+        bool image;
+    };
+    const DroppedName names[] = {
+        {"page.PNG", true},  {"photo.Jpeg", true}, {"photo.jpg", true},     {"scan.tif", true},
+        {"scan.TIFF", true}, {"book.pdf", true},   {"page.png.txt", false}, {".png", false},
+        {"png", false},
+    };
+    for (const DroppedName& dropped : names) {
+        SCOPED_TRACE(dropped.name);
+        m_log->SetValue("");
+        const std::string path = m_dir.write(dropped.name, "");
+        if (!dropped.image) {
+            TestDialogHook noDialog;
+            drop(path);
+            EXPECT_EQ(logtext(), path + " is not a kifu file\n");
+            continue;
+        }
+        SaveDialogSeen saved;
+        wxTEST_DIALOG(drop(path), SaveAs(&saved, wxID_CANCEL));
+        expectkifudialog(saved, path.substr(0, path.rfind('.')) + ".kifu");
+        EXPECT_EQ(logtext(), "");
+    }
+}
