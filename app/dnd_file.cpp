@@ -3,6 +3,7 @@
 #include <wx/textctrl.h>
 
 #include "kifu_names.h"
+#include "page_read.h"
 
 namespace {
 
@@ -14,14 +15,21 @@ bool iskifupath(const wxString& path)
     return bytes.data() && iskifuname(std::string(bytes.data(), bytes.length()));
 }
 
+bool isimagepath(const wxString& path)
+{
+    const wxScopedCharBuffer bytes = path.fn_str();
+    return bytes.data() && isimagename(std::string(bytes.data(), bytes.length()));
+}
+
 } // namespace
 
 wxString proposedsgfpath(const wxString& kifuPath)
 {
-    return kifuPath.Left(kifuPath.length() - KIFU_EXTENSION_LENGTH) + ".sgf";
+    return (iskifupath(kifuPath) ? kifuPath.Left(kifuPath.length() - KIFU_EXTENSION_LENGTH) : kifuPath) + ".sgf";
 }
 
-DnDFile::DnDFile(wxTextCtrl* textCtrl, KifuHandler onKifu) : m_textCtrl(textCtrl), m_onKifu(std::move(onKifu))
+DnDFile::DnDFile(wxTextCtrl* textCtrl, KifuHandler onKifu, KifuHandler onImage)
+    : m_textCtrl(textCtrl), m_onKifu(std::move(onKifu)), m_onImage(std::move(onImage))
 {
 }
 
@@ -36,9 +44,13 @@ void DnDFile::OpenFiles(const wxArrayString& filenames)
     size_t count = filenames.GetCount();
     for (size_t n = 0; n < count; n++) {
         const wxString& path = filenames[n];
-        if (!iskifupath(path))
+        if (iskifupath(path)) {
+            if (m_onKifu)
+                m_onKifu(path);
+        } else if (m_onImage && isimagepath(path)) {
+            m_onImage(path);
+        } else {
             m_textCtrl->AppendText(wxString::Format("%s is not a kifu file\n", path));
-        else if (m_onKifu)
-            m_onKifu(path);
+        }
     }
 }

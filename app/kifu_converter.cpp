@@ -5,8 +5,8 @@
 #include <new>
 #include <vector>
 
-#include <wx/filedlg.h>
 #include <wx/log.h>
+#include <wx/utils.h>
 
 #include "finding_words.h"
 #include "kifu_conversion.h"
@@ -14,8 +14,10 @@
 #include "kifu_log_ctrl.h"
 #include "kifu_pipeline.h"
 #include "log_words.h"
+#include "page_read.h"
 #include "picture_text.h"
 #include "record_output.h"
+#include "save_dialog.h"
 
 namespace {
 
@@ -108,11 +110,10 @@ KifuConverter::KifuConverter(KifuLogCtrl* log, DiagramHandler onDiagram) : m_log
 
 bool KifuConverter::Convert(const wxString& kifuPath, const wxString& proposedSgf, wxString* chosenSgf)
 {
-    wxFileDialog dialog(m_log->GetParent(), "Select the SGF to be saved", "", proposedSgf,
-                        "SGF files (*.sgf)|*.sgf|All files(*.*)|*.*", wxFD_SAVE);
-    if (dialog.ShowModal() != wxID_OK)
+    wxString sgfPath;
+    if (!asksavepath(m_log->GetParent(), "Select the SGF to be saved", proposedSgf,
+                     "SGF files (*.sgf)|*.sgf|All files(*.*)|*.*", sgfPath))
         return false;
-    const wxString sgfPath = dialog.GetPath();
     if (chosenSgf)
         *chosenSgf = sgfPath;
 
@@ -124,22 +125,13 @@ bool KifuConverter::Convert(const wxString& kifuPath, const wxString& proposedSg
     const wxScopedCharBuffer kifuBuffer = kifuPath.fn_str();
     const bool kifuNamed = kifuBuffer.data() != nullptr && !kifuPath.empty();
     const std::string kifuName = kifuNamed ? kifuBuffer.data() : "";
-    const wxScopedCharBuffer sgfBuffer = sgfPath.fn_str();
-    const bool sgfNamed = sgfBuffer.data() != nullptr;
-    const std::string sgfName = sgfNamed ? sgfBuffer.data() : "";
+    std::string sgfName;
     DroppedDiagramPtr checked = unnamed(kifuPath);
     bool converted = false;
     if (!kifuNamed) {
         wxLogError("can't open kifu file %s", kifuPath);
-    } else if (sgfPath.empty()) {
-        // GTK's dialog gives no path for a name it can't show (one that is
-        // not UTF-8, say).
-        wxLogError("the save dialog named no sgf file for %s, so no record was written", kifuPath);
-    } else if (!sgfNamed) {
-        wxLogError("can't open sgf file %s", sgfPath);
-    }
-    if (kifuNamed) {
-        const bool named = !sgfPath.empty() && sgfNamed;
+    } else {
+        const bool named = chosenname(sgfPath, "sgf", "record", kifuPath, sgfName);
         const Reading reading = readonce(kifuPath, kifuName.c_str(), named ? sgfName.c_str() : nullptr);
         // With no record's file there is nothing to convert for: the
         // reading is not said, only checked.
@@ -169,6 +161,57 @@ void KifuConverter::Recheck(const wxString& kifuPath)
     }
     m_log->AppendText(checked->readError.empty() ? "Check done\n" : "Check failed\n");
     Report(checked);
+}
+
+bool KifuConverter::ReadPage(const wxString& imagePath, wxString* chosenKifu)
+{
+    const wxScopedCharBuffer imageBuffer = imagePath.fn_str();
+    const std::string imageName = imageBuffer.data() ? imageBuffer.data() : "";
+    const wxString proposed =
+        imageName.empty() ? wxString() : wxString(kifubesideimage(imageName).c_str(), *wxConvFileName);
+    wxString kifuPath;
+    if (!asksavepath(m_log->GetParent(), "Select the kifu to be saved", proposed,
+                     "Kifu files (*.kifu)|*.kifu|All files(*.*)|*.*", kifuPath))
+        return false;
+
+    m_log->AppendText(wxString::Format("Reading %s...\n", imagePath));
+    std::string kifuName;
+    if (imageName.empty()) {
+        wxLogError("can't open image %s", imagePath);
+        m_log->AppendText("Reading failed\n");
+        return false;
+    }
+    if (!chosenname(kifuPath, "kifu", "kifu", imagePath, kifuName)) {
+        m_log->AppendText("Reading failed\n");
+        return false;
+    }
+    ReadRequest request;
+    request.images.push_back(imageName);
+    request.kifuName = kifuName;
+    ReadOutcome outcome;
+    {
+        wxBusyCursor reading;
+        readpage(request, kifuName, outcome);
+    }
+    for (const std::string& line : outcome.errors)
+        wxLogError("%s", wxString::FromUTF8(displaytext(line)));
+    std::string error;
+    const bool written = outcome.status != READ_NOTHING && writedraftfile(kifuName, outcome.kifu, error);
+    if (!written) {
+        if (!error.empty())
+            wxLogError("%s", wxString::FromUTF8(displaytext(error)));
+        m_log->AppendText("Reading failed\n");
+        return false;
+    }
+    m_log->AppendText(wxString::Format("Found %d figure%s, %d doubt%s\n", outcome.figures,
+                                       outcome.figures == 1 ? "" : "s", outcome.doubts,
+                                       outcome.doubts == 1 ? "" : "s"));
+    for (const std::string& line : outcome.messages)
+        m_log->AppendText(logtext(line));
+    if (chosenKifu)
+        *chosenKifu = kifuPath;
+    Report(readonce(kifuPath, kifuName.c_str(), nullptr).checked);
+    return true;
 }
 
 void KifuConverter::LogReading(const std::string& file, const std::vector<KifuLogLine>& lines) const

@@ -27,6 +27,12 @@ public:
     // with OK, and then nothing is written. chosenSgf gets the path chosen.
     bool Convert(const wxString& kifuPath, const wxString& proposedSgf, wxString* chosenSgf);
     void Recheck(const wxString& kifuPath);
+    // Reads the Go diagrams of a page's image into a draft kifu, as
+    // kifu2sgf --read does: asks where the draft goes (IMAGE.kifu beside it
+    // proposed), logs what the reading found, writes the draft, then logs
+    // and hands on the findings of its check as a conversion does. False
+    // when no draft was written; chosenKifu gets the draft's path.
+    bool ReadPage(const wxString& imagePath, wxString* chosenKifu);
 
 private:
     // Logs the reading's messages through the conversion's sink, each error

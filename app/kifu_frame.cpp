@@ -24,6 +24,7 @@ wxBEGIN_EVENT_TABLE(KifuFrame, wxFrame)
     EVT_MENU(wxID_ABOUT, KifuFrame::OnAbout)
     EVT_MENU(ID_BOARD, KifuFrame::OnBoard)
     EVT_MENU(wxID_OPEN, KifuFrame::OnOpen)
+    EVT_MENU(ID_READ_PAGE, KifuFrame::OnReadPage)
     EVT_MENU(ID_RELOAD, KifuFrame::OnReload)
     EVT_MENU(ID_WATCH, KifuFrame::OnWatch)
     EVT_SIZE(KifuFrame::OnSize)
@@ -63,6 +64,7 @@ KifuFrame::KifuFrame(const wxString& title, const wxPoint& pos, const wxSize& si
     viewMenu->Append(ID_BOARD, "&Board\tCtrl-B", "Show the last dropped diagram as a board");
     helpMenu->Append(wxID_ABOUT, "&About...\tF1", "Show about dialog");
     fileMenu->Append(wxID_OPEN, "&Open...\tCtrl-O", "Convert a kifu file");
+    fileMenu->Append(ID_READ_PAGE, "Read &Page...\tCtrl-R", "Read the diagrams of a page's image into a kifu file");
     fileMenu->Append(ID_RELOAD, "&Reload\tF5", "Convert the last kifu file again");
     fileMenu->AppendCheckItem(ID_WATCH, "&Watch the Last File", "Check the last kifu file again whenever it is saved");
     fileMenu->AppendSeparator();
@@ -91,7 +93,9 @@ KifuFrame::KifuFrame(const wxString& title, const wxPoint& pos, const wxSize& si
     delete wxLog::SetActiveTarget(m_logTarget);
     installwxlogsink();
 
-    m_dropTarget = new DnDFile(m_textCtrl, [this](const wxString& path) { ConvertKifu(path, proposedsgfpath(path)); });
+    m_dropTarget = new DnDFile(
+        m_textCtrl, [this](const wxString& path) { ConvertKifu(path, proposedsgfpath(path)); },
+        [this](const wxString& path) { ReadPage(path); });
     m_textCtrl->SetDropTarget(m_dropTarget);
 }
 
@@ -147,6 +151,16 @@ void KifuFrame::OnOpen(wxCommandEvent&)
     m_dropTarget->OpenFiles(paths);
 }
 
+void KifuFrame::OnReadPage(wxCommandEvent&)
+{
+    wxFileDialog dialog(this, "Select the page to be read", "", "",
+                        "Images (*.png;*.jpg;*.jpeg;*.tif;*.tiff;*.pdf)|*.png;*.jpg;*.jpeg;*.tif;*.tiff;*.pdf|"
+                        "All files(*.*)|*.*",
+                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dialog.ShowModal() == wxID_OK)
+        ReadPage(dialog.GetPath());
+}
+
 void KifuFrame::OnReload(wxCommandEvent&)
 {
     if (!m_lastKifu.empty())
@@ -169,10 +183,21 @@ wxString KifuFrame::watchedFile() const
 void KifuFrame::ConvertKifu(const wxString& kifuPath, const wxString& proposedSgf)
 {
     wxString chosenSgf;
-    if (!m_converter->Convert(kifuPath, proposedSgf, &chosenSgf))
-        return;
+    if (m_converter->Convert(kifuPath, proposedSgf, &chosenSgf))
+        KeepKifu(kifuPath, chosenSgf);
+}
+
+void KifuFrame::ReadPage(const wxString& imagePath)
+{
+    wxString kifuPath;
+    if (m_converter->ReadPage(imagePath, &kifuPath))
+        KeepKifu(kifuPath, proposedsgfpath(kifuPath));
+}
+
+void KifuFrame::KeepKifu(const wxString& kifuPath, const wxString& sgfPath)
+{
     m_lastKifu = kifuPath;
-    m_lastSgf = chosenSgf;
+    m_lastSgf = sgfPath;
     GetMenuBar()->Enable(ID_RELOAD, true);
     // A folder that can't be watched is logged by the watcher itself.
     if (GetMenuBar()->IsChecked(ID_WATCH))

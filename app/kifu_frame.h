@@ -21,12 +21,14 @@ enum {
     ID_BOARD,
     ID_RELOAD,
     ID_WATCH,
+    ID_READ_PAGE,
 };
 
 // The main window: File, View and Help menus and a read-only log that
 // fills the client area. The log is the active log target and takes
 // dropped files; File, Open converts a file as a drop does, Reload the
-// last one again. While the last file is watched, each save of it is
+// last one again. File, Read Page reads a page's image into a kifu, as an
+// image dropped does. While the last file is watched, each save of it is
 // checked again. View opens the board window, which shows the diagram of
 // the last kifu file converted or checked.
 class KifuFrame : public wxFrame {
@@ -38,6 +40,7 @@ public:
     void OnAbout(wxCommandEvent& event);
     void OnBoard(wxCommandEvent& event);
     void OnOpen(wxCommandEvent& event);
+    void OnReadPage(wxCommandEvent& event);
     void OnReload(wxCommandEvent& event);
     void OnWatch(wxCommandEvent& event);
     void OnSize(wxSizeEvent& event);
@@ -49,6 +52,9 @@ public:
 
 private:
     void ConvertKifu(const wxString& kifuPath, const wxString& proposedSgf);
+    void ReadPage(const wxString& imagePath);
+    // The kifu that Reload converts again and the watch checks.
+    void KeepKifu(const wxString& kifuPath, const wxString& sgfPath);
     void OnDiagram(const DroppedDiagramPtr& diagram);
     void ShowFinding(const DroppedDiagramPtr& diagram, int32_t number);
     BoardFrame* OpenBoard();

@@ -5,33 +5,9 @@
 #include "finding_words.h"
 #include "kifu_log.h"
 #include "kifu_pipeline.h"
-#include "platform.h"
-#include "reader_module.h"
-#include "replace_file.h"
+#include "page_read.h"
 
 namespace {
-
-// IMAGE.kifu beside IMAGE: its extension, if it has one, replaced.
-std::string besideimage(const std::string& image)
-{
-    const size_t slash = image.find_last_of("/\\");
-    const size_t dot = image.rfind('.');
-    const bool extension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
-    return (extension ? image.substr(0, dot) : image) + ".kifu";
-}
-
-bool isoneof(const std::string& path, const std::vector<std::string>& images)
-{
-    FileIdentity target;
-    if (!identifypath(path.c_str(), target))
-        return false;
-    for (const std::string& image : images) {
-        FileIdentity read;
-        if (identifypath(image.c_str(), read) && read.device == target.device && read.inode == target.inode)
-            return true;
-    }
-    return false;
-}
 
 bool writedraft(const std::string& path, const std::string& kifu)
 {
@@ -42,13 +18,9 @@ bool writedraft(const std::string& path, const std::string& kifu)
         }
         return true;
     }
-    FileReplacement file(path.c_str());
-    if (!file.open()) {
-        clierror("can't open kifu file " + path);
-        return false;
-    }
-    if (fwrite(kifu.data(), 1, kifu.size(), file.stream()) != kifu.size() || !file.commit()) {
-        clierror("can't write kifu file " + path);
+    std::string error;
+    if (!writedraftfile(path, kifu, error)) {
+        clierror(error);
         return false;
     }
     return true;
@@ -71,18 +43,8 @@ void printfindings(const std::string& name, const std::string& kifu, CliLog& log
 int readimages(const Options& options, CliLog& log)
 {
     const std::string& first = options.files.front();
-    const std::string path = options.hasOutput ? options.output : besideimage(first);
+    const std::string path = options.hasOutput ? options.output : kifubesideimage(first);
     const std::string name = path == "-" ? "<stdout>" : path;
-    if (path != "-" && isoneof(path, options.files)) {
-        clierror("kifu file " + path + " is an image being read");
-        return READ_NOTHING;
-    }
-    std::string error;
-    const PageReader* reader = loadreadermodule(error);
-    if (!reader) {
-        clierror(first + ": can't read images: " + error);
-        return READ_NOTHING;
-    }
     ReadRequest request;
     request.images = options.files;
     request.firstPage = options.firstPage;
@@ -90,7 +52,7 @@ int readimages(const Options& options, CliLog& log)
     request.corners = options.corners;
     request.kifuName = name;
     ReadOutcome outcome;
-    reader->read(request, outcome);
+    readpage(request, path, outcome);
     for (const std::string& line : outcome.errors)
         clierror(line);
     if (outcome.status == READ_NOTHING)

@@ -147,15 +147,17 @@ TEST_F(FrameFixture, MenusHoldTheirItemsWithTheirAccelerators)
     EXPECT_EQ(bar->GetMenuLabel(0), "&File");
     EXPECT_EQ(bar->GetMenuLabel(1), "&View");
     EXPECT_EQ(bar->GetMenuLabel(2), "&Help");
-    const size_t itemCounts[] = {5, 1, 1};
+    const size_t itemCounts[] = {6, 1, 1};
     for (size_t menu = 0; menu < 3; ++menu)
         EXPECT_EQ(bar->GetMenu(menu)->GetMenuItemCount(), itemCounts[menu]);
     const MenuItemCase cases[] = {
         {0, 0, wxID_OPEN, "&Open...\tCtrl-O", "Convert a kifu file", wxITEM_NORMAL, wxACCEL_CTRL, 'O'},
-        {0, 1, ID_RELOAD, "&Reload\tF5", "Convert the last kifu file again", wxITEM_NORMAL, wxACCEL_NORMAL, WXK_F5},
-        {0, 2, ID_WATCH, "&Watch the Last File", "Check the last kifu file again whenever it is saved", wxITEM_CHECK,
+        {0, 1, ID_READ_PAGE, "Read &Page...\tCtrl-R", "Read the diagrams of a page's image into a kifu file",
+         wxITEM_NORMAL, wxACCEL_CTRL, 'R'},
+        {0, 2, ID_RELOAD, "&Reload\tF5", "Convert the last kifu file again", wxITEM_NORMAL, wxACCEL_NORMAL, WXK_F5},
+        {0, 3, ID_WATCH, "&Watch the Last File", "Check the last kifu file again whenever it is saved", wxITEM_CHECK,
          0, 0},
-        {0, 4, ID_QUIT, "E&xit\tAlt-X", "Quit this program", wxITEM_NORMAL, wxACCEL_ALT, 'X'},
+        {0, 5, ID_QUIT, "E&xit\tAlt-X", "Quit this program", wxITEM_NORMAL, wxACCEL_ALT, 'X'},
         {1, 0, ID_BOARD, "&Board\tCtrl-B", "Show the last dropped diagram as a board", wxITEM_NORMAL, wxACCEL_CTRL,
          'B'},
         {2, 0, wxID_ABOUT, "&About...\tF1", "Show about dialog", wxITEM_NORMAL, wxACCEL_NORMAL, WXK_F1},
@@ -176,7 +178,7 @@ TEST_F(FrameFixture, MenusHoldTheirItemsWithTheirAccelerators)
         EXPECT_EQ(accel->GetFlags(), c.accelFlags);
         EXPECT_EQ(accel->GetKeyCode(), c.accelKey);
     }
-    EXPECT_TRUE(bar->GetMenu(0)->FindItemByPosition(3)->IsSeparator());
+    EXPECT_TRUE(bar->GetMenu(0)->FindItemByPosition(4)->IsSeparator());
     // Nothing to reload yet; saves are watched unless turned off.
     EXPECT_FALSE(bar->IsEnabled(ID_RELOAD));
     EXPECT_TRUE(bar->IsChecked(ID_WATCH));
